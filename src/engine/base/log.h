@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+enum class LogLevel { Line, Warning, Error };
+
+struct LogEntry {
+  LogLevel level;
+  std::string text;
+};
+
+// The diagnostic log of the whole process: lines, warnings and errors, written to stderr and,
+// when a file is set, appended to that file. Texts are written exactly as given. A log file that
+// cannot be opened is reported once on stderr and the log goes on without it.
+class Log {
+ public:
+  static void Line(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Appends every later entry to this file as well; an empty path stops writing to a file.
+  static void SetFile(const std::filesystem::path& path);
+  static void SetStderr(bool enabled);
+
+  // Collects the entries written while it lives (nested captures each see every entry), so tests
+  // can assert on them; stderr stays quiet while any capture lives.
+  class Capture {
+   public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    const std::vector<LogEntry>& Entries() const { return _entries; }
+    bool Contains(LogLevel level, std::string_view fragment) const;
+    void Clear() { _entries.clear(); }
+
+   private:
+    friend class Log;
+    std::vector<LogEntry> _entries;
+  };
+};
+
+}  // namespace Engine
