@@ -27,6 +27,8 @@ class Log {
   // Appends every later entry to this file as well; an empty path stops writing to a file.
   static void SetFile(const std::filesystem::path& path);
   static void SetStderr(bool enabled);
+  // Whether a log file is open, so detailed diagnostics can go to it without crowding stderr.
+  static bool WritesToFile();
 
   // Collects the entries written while it lives (nested captures each see every entry), so tests
   // can assert on them; stderr stays quiet while any capture lives.

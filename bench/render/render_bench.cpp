@@ -1,0 +1,110 @@
+// Steady-state frame cost of the software renderer at 1080 × 1920 with 100 sprites and 20 texts,
+// and the heap allocations our code makes per idle frame (operator new, counted here; SDL's own
+// buffers grow with malloc and settle after the first frames).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/anim/frame_loop.h"
+#include "engine/render/application.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+// The counting operator new below hands out malloc'd memory that every delete frees; g++ cannot
+// see that the pair matches once both are replaced.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace Engine;
+
+const char* const kColours[] = {"red", "yellow", "green", "blue", "purple"};
+
+enum Parts { kBackground = 1, kTiles = 2, kTexts = 4, kAll = 7 };
+
+// A board of 100 cats under a HUD of 20 texts and a panel, as the game screen has; `parts` picks
+// which of them are drawn, so each one's share of the frame can be seen.
+std::unique_ptr<Application> MakeGameLikeScene(int parts) {
+  ApplicationOptions options;
+  options.headless = true;
+  options.width = 1080;
+  options.height = 1920;
+  options.assetsDir = TUNDREL_BUILD_ASSETS_DIR;
+  std::string error;
+  auto app = Application::Create(options, FrameLoop::Main(), error);
+  if (!app) return nullptr;
+  app->Scenes().Register("Bench", [&app, parts](Scene& scene) {
+    scene.CreateObject("Camera").AddComponent<Camera>();
+    if ((parts & kBackground) != 0) {
+      scene.CreateObject("Background").AddComponent<SpriteRenderer>(app->Sprites().Get("background")).SetSortingOrder(-1);
+    }
+    GameObject& board = scene.CreateObject("PlayingTiles");
+    for (int i = 0; i < ((parts & kTiles) != 0 ? 100 : 0); ++i) {
+      const int col = i % 10;
+      const int row = i / 10;
+      GameObject& tile = board.AddChild("Tile " + std::to_string(i));
+      tile.AddComponent<SpriteRenderer>(app->Sprites().Get(std::string("cat_") + kColours[(col + row) % 5] + "_" + std::to_string(i % 5)));
+      tile.SetLocalPosition({-4.5f + col, -6.0f + row, 0});
+      tile.SetLocalScale(0.75f);
+    }
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    GameObject& panel = canvas.AddChild("panel");
+    panel.Rect()->SetSizeDelta({900, 300});
+    panel.Rect()->SetAnchoredPosition({0, 700});
+    panel.AddComponent<Image>(app->Sprites().Get("panel_card"));
+    for (int i = 0; i < ((parts & kTexts) != 0 ? 20 : 0); ++i) {
+      GameObject& label = canvas.AddChild("text " + std::to_string(i));
+      label.Rect()->SetSizeDelta({500, 80});
+      label.Rect()->SetAnchoredPosition({(i % 2 == 0 ? -270.0f : 270.0f), 900.0f - 60.0f * static_cast<float>(i / 2)});
+      Text& text = label.AddComponent<Text>("Score " + std::to_string(1000 * i), 48.0f);
+      if (i % 4 == 0) text.SetOutline(Color::Black(), 3);
+    }
+  });
+  app->Scenes().LoadSceneNow("Bench");
+  return app;
+}
+
+void BM_SteadyFrameSoftware1080x1920(benchmark::State& state) {
+  FrameLoop::Main().Reset();
+  auto app = MakeGameLikeScene(static_cast<int>(state.range(0)));
+  if (!app) {
+    state.SkipWithError("headless drawing is not available");
+    return;
+  }
+  for (int i = 0; i < 10; ++i) app->RunFrame(1.0f / 60);  // rasterise and render every text once
+  const long long before = gAllocations.load();
+  long long frames = 0;
+  for (auto _ : state) {
+    app->RunFrame(1.0f / 60);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+  app.reset();
+  FrameLoop::Main().Reset();
+}
+// 0: clear and HUD panel only; 1: + background; 2: + tiles; 4: + texts; 7: everything.
+BENCHMARK(BM_SteadyFrameSoftware1080x1920)->Arg(0)->Arg(kBackground)->Arg(kTiles)->Arg(kTexts)->Arg(kAll)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Tundrel {
+
+class ScreenProbe;
+
+// The state of a run as one JSON object, for scripted checks: the scene's name, the match on
+// screen in the match file's form (null without one), the highlighted group's cells, the profile in its stored form, lockTouch,
+// selectingPowerup (by name) and the names of the popups shown. `probe` may be null.
+nlohmann::ordered_json DumpState(const std::string& sceneName, const ScreenProbe* probe);
+
+}  // namespace Tundrel

@@ -1,0 +1,51 @@
+#include "app/game_scenes.h"
+
+#include "app/interim_game_screen.h"
+#include "app/main_menu_screen.h"
+#include "core/screen/camera_auto_size.h"
+#include "core/screen/sprite_background_envelop.h"
+#include "core/screen/touch_signal_dispatcher.h"
+#include "engine/render/application.h"
+#include "engine/render/sprite_library.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/sprite_renderer.h"
+
+namespace Tundrel {
+
+namespace {
+
+constexpr int kBackgroundOrder = -100;
+
+void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
+  AddCameraAndBackground(scene, kit);
+  scene.CreateObject("MainMenu").AddComponent<MainMenuScreen>(kit.app.Scenes(), kit.ui, kit.tilePictures);
+}
+
+void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
+  AddCameraAndBackground(scene, kit);
+  scene.CreateObject("TouchDispatcher")
+      .AddComponent<GameCore::TouchSignalDispatcher>(kit.app.GetInput(), kit.app.Ui());
+  scene.CreateObject("MainGameController")
+      .AddComponent<InterimGameScreen>(kit.app.Scenes(), kit.ui, kit.tilePictures);
+}
+
+}  // namespace
+
+void AddCameraAndBackground(Engine::Scene& scene, SceneKit& kit) {
+  Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+  auto& camera = cameraObject.AddComponent<Engine::Camera>();
+  camera.SetBackgroundColor(Engine::Color::Hex(0xdcd6ff));
+  cameraObject.AddComponent<GameCore::CameraAutoSize>(&camera);
+
+  Engine::GameObject& background = scene.CreateObject("Background");
+  background.AddComponent<Engine::SpriteRenderer>(kit.ui.Sprites().Get("background"))
+      .SetSortingOrder(kBackgroundOrder);
+  background.AddComponent<GameCore::SpriteBackgroundEnvelop>();
+}
+
+void RegisterGameScenes(SceneKit& kit) {
+  kit.app.Scenes().Register("MainMenu", [&kit](Engine::Scene& scene) { BuildMainMenu(scene, kit); });
+  kit.app.Scenes().Register("MainGame", [&kit](Engine::Scene& scene) { BuildMainGame(scene, kit); });
+}
+
+}  // namespace Tundrel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tundrel {
+
+enum class ScriptOp {
+  Wait,          // wait S
+  WaitIdle,      // wait_idle
+  Tap,           // tap X Y (a world point)
+  TapCell,       // tap_cell C R
+  Press,         // press NAME
+  ExpectScene,   // expect_scene NAME
+  ExpectText,    // expect_text NAME TEXT
+  Screenshot,    // screenshot FILE.png
+  Dump,          // dump FILE.json
+  ClockAdvance,  // clock_advance S
+  Ads,           // ads complete|skip|ready on|ready off
+  Store,         // store approve|decline
+  Quit,          // quit
+};
+
+// One command of a script, with the line it came from. Only the fields its kind uses are set:
+// `number` (wait, clock_advance), `x`/`y` (tap), `col`/`row` (tap_cell), `name` (press,
+// expect_scene, expect_text, screenshot and dump files, the ads and store choices), `text`
+// (expect_text).
+struct ScriptCommand {
+  int line = 0;
+  ScriptOp op = ScriptOp::Quit;
+  double number = 0.0;
+  float x = 0.0f;
+  float y = 0.0f;
+  int col = 0;
+  int row = 0;
+  std::string name;
+  std::string text;
+};
+
+// A mistake in a script or a command that failed while it ran: the line and the reason.
+struct ScriptError {
+  int line = 0;
+  std::string reason;
+};
+
+// A whole script read before anything runs, so a mistake on any line stops the run at once.
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;
+  std::optional<ScriptError> error;
+};
+
+// Reads a script: one command a line, words split by blanks; a `#` at the start of a word starts
+// a comment that runs to the end of the line; blank lines are skipped. The first mistake is
+// reported with its line number (counted from 1) and what the line should look like.
+ParsedScript ParseScript(std::string_view text);
+
+}  // namespace Tundrel

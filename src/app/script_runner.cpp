@@ -1,0 +1,194 @@
+#include "app/script_runner.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "app/game_dump.h"
+#include "app/screen_probe.h"
+#include "engine/anim/frame_loop.h"
+#include "engine/base/clock.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/render/application.h"
+#include "engine/scene/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+namespace Tundrel {
+
+namespace {
+
+// A tap is down in the frame after it is injected and up in the next; one more frame lets what
+// the touch started (signals, a scene load at the end of the frame) settle.
+constexpr int kTapFrames = 3;
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+bool MakeParentFolder(const std::filesystem::path& file) {
+  const std::filesystem::path parent = file.parent_path();
+  if (parent.empty()) return true;
+  std::error_code error;
+  std::filesystem::create_directories(parent, error);
+  return !error;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Engine::Application& app, std::vector<ScriptCommand> commands)
+    : _app(app), _commands(std::move(commands)) {}
+
+ScriptRunner::~ScriptRunner() { _app.Loop().Routines().Stop(_routine); }
+
+void ScriptRunner::Start() { _routine = _app.Loop().Routines().Start(Run()); }
+
+void ScriptRunner::Finish(int exitCode, bool quit) {
+  _finished = true;
+  _exitCode = exitCode;
+  if (quit) _app.Quit();
+}
+
+Engine::Routine ScriptRunner::Run() {
+  // Let the first scene draw once before anything is asked of it.
+  co_await Engine::NextFrame();
+  for (const ScriptCommand& command : _commands) {
+    std::optional<std::string> failure;
+    switch (command.op) {
+      case ScriptOp::Wait:
+        co_await Engine::WaitSeconds(command.number);
+        break;
+      case ScriptOp::WaitIdle: {
+        const double start = _app.Loop().Time();
+        co_await Engine::NextFrame();
+        while (!Idle()) {
+          if (_app.Loop().Time() - start > kIdleTimeout) {
+            failure = "the game was still busy after 120 s of game time";
+            break;
+          }
+          co_await Engine::NextFrame();
+        }
+        break;
+      }
+      case ScriptOp::Tap:
+      case ScriptOp::TapCell: {
+        float x = command.x;
+        float y = command.y;
+        if (command.op == ScriptOp::TapCell) {
+          const ScreenProbe* probe = Probe();
+          const auto centre = probe != nullptr ? probe->CellCenter(command.col, command.row) : std::nullopt;
+          if (!centre) {
+            failure = "there is no board to tap in scene " + Quote(_app.Scenes().CurrentName());
+            break;
+          }
+          x = centre->x;
+          y = centre->y;
+        }
+        Engine::Vector2 screen;
+        failure = ScreenPoint(x, y, screen);
+        if (failure) break;
+        _app.GetInput().InjectTap(screen);
+        for (int i = 0; i < kTapFrames; ++i) co_await Engine::NextFrame();
+        break;
+      }
+      case ScriptOp::Press:
+        failure = Press(command.name);
+        if (!failure) co_await Engine::NextFrame();
+        break;
+      case ScriptOp::Quit:
+        Finish(0, true);
+        co_return;
+      default:
+        failure = RunNow(command);
+        break;
+    }
+    if (failure) {
+      _failure = ScriptError{command.line, *failure};
+      Engine::Log::Error("Script line " + std::to_string(command.line) + ": " + *failure);
+      Finish(1, true);
+      co_return;
+    }
+  }
+  // Headless, nothing more could happen; a window stays open for play.
+  Finish(0, _app.Headless());
+}
+
+std::optional<std::string> ScriptRunner::RunNow(const ScriptCommand& command) {
+  switch (command.op) {
+    case ScriptOp::ExpectScene:
+      if (_app.Scenes().CurrentName() != command.name) {
+        return "expected scene " + Quote(command.name) + " but the scene is " +
+               Quote(_app.Scenes().CurrentName());
+      }
+      return std::nullopt;
+    case ScriptOp::ExpectText:
+      return ExpectText(command.name, command.text);
+    case ScriptOp::Screenshot:
+      return Screenshot(command.name);
+    case ScriptOp::Dump:
+      return Dump(command.name);
+    case ScriptOp::ClockAdvance:
+      Engine::Clock::Device().Advance(static_cast<std::int64_t>(command.number));
+      return std::nullopt;
+    case ScriptOp::Ads:
+      return "\"ads\" is not available yet: this build has no advertising service";
+    case ScriptOp::Store:
+      return "\"store\" is not available yet: this build has no store service";
+    default:
+      return "this command cannot run here";
+  }
+}
+
+std::optional<std::string> ScriptRunner::Press(const std::string& name) {
+  Engine::GameObject* object = _app.Scenes().Find(name);
+  if (object == nullptr) return "no object named " + Quote(name) + " in scene " + Quote(_app.Scenes().CurrentName());
+  auto* button = object->GetComponent<Engine::Button>();
+  if (button == nullptr) return Quote(name) + " is not a button";
+  if (!object->ActiveInHierarchy()) return "button " + Quote(name) + " is not active";
+  if (!button->IsInteractableInHierarchy()) return "button " + Quote(name) + " is not interactable";
+  button->Click();
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::ExpectText(const std::string& name, const std::string& text) {
+  Engine::GameObject* object = _app.Scenes().Find(name);
+  if (object == nullptr) return "no object named " + Quote(name) + " in scene " + Quote(_app.Scenes().CurrentName());
+  const auto* label = object->GetComponentInChildren<Engine::Text>();
+  if (label == nullptr) return Quote(name) + " shows no text";
+  if (label->GetText() != text) return Quote(name) + " shows " + Quote(label->GetText()) + ", not " + Quote(text);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::Screenshot(const std::string& file) {
+  if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
+  if (!_app.SaveScreenshot(file)) return "the screenshot " + Quote(file) + " could not be written";
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::Dump(const std::string& file) {
+  if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
+  const auto dump = DumpState(_app.Scenes().CurrentName(), Probe());
+  if (!Engine::Files::WriteAtomic(file, dump.dump(2) + "\n")) return "the dump " + Quote(file) + " could not be written";
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::ScreenPoint(float x, float y, Engine::Vector2& screen) const {
+  const Engine::Camera* camera = _app.Scenes().MainCamera();
+  if (camera == nullptr) return "scene " + Quote(_app.Scenes().CurrentName()) + " has no camera to tap through";
+  screen = camera->WorldToScreen(Engine::Vector3(x, y, 0.0f));
+  const bool inside = std::isfinite(screen.x) && std::isfinite(screen.y) && screen.x >= 0 && screen.y >= 0 &&
+                      screen.x < static_cast<float>(camera->PixelWidth()) &&
+                      screen.y < static_cast<float>(camera->PixelHeight());
+  if (!inside) return "the point (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the screen";
+  return std::nullopt;
+}
+
+ScreenProbe* ScriptRunner::Probe() const {
+  return _app.Scenes().Current().Root().GetComponentInChildren<ScreenProbe>();
+}
+
+bool ScriptRunner::Idle() const {
+  const ScreenProbe* probe = Probe();
+  return probe == nullptr || (!probe->Busy() && !probe->LockTouch());
+}
+
+}  // namespace Tundrel

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+#include "engine/anim/routine.h"
+#include "engine/base/vector2.h"
+
+namespace Engine {
+class Application;
+}
+
+namespace Tundrel {
+
+class ScreenProbe;
+
+// Plays a parsed script on the running game, one command after another, as a routine of the frame
+// loop, so waits are game time (the fixed step headless, real time in a window). Taps go through
+// the real input path as synthetic touches. The first command that fails stops the script with
+// its line and reason in the log and the exit code 1; "quit" ends the run with 0. When the script
+// runs out, a headless run ends (exit code 0) and a window stays open for play.
+class ScriptRunner {
+ public:
+  static constexpr double kIdleTimeout = 120.0;
+
+  ScriptRunner(Engine::Application& app, std::vector<ScriptCommand> commands);
+  ~ScriptRunner();
+  ScriptRunner(const ScriptRunner&) = delete;
+  ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+  void Start();
+  bool Finished() const { return _finished; }
+  int ExitCode() const { return _exitCode; }
+  const std::optional<ScriptError>& Failure() const { return _failure; }
+
+ private:
+  Engine::Routine Run();
+  // Commands that finish at once; the reason when they fail.
+  std::optional<std::string> RunNow(const ScriptCommand& command);
+  std::optional<std::string> Press(const std::string& name);
+  std::optional<std::string> ExpectText(const std::string& name, const std::string& text);
+  std::optional<std::string> Screenshot(const std::string& file);
+  std::optional<std::string> Dump(const std::string& file);
+  // Where a world point is on screen, or the reason it cannot be tapped.
+  std::optional<std::string> ScreenPoint(float x, float y, Engine::Vector2& screen) const;
+  ScreenProbe* Probe() const;
+  bool Idle() const;
+  void Finish(int exitCode, bool quit);
+
+  Engine::Application& _app;
+  std::vector<ScriptCommand> _commands;
+  Engine::RoutineHandle _routine;
+  bool _finished = false;
+  int _exitCode = 0;
+  std::optional<ScriptError> _failure;
+};
+
+}  // namespace Tundrel

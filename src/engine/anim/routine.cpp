@@ -1,0 +1,92 @@
+#include "engine/anim/routine.h"
+
+#include <stdexcept>
+
+#include "engine/anim/routine_scheduler.h"
+
+namespace Engine {
+namespace {
+
+RoutineTask& TaskOf(Routine::Handle routine) {
+  RoutineTask* task = routine.promise().task;
+  if (task == nullptr) {
+    throw std::logic_error(
+        "This routine is not run by a scheduler; start it with RoutineScheduler::Start before it "
+        "waits");
+  }
+  return *task;
+}
+
+}  // namespace
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+  promise_type& promise = finished.promise();
+  if (!promise.continuation) return std::noop_coroutine();
+  if (promise.task != nullptr) promise.task->current = promise.continuation;
+  return promise.continuation;
+}
+
+Routine::Routine(Routine&& other) noexcept : _handle(other.Release()) {}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+  if (this != &other) {
+    if (_handle) _handle.destroy();
+    _handle = other.Release();
+  }
+  return *this;
+}
+
+Routine::~Routine() {
+  if (_handle) _handle.destroy();
+}
+
+Routine::Handle Routine::Release() {
+  Handle handle = _handle;
+  _handle = nullptr;
+  return handle;
+}
+
+bool Routine::await_ready() const noexcept { return !_handle || _handle.done(); }
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+  promise_type& child = _handle.promise();
+  child.task = parent.promise().task;
+  child.continuation = parent;
+  if (child.task != nullptr) child.task->current = _handle;
+  return _handle;
+}
+
+void Routine::await_resume() const {
+  if (_handle && _handle.promise().error) std::rethrow_exception(_handle.promise().error);
+}
+
+void WaitSeconds::await_suspend(Routine::Handle routine) const {
+  RoutineTask& task = TaskOf(routine);
+  task.scheduler->SuspendSeconds(task, seconds);
+}
+
+void NextFrame::await_suspend(Routine::Handle routine) const {
+  RoutineTask& task = TaskOf(routine);
+  task.scheduler->SuspendFrame(task);
+}
+
+void EndOfFrame::await_suspend(Routine::Handle routine) const {
+  RoutineTask& task = TaskOf(routine);
+  task.scheduler->SuspendEndOfFrame(task);
+}
+
+void WaitFor::await_suspend(Routine::Handle routine) {
+  RoutineTask& task = TaskOf(routine);
+  task.scheduler->SuspendPlayable(task, std::move(playable));
+}
+
+WaitUntil::WaitUntil(std::function<bool()> predicate) : predicate(std::move(predicate)) {
+  if (!this->predicate) throw std::logic_error("WaitUntil needs a predicate to test");
+}
+
+void WaitUntil::await_suspend(Routine::Handle routine) {
+  RoutineTask& task = TaskOf(routine);
+  task.scheduler->SuspendPredicate(task, std::move(predicate));
+}
+
+}  // namespace Engine

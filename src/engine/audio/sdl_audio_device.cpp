@@ -1,0 +1,186 @@
+#include "engine/audio/sdl_audio_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/base/log.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+// About 23 ms at 44.1 kHz: short enough that a pop sounds with the tap.
+constexpr int kBufferFrames = 1024;
+
+struct MusicDeleter {
+  void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+};
+
+}  // namespace
+
+void SdlAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+
+class SdlAudioDevice::EffectVoice final : public EffectSource {
+ public:
+  explicit EffectVoice(SdlAudioDevice& device) : _device(device) {}
+
+  void PlayOneShot(const AudioClip& clip) override {
+    Mix_Chunk* chunk = _device.Chunk(clip);
+    if (chunk == nullptr) return;
+    if (Mix_PlayChannel(-1, chunk, 0) != -1) return;
+    // Every channel is busy: the effect that started first gives way to the new one.
+    const int oldest = Mix_GroupOldest(-1);
+    if (oldest != -1) Mix_PlayChannel(oldest, chunk, 0);
+  }
+
+ private:
+  SdlAudioDevice& _device;
+};
+
+class SdlAudioDevice::MusicVoice final : public MusicSource {
+ public:
+  explicit MusicVoice(SdlAudioDevice& device) : _device(device) {}
+  ~MusicVoice() override { Stop(); }
+  MusicVoice(const MusicVoice&) = delete;
+  MusicVoice& operator=(const MusicVoice&) = delete;
+
+  void SetClip(const AudioClip& clip) override {
+    Slot& slot = _device.SlotOf(clip);
+    Stop();
+    _clip = clip;
+    if (slot.failed) return;
+    _stream.reset(Mix_LoadMUS(slot.file.c_str()));
+    if (!_stream) {
+      slot.failed = true;
+      Log::Warning("Sound file " + slot.file + " could not be played (" + SDL_GetError() +
+                   "); it plays as silence");
+    }
+  }
+  const AudioClip* Clip() const override { return _clip ? &*_clip : nullptr; }
+  void SetLoop(bool loop) override { _loop = loop; }
+  bool Loop() const override { return _loop; }
+
+  void Play() override {
+    if (!_stream) return;
+    if (_paused && Mix_PlayingMusic()) {
+      Mix_ResumeMusic();
+    } else if (Mix_PlayMusic(_stream.get(), _loop ? -1 : 1) != 0) {
+      Log::Warning("Music " + _clip->file + " could not start: " + SDL_GetError());
+      return;
+    }
+    _paused = false;
+  }
+  void Pause() override {
+    if (!IsPlaying()) return;
+    Mix_PauseMusic();
+    _paused = true;
+  }
+  bool IsPlaying() const override { return _stream && !_paused && Mix_PlayingMusic() != 0; }
+
+  void SetVolume(float volume) override {
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    Mix_VolumeMusic(static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME)));
+  }
+  float Volume() const override { return _volume; }
+
+ private:
+  void Stop() {
+    if (_stream) Mix_HaltMusic();
+    _stream.reset();
+    _paused = false;
+  }
+
+  SdlAudioDevice& _device;
+  std::optional<AudioClip> _clip;
+  std::unique_ptr<Mix_Music, MusicDeleter> _stream;
+  bool _loop = false;
+  bool _paused = false;
+  float _volume = 1.0f;
+};
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("No audio device (") + SDL_GetError() +
+                 "); the game goes on without sound");
+    return nullptr;
+  }
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+    Log::Warning(std::string("No audio device (") + Mix_GetError() +
+                 "); the game goes on without sound");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  Mix_AllocateChannels(kEffectChannels);
+  return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+}
+
+SdlAudioDevice::SdlAudioDevice()
+    : _effects(std::make_unique<EffectVoice>(*this)), _music(std::make_unique<MusicVoice>(*this)) {
+  _music->SetVolume(1.0f);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+  Mix_HaltChannel(-1);
+  _music.reset();
+  // Chunks may only be freed once no channel plays them.
+  _slotList.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // When sound was all that SDL was started for, SDL is shut down as well, as it was found.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+}
+
+AudioClip SdlAudioDevice::Load(const std::filesystem::path& file) {
+  const std::string name = file.string();
+  const auto found = _slotByFile.find(name);
+  if (found != _slotByFile.end()) return AudioClip{found->second, name};
+
+  Slot slot{name, nullptr, false};
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    Log::Warning("Sound file " + name + " was not found; it plays as silence");
+    slot.failed = true;
+  }
+  const int index = static_cast<int>(_slotList.size());
+  _slotList.push_back(std::move(slot));
+  _slotByFile.emplace(name, index);
+  return AudioClip{index, name};
+}
+
+EffectSource& SdlAudioDevice::Effects() { return *_effects; }
+MusicSource& SdlAudioDevice::Music() { return *_music; }
+
+SdlAudioDevice::Slot& SdlAudioDevice::SlotOf(const AudioClip& clip) {
+  if (clip.slot < 0 || clip.slot >= static_cast<int>(_slotList.size()) ||
+      _slotList[static_cast<std::size_t>(clip.slot)].file != clip.file) {
+    throw std::logic_error("The sound clip " + clip.file +
+                           " was not loaded by this audio device; load it with its Load");
+  }
+  return _slotList[static_cast<std::size_t>(clip.slot)];
+}
+
+Mix_Chunk* SdlAudioDevice::Chunk(const AudioClip& clip) {
+  Slot& slot = SlotOf(clip);
+  if (slot.chunk || slot.failed) return slot.chunk.get();
+  // The file is opened and closed here: the mixer does not free it when decoding fails.
+  if (SDL_RWops* file = SDL_RWFromFile(slot.file.c_str(), "rb")) {
+    slot.chunk.reset(Mix_LoadWAV_RW(file, 0));
+    SDL_RWclose(file);
+  }
+  if (!slot.chunk) {
+    slot.failed = true;
+    Log::Warning("Sound file " + slot.file + " could not be played (" + Mix_GetError() +
+                 "); it plays as silence");
+  }
+  return slot.chunk.get();
+}
+
+}  // namespace Engine

@@ -1,0 +1,136 @@
+#include "engine/input/input.h"
+
+#include <stdexcept>
+
+#include <SDL.h>
+
+#include "engine/scene/camera.h"
+
+namespace Engine {
+
+namespace {
+// Synthetic touches use a finger id no device reports.
+constexpr long long kSyntheticFinger = -2;
+constexpr long long kMouseFinger = -3;
+}  // namespace
+
+void Input::Queue(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Vector2 p{event.tfinger.x * static_cast<float>(_screenWidth), event.tfinger.y * static_cast<float>(_screenHeight)};
+      const Kind kind = event.type == SDL_FINGERDOWN ? Kind::Down : event.type == SDL_FINGERUP ? Kind::Up : Kind::Move;
+      _queue.push_back({kind, p, true, static_cast<long long>(event.tfinger.fingerId)});
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // SDL also reports touches as mouse events; the touch events above already carry them.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      _queue.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
+                        {static_cast<float>(event.button.x) * _scaleX, static_cast<float>(event.button.y) * _scaleY},
+                        false, kMouseFinger});
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      _queue.push_back({Kind::Move,
+                        {static_cast<float>(event.motion.x) * _scaleX, static_cast<float>(event.motion.y) * _scaleY},
+                        false, kMouseFinger});
+      break;
+    default:
+      break;
+  }
+}
+
+bool Input::IsEdge(const PendingEvent& event) const {
+  const bool followed = _pointer.held && event.isTouch == _pointer.isTouch && event.finger == _finger;
+  switch (event.kind) {
+    case Kind::Down:
+      return !_pointer.held;
+    case Kind::Up:
+    case Kind::Cancel:
+      return followed;
+    case Kind::Move:
+      return false;
+  }
+  return false;
+}
+
+void Input::NewFrame() {
+  _pointer.down = _pointer.up = _pointer.canceled = _pointer.moved = false;
+  // Moves up to and including the first press or release; what follows waits for the next frame,
+  // so a press is seen where it happened and a tap spans two frames.
+  while (!_queue.empty()) {
+    const PendingEvent event = _queue.front();
+    _queue.pop_front();
+    const bool edge = IsEdge(event);
+    Apply(event);
+    if (edge) break;
+  }
+}
+
+void Input::Apply(const PendingEvent& event) {
+  if (!event.isTouch) _mouse = event.position;
+  const bool followed = _pointer.held && event.isTouch == _pointer.isTouch && event.finger == _finger;
+  switch (event.kind) {
+    case Kind::Down:
+      if (_pointer.held) return;  // a second finger, or the mouse while a finger is down
+      _pointer.held = true;
+      _pointer.down = true;
+      _pointer.isTouch = event.isTouch;
+      _pointer.position = event.position;
+      _finger = event.finger;
+      break;
+    case Kind::Move:
+      if (!followed) return;
+      if (event.position == _pointer.position) return;
+      _pointer.position = event.position;
+      _pointer.moved = true;
+      break;
+    case Kind::Up:
+    case Kind::Cancel:
+      if (!followed) return;
+      _pointer.held = false;
+      _pointer.moved = _pointer.moved || event.position != _pointer.position;
+      _pointer.position = event.position;
+      (event.kind == Kind::Up ? _pointer.up : _pointer.canceled) = true;
+      break;
+  }
+}
+
+Vector2 Input::WorldPosition(const Camera& camera) const { return camera.ScreenToWorld(_pointer.position); }
+
+int Input::TouchCount() const {
+  return _pointer.isTouch && (_pointer.held || _pointer.up || _pointer.canceled) ? 1 : 0;
+}
+
+Touch Input::GetTouch(int index) const {
+  if (index != 0 || TouchCount() == 0) throw std::out_of_range("Touch index out of range: only the first finger is followed.");
+  Touch touch;
+  touch.position = _pointer.position;
+  touch.fingerId = static_cast<int>(_finger);
+  touch.phase = _pointer.down       ? TouchPhase::Began
+                : _pointer.up       ? TouchPhase::Ended
+                : _pointer.canceled ? TouchPhase::Canceled
+                : _pointer.moved    ? TouchPhase::Moved
+                                    : TouchPhase::Stationary;
+  return touch;
+}
+
+void Input::InjectTap(Vector2 screen) {
+  InjectDown(screen);
+  InjectUp(screen);
+}
+
+void Input::InjectDown(Vector2 screen) { _queue.push_back({Kind::Down, screen, true, kSyntheticFinger}); }
+void Input::InjectMove(Vector2 screen) { _queue.push_back({Kind::Move, screen, true, kSyntheticFinger}); }
+void Input::InjectUp(Vector2 screen) { _queue.push_back({Kind::Up, screen, true, kSyntheticFinger}); }
+
+void Input::Reset() {
+  _queue.clear();
+  _pointer = {};
+  _finger = -1;
+}
+
+}  // namespace Engine

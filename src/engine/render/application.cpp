@@ -1,0 +1,222 @@
+#include "engine/render/application.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/anim/frame_clock.h"
+#include "engine/anim/frame_loop.h"
+#include "engine/base/log.h"
+#include "engine/render/sdl_renderer.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr float kFixedStep = 1.0f / 60.0f;
+// Longest step after a stall; and how long a timed sleep may last before the game clock catches up.
+constexpr float kMaxStep = 0.1f;
+constexpr int kMaxTimedSleepMs = 100;
+// Input and drawing run before other callbacks of their phase.
+constexpr int kInputOrder = -1000;
+constexpr int kDrawOrder = 0;
+
+// Starts the SDL parts the application needs; each Application holds one reference.
+bool InitSdl(bool video, std::string& error) {
+  const Uint32 systems = video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0;
+  if (SDL_Init(systems) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  if (TTF_Init() != 0) Log::Warning(std::string("Text can not be drawn: ") + TTF_GetError());
+  return true;
+}
+
+void QuitSdl() {
+  if (TTF_WasInit() != 0) TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+}  // namespace
+
+std::unique_ptr<Application> Application::Create(const ApplicationOptions& options, FrameLoop& loop, std::string& error) {
+  const std::filesystem::path fonts = options.assetsDir / "fonts";
+  if (options.headless) {
+    if (!InitSdl(false, error)) {
+      error = "Headless drawing is not available: " + error;
+      return nullptr;
+    }
+    std::string reason;
+    auto renderer = SdlRenderer::ForSurface(options.width, options.height, fonts, reason);
+    if (!renderer) {
+      QuitSdl();
+      error = "Headless drawing is not available: " + reason;
+      return nullptr;
+    }
+    return std::unique_ptr<Application>(new Application(options, loop, nullptr, std::move(renderer)));
+  }
+
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+  std::string reason;
+  if (!InitSdl(true, reason)) {
+    error = "No display available: " + reason;
+    return nullptr;
+  }
+  // With no window system SDL falls back to drivers that draw nowhere; a window nobody can see is
+  // no display, unless someone asked for that driver by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string chosen = driver != nullptr ? driver : "";
+  if ((chosen == "offscreen" || chosen == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    QuitSdl();
+    error = "No display available: no window system is running (SDL found only its \"" + chosen + "\" driver)";
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                        options.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+  if (window == nullptr) {
+    error = std::string("No display available: ") + SDL_GetError();
+    QuitSdl();
+    return nullptr;
+  }
+  auto renderer = SdlRenderer::ForWindow(window, options.vsync, fonts, reason);
+  if (!renderer) {
+    SDL_DestroyWindow(window);
+    QuitSdl();
+    error = "No display available: " + reason;
+    return nullptr;
+  }
+  return std::unique_ptr<Application>(new Application(options, loop, window, std::move(renderer)));
+}
+
+Application::Application(const ApplicationOptions& options, FrameLoop& loop, SDL_Window* window,
+                         std::unique_ptr<Renderer> renderer)
+    : _options(options),
+      _loop(loop),
+      _window(window),
+      _renderer(std::move(renderer)),
+      _sprites(options.assetsDir / "sprites"),
+      _scenes(loop),
+      _ui(_scenes, _input) {
+  UpdateScreenSize();
+  _inputCallback = _loop.Add(FramePhase::Input, [this] {
+    _input.NewFrame();
+    _ui.Step();
+  }, kInputOrder);
+  _drawCallback = _loop.Add(FramePhase::Draw, [this] { DrawFrame(_scenes, *_renderer, _drawList); }, kDrawOrder);
+  if (_window != nullptr) {
+    // Routines finishing on other threads wake a sleeping window loop with an empty event.
+    _loop.SetWakeHandler([] {
+      SDL_Event wake{};
+      wake.type = SDL_USEREVENT;
+      SDL_PushEvent(&wake);
+    });
+  }
+}
+
+Application::~Application() {
+  _loop.Remove(_inputCallback);
+  _loop.Remove(_drawCallback);
+  if (_window != nullptr) _loop.SetWakeHandler(nullptr);
+  _renderer.reset();
+  if (_window != nullptr) SDL_DestroyWindow(_window);
+  QuitSdl();
+}
+
+void Application::UpdateScreenSize() {
+  const int width = _renderer->OutputWidth();
+  const int height = _renderer->OutputHeight();
+  _scenes.SetScreenSize(width, height);
+  _input.SetScreenSize(width, height);
+  if (_window != nullptr) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(_window, &windowWidth, &windowHeight);
+    if (windowWidth > 0 && windowHeight > 0) {
+      _input.SetPixelScale(static_cast<float>(width) / static_cast<float>(windowWidth),
+                           static_cast<float>(height) / static_cast<float>(windowHeight));
+    }
+  }
+}
+
+void Application::HandleEvent(const SDL_Event& event) {
+  _hadEvents = true;
+  switch (event.type) {
+    case SDL_QUIT:
+      _quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+      break;
+    default:
+      _input.Queue(event);
+      break;
+  }
+}
+
+void Application::PollEvents(bool wait, int timeoutMs) {
+  SDL_Event event;
+  if (wait) {
+    const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+    if (got != 0) HandleEvent(event);
+  }
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+}
+
+void Application::RunFrame(float dt) {
+  if (_window != nullptr) PollEvents(false, 0);
+  _loop.Step(dt);
+}
+
+int Application::Run() {
+  if (_options.headless) {
+    const FixedStepClock clock(kFixedStep);
+    while (!_quit) _loop.Step(clock.NextDelta());
+    return 0;
+  }
+  using Steady = std::chrono::steady_clock;
+  auto last = Steady::now();
+  std::uint64_t structure = _scenes.StructureVersion();
+  bool drawAgain = true;  // the first frame, and one after anything changed outside the tweens
+  while (!_quit) {
+    bool sleptForEvent = false;
+    _hadEvents = false;
+    if (!drawAgain && _loop.Idle()) {
+      // Nothing moves: sleep until an event, or until the next timed routine (in short naps so the
+      // game clock, which advances by capped steps, keeps up with real time).
+      const std::optional<double> wake = _loop.NextWakeTime();
+      int timeout = -1;
+      if (wake) {
+        const double seconds = std::max(0.0, *wake - _loop.Time());
+        timeout = std::min(kMaxTimedSleepMs, static_cast<int>(std::ceil(seconds * 1000.0)));
+      }
+      PollEvents(true, timeout);
+      sleptForEvent = !wake.has_value();
+    } else {
+      PollEvents(false, 0);
+    }
+    const auto now = Steady::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    // After sleeping with nothing scheduled the game clock need not catch up: a tween started by
+    // the waking input begins with an ordinary step instead of leaping ahead.
+    dt = sleptForEvent ? kFixedStep : std::clamp(dt, 0.0f, kMaxStep);
+    _loop.Step(dt);
+    const std::uint64_t nowStructure = _scenes.StructureVersion();
+    drawAgain = _hadEvents || nowStructure != structure;
+    structure = nowStructure;
+  }
+  return 0;
+}
+
+bool Application::SaveScreenshot(const std::filesystem::path& file) {
+  DrawFrame(_scenes, *_renderer, _drawList, false);
+  return _renderer->SaveScreenshot(file);
+}
+
+}  // namespace Engine

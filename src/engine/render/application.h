@@ -1,0 +1,81 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/input/ui_events.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_library.h"
+#include "engine/scene/scene_manager.h"
+
+struct SDL_Window;
+
+namespace Engine {
+
+class FrameLoop;
+
+struct ApplicationOptions {
+  bool headless = false;      // no window: the software renderer into a surface, fixed 1/60 s steps
+  int width = 540;            // window size (in window coordinates) or surface size (pixels)
+  int height = 960;
+  std::string title = "Tundrel";
+  bool vsync = true;
+  std::filesystem::path assetsDir;  // sprites/ and fonts/ are read from here
+};
+
+// The application shell: SDL set-up, the window (or the off-screen surface), the renderer, the
+// scenes, input and the interface's pointer routing, and running the frame loop. In a window it
+// steps with the real clock and, when nothing moves, sleeps in SDL_WaitEventTimeout until the next
+// event or routine; headless it steps the fixed 1/60 s clock as fast as the machine allows.
+// Create fails cleanly (null, with `error` = "No display available: <reason>") when a window cannot
+// be opened, so the caller prints one line and exits non-zero.
+class Application {
+ public:
+  static std::unique_ptr<Application> Create(const ApplicationOptions& options, FrameLoop& loop, std::string& error);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  FrameLoop& Loop() { return _loop; }
+  SceneManager& Scenes() { return _scenes; }
+  Input& GetInput() { return _input; }
+  UiEvents& Ui() { return _ui; }
+  Renderer& GetRenderer() { return *_renderer; }
+  SpriteLibrary& Sprites() { return _sprites; }
+  bool Headless() const { return _options.headless; }
+
+  // Runs one frame: polls events (window), steps the loop (input, update, tweens, late update,
+  // draw, end of frame) with dt.
+  void RunFrame(float dt);
+  // Runs frames until Quit; returns the process exit code (0).
+  int Run();
+  void Quit() { _quit = true; }
+  bool QuitRequested() const { return _quit; }
+  // Draws a fresh frame of the scenes (not shown) and writes it as a PNG.
+  bool SaveScreenshot(const std::filesystem::path& file);
+
+ private:
+  Application(const ApplicationOptions& options, FrameLoop& loop, SDL_Window* window, std::unique_ptr<Renderer> renderer);
+  void PollEvents(bool wait, int timeoutMs);
+  void HandleEvent(const union SDL_Event& event);
+  void UpdateScreenSize();
+
+  ApplicationOptions _options;
+  FrameLoop& _loop;
+  SDL_Window* _window;
+  std::unique_ptr<Renderer> _renderer;
+  SpriteLibrary _sprites;
+  SceneManager _scenes;
+  Input _input;
+  UiEvents _ui;
+  DrawList _drawList;
+  std::uint64_t _inputCallback = 0;
+  std::uint64_t _drawCallback = 0;
+  bool _quit = false;
+  bool _hadEvents = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace Engine {
+
+// A renderer that draws nothing and remembers what it was asked to draw in the last frame, so
+// every screen can run and be checked without a display.
+class NullRenderer : public Renderer {
+ public:
+  struct Entry {
+    bool isText = false;
+    const Sprite* sprite = nullptr;
+    std::uint64_t textId = 0;
+    std::string text;
+    ScreenQuad quad;
+    Color color;
+  };
+
+  NullRenderer(int width = 1080, int height = 1920) : _width(width), _height(height) {}
+
+  void BeginFrame(Color clear) override;
+  void DrawSprite(const SpriteDraw& draw) override;
+  void DrawText(const TextDraw& draw) override;
+  void EndFrame(bool present = true) override;
+  int OutputWidth() const override { return _width; }
+  int OutputHeight() const override { return _height; }
+  bool SaveScreenshot(const std::filesystem::path& file) override;
+  void Resize(int width, int height) { _width = width; _height = height; }
+
+  // What the last (or current) frame drew, in order.
+  const std::vector<Entry>& Entries() const { return _entries; }
+  int FrameCount() const { return _frames; }
+  int SpriteDrawCount() const { return _spriteDraws; }
+  int TextDrawCount() const { return _textDraws; }
+  Color LastClear() const { return _clear; }
+
+ private:
+  int _width;
+  int _height;
+  std::vector<Entry> _entries;
+  int _frames = 0;
+  int _spriteDraws = 0;
+  int _textDraws = 0;
+  Color _clear;
+};
+
+}  // namespace Engine

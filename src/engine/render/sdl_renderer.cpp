@@ -1,0 +1,554 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/base/log.h"
+
+namespace Engine {
+
+namespace {
+
+// Renderings unused for this many frames are freed.
+constexpr std::uint64_t kPictureKeepFrames = 600;
+constexpr std::uint64_t kTextKeepFrames = 300;
+constexpr int kMaxTextureSide = 4096;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void Tint(SDL_Texture* texture, Color color) {
+  SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
+  SDL_SetTextureAlphaMod(texture, Channel(color.a));
+}
+
+// Rotates an offset given in the quad's own (unrotated, y down) frame by the quad's angle.
+SDL_FPoint Rotate(float x, float y, float degrees) {
+  if (degrees == 0.0f) return {x, y};
+  const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+  const float c = std::cos(r);
+  const float s = std::sin(r);
+  return {x * c - y * s, x * s + y * c};
+}
+
+SDL_RendererFlip Flip(const ScreenQuad& quad) {
+  int flip = SDL_FLIP_NONE;
+  if (quad.flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (quad.flipY) flip |= SDL_FLIP_VERTICAL;
+  return static_cast<SDL_RendererFlip>(flip);
+}
+
+// Draws the src part of a texture into the part of `quad` that is `offset` from its centre (in the
+// quad's frame) and `width` × `height` in size, turned with the quad.
+void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const ScreenQuad& quad, float ox,
+              float oy, float width, float height) {
+  const SDL_FPoint offset = Rotate(ox, oy, quad.angle);
+  const SDL_FRect dst{quad.center.x + offset.x - 0.5f * width, quad.center.y + offset.y - 0.5f * height, width, height};
+  if (quad.angle == 0.0f && !quad.flipX && !quad.flipY) {
+    // Upright copies land on whole pixels: a picture drawn at its own size then blits unscaled
+    // (far cheaper in software) and neighbouring pictures meet without gaps.
+    const int left = static_cast<int>(std::lround(dst.x));
+    const int top = static_cast<int>(std::lround(dst.y));
+    const SDL_Rect snapped{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
+                           static_cast<int>(std::lround(dst.y + dst.h)) - top};
+    SDL_RenderCopy(renderer, texture, &src, &snapped);
+  } else {
+    SDL_RenderCopyExF(renderer, texture, &src, &dst, quad.angle, nullptr, Flip(quad));
+  }
+}
+
+// True when every pixel of the surface is fully opaque.
+bool IsOpaque(SDL_Surface* surface) {
+  if (surface->format->Amask == 0) return true;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (argb == nullptr) return false;
+  bool opaque = true;
+  for (int y = 0; y < argb->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      if ((row[x] >> 24) != 0xff) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  SDL_FreeSurface(argb);
+  return opaque;
+}
+
+}  // namespace
+
+struct SdlRenderer::Picture {
+  SDL_Texture* texture = nullptr;  // null: rasterising failed at this size, do not retry
+  int width = 0;
+  int height = 0;
+  float scale = 1.0f;  // texture pixels per picture pixel
+  bool opaque = false;  // every pixel fully opaque: drawn without blending when not faded
+  std::uint64_t lastUsed = 0;
+
+  Picture() = default;
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+  ~Picture() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+  }
+};
+
+struct SdlRenderer::TextEntry {
+  std::string text;
+  TextStyle style;
+  SDL_Texture* fill = nullptr;
+  SDL_Texture* outline = nullptr;
+  int fillWidth = 0;
+  int fillHeight = 0;
+  int outlineWidth = 0;
+  int outlineHeight = 0;
+  std::uint64_t lastUsed = 0;
+
+  TextEntry() = default;
+  TextEntry(const TextEntry&) = delete;
+  TextEntry& operator=(const TextEntry&) = delete;
+  ~TextEntry() { Release(); }
+  void Release() {
+    if (fill != nullptr) SDL_DestroyTexture(fill);
+    if (outline != nullptr) SDL_DestroyTexture(outline);
+    fill = outline = nullptr;
+  }
+};
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync, std::filesystem::path fontsDir,
+                                                    std::string& error) {
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, std::move(fontsDir), software));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(int width, int height, std::filesystem::path fontsDir,
+                                                     std::string& error) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (renderer == nullptr) {
+    error = SDL_GetError();
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, std::move(fontsDir), true));
+}
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::filesystem::path fontsDir, bool software)
+    : _renderer(renderer), _surface(surface), _fontsDir(std::move(fontsDir)), _software(software) {
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  _pictures.clear();
+  _texts.clear();
+  for (auto& [key, font] : _fonts) {
+    if (font != nullptr) TTF_CloseFont(font);
+  }
+  if (_white != nullptr) SDL_DestroyTexture(_white);
+  SDL_DestroyRenderer(_renderer);
+  if (_surface != nullptr) SDL_FreeSurface(_surface);
+}
+
+int SdlRenderer::OutputWidth() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return w;
+}
+
+int SdlRenderer::OutputHeight() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return h;
+}
+
+void SdlRenderer::BeginFrame(Color clear) {
+  ++_frame;
+  SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+  SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::EndFrame(bool present) {
+  if (_surface != nullptr) {
+    SDL_RenderFlush(_renderer);  // the surface holds the frame only once queued commands ran
+  } else if (present) {
+    SDL_RenderPresent(_renderer);
+  }
+  if (_frame % 60 == 0) Sweep();
+}
+
+void SdlRenderer::Sweep() {
+  for (auto it = _pictures.begin(); it != _pictures.end();) {
+    auto& list = it->second;
+    std::erase_if(list, [this](const auto& p) { return _frame - p->lastUsed > kPictureKeepFrames; });
+    it = list.empty() ? _pictures.erase(it) : std::next(it);
+  }
+  std::erase_if(_texts, [this](const auto& entry) { return _frame - entry.second->lastUsed > kTextKeepFrames; });
+}
+
+bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
+  SDL_RenderFlush(_renderer);
+  int result = -1;
+  if (_surface != nullptr) {
+    result = IMG_SavePNG(_surface, file.string().c_str());
+  } else {
+    const int w = OutputWidth();
+    const int h = OutputHeight();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot != nullptr && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0) {
+      result = IMG_SavePNG(shot, file.string().c_str());
+    }
+    if (shot != nullptr) SDL_FreeSurface(shot);
+  }
+  if (result != 0) {
+    Log::Warning("Screenshot " + file.string() + " could not be written: " + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+SDL_Texture* SdlRenderer::WhiteTexture() {
+  if (_white == nullptr) {
+    _white = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 pixel = 0xffffffffu;
+    SDL_UpdateTexture(_white, nullptr, &pixel, 4);
+    SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+  }
+  return _white;
+}
+
+SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heightPx, float& scaleX, float& scaleY,
+                                      bool& opaque) {
+  if (sprite.missing || sprite.pixelSize.x <= 0 || sprite.pixelSize.y <= 0) return nullptr;
+  auto& list = _pictures[sprite.id];
+  // The raster scale this draw needs, in texture pixels per picture pixel.
+  float needed = std::max(static_cast<float>(widthPx) / sprite.pixelSize.x, static_cast<float>(heightPx) / sprite.pixelSize.y);
+  needed = std::max(needed, 1.0f / 64.0f);
+  const bool svg = sprite.IsSvg();
+
+  Picture* best = nullptr;
+  for (auto& picture : list) {
+    // A PNG has one rendering; an SVG rendering serves from its own size down to half of it.
+    const bool fits = !svg || (picture->scale >= needed * 0.999f && picture->scale <= needed * 2.0f);
+    if (fits && (best == nullptr || picture->scale < best->scale)) best = picture.get();
+  }
+  if (best == nullptr) {
+    auto picture = std::make_unique<Picture>();
+    SDL_Surface* surface = nullptr;
+    if (svg) {
+      // The first rendering is made at exactly the size asked for, so a picture at rest blits
+      // unscaled; later ones (a scale tween outgrowing what exists) round the scale up to a step
+      // of a quarter octave, so a tween makes a few renderings, not one per frame.
+      float bucket = list.empty() ? needed : std::exp2(std::ceil(std::log2(needed) * 4.0f) / 4.0f);
+      const float largest = std::max(sprite.pixelSize.x, sprite.pixelSize.y);
+      bucket = std::min(bucket, static_cast<float>(kMaxTextureSide) / largest);
+      const int w = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * bucket)));
+      const int h = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * bucket)));
+      if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
+        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+      }
+      picture->scale = bucket;
+    } else {
+      surface = IMG_Load(sprite.file.string().c_str());
+      picture->scale = 1.0f;
+    }
+    if (surface != nullptr) {
+      picture->opaque = IsOpaque(surface);
+      picture->texture = SDL_CreateTextureFromSurface(_renderer, surface);
+      picture->width = surface->w;
+      picture->height = surface->h;
+      SDL_FreeSurface(surface);
+      if (picture->texture != nullptr) {
+        SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeLinear);
+      }
+      ++_rasterCount;
+    }
+    if (picture->texture == nullptr) {
+      const std::string file = sprite.file.string();
+      if (std::find(_reported.begin(), _reported.end(), file) == _reported.end()) {
+        _reported.push_back(file);
+        Log::Warning("Picture " + file + " can not be drawn (" + SDL_GetError() + "); a placeholder is drawn instead.");
+      }
+    }
+    best = picture.get();
+    list.push_back(std::move(picture));
+  }
+  best->lastUsed = _frame;
+  if (best->texture == nullptr) return nullptr;
+  opaque = best->opaque;
+  scaleX = static_cast<float>(best->width) / sprite.pixelSize.x;
+  scaleY = static_cast<float>(best->height) / sprite.pixelSize.y;
+  return best->texture;
+}
+
+void SdlRenderer::DrawPlaceholder(const ScreenQuad& quad, Color color) {
+  SDL_Texture* white = WhiteTexture();
+  const SDL_Rect src{0, 0, 1, 1};
+  Tint(white, Color{0.85f, 0.2f, 0.75f, 0.6f * color.a});
+  CopyPart(_renderer, white, src, quad, 0, 0, quad.width, quad.height);
+  Tint(white, Color{1.0f, 0.85f, 0.95f, 0.6f * color.a});
+  CopyPart(_renderer, white, src, quad, 0, 0, quad.width * 0.6f, quad.height * 0.6f);
+}
+
+void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
+  const ScreenQuad& quad = draw.quad;
+  if (quad.width < 0.25f || quad.height < 0.25f || draw.color.a <= 0.0f) return;
+
+  SDL_Texture* texture = nullptr;
+  float sx = 1.0f;
+  float sy = 1.0f;
+  int texW = 1;
+  int texH = 1;
+  if (draw.sprite == nullptr) {
+    texture = WhiteTexture();
+  } else {
+    const bool sliced = draw.sliced && draw.sprite->border.Any();
+    const int w = sliced ? static_cast<int>(std::ceil(draw.sprite->pixelSize.x * draw.borderScale)) : static_cast<int>(std::ceil(quad.width));
+    const int h = sliced ? static_cast<int>(std::ceil(draw.sprite->pixelSize.y * draw.borderScale)) : static_cast<int>(std::ceil(quad.height));
+    bool opaque = false;
+    texture = PictureFor(*draw.sprite, w, h, sx, sy, opaque);
+    if (texture == nullptr) {
+      DrawPlaceholder(quad, draw.color);
+      return;
+    }
+    // Blending costs most of a software frame; an opaque picture at full opacity needs none.
+    SDL_SetTextureBlendMode(texture, opaque && draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    if (sliced) {
+      Tint(texture, draw.color);
+      // Slices stretch only along lines of equal colour, where nearest sampling looks the same
+      // and costs the software renderer far less than filtering.
+      // The mode is read when queued copies run, so the queue is flushed around the change.
+      if (_software) {
+        SDL_RenderFlush(_renderer);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+      }
+      DrawSliced(texture, texW, texH, sx, draw);
+      if (_software) {
+        SDL_RenderFlush(_renderer);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+      }
+      return;
+    }
+  }
+  Tint(texture, draw.color);
+
+  SDL_Rect src{0, 0, texW, texH};
+  float ox = 0, oy = 0, w = quad.width, h = quad.height;
+  const float f = std::clamp(draw.fillAmount, 0.0f, 1.0f);
+  if (draw.fill == FillMethod::Horizontal && f < 1.0f) {
+    if (f <= 0.0f) return;
+    w = quad.width * f;
+    ox = draw.fillFromEnd ? 0.5f * (quad.width - w) : -0.5f * (quad.width - w);
+    src.w = std::max(1, static_cast<int>(std::lround(texW * f)));
+    const bool fromRight = draw.fillFromEnd != quad.flipX;
+    src.x = fromRight ? texW - src.w : 0;
+  } else if (draw.fill == FillMethod::Vertical && f < 1.0f) {
+    if (f <= 0.0f) return;
+    h = quad.height * f;
+    oy = draw.fillFromEnd ? -0.5f * (quad.height - h) : 0.5f * (quad.height - h);  // screen y grows down
+    src.h = std::max(1, static_cast<int>(std::lround(texH * f)));
+    const bool fromTop = draw.fillFromEnd != quad.flipY;
+    src.y = fromTop ? 0 : texH - src.h;
+  }
+  CopyPart(_renderer, texture, src, quad, ox, oy, w, h);
+}
+
+void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw) {
+  const ScreenQuad& quad = draw.quad;
+  const SpriteBorder& border = draw.sprite->border;
+  // Screen sizes of the borders, shrunk together when the quad is smaller than both borders.
+  float left = border.left * draw.borderScale;
+  float right = border.right * draw.borderScale;
+  float top = border.top * draw.borderScale;
+  float bottom = border.bottom * draw.borderScale;
+  if (left + right > quad.width) {
+    const float k = quad.width / (left + right);
+    left *= k;
+    right *= k;
+  }
+  if (top + bottom > quad.height) {
+    const float k = quad.height / (top + bottom);
+    top *= k;
+    bottom *= k;
+  }
+  const int srcX[4] = {0, static_cast<int>(std::lround(border.left * pictureScale)),
+                       texW - static_cast<int>(std::lround(border.right * pictureScale)), texW};
+  const int srcY[4] = {0, static_cast<int>(std::lround(border.top * pictureScale)),
+                       texH - static_cast<int>(std::lround(border.bottom * pictureScale)), texH};
+  // Cell edges in the quad's frame, from its top-left corner; whole pixels when upright so that
+  // neighbouring cells meet without a seam.
+  float dstX[4] = {0, left, quad.width - right, quad.width};
+  float dstY[4] = {0, top, quad.height - bottom, quad.height};
+  const float originX = quad.center.x - 0.5f * quad.width;
+  const float originY = quad.center.y - 0.5f * quad.height;
+  if (quad.angle == 0.0f) {
+    for (float& x : dstX) x = std::round(originX + x) - originX;
+    for (float& y : dstY) y = std::round(originY + y) - originY;
+  }
+  const bool clip = draw.fill != FillMethod::None && draw.fillAmount < 1.0f && quad.angle == 0.0f;
+  if (clip) {
+    // Bars drawn sliced: show the filled part of the upright quad.
+    const float f = std::clamp(draw.fillAmount, 0.0f, 1.0f);
+    SDL_Rect area{static_cast<int>(std::lround(originX)), static_cast<int>(std::lround(originY)),
+                  static_cast<int>(std::lround(quad.width)), static_cast<int>(std::lround(quad.height))};
+    if (draw.fill == FillMethod::Horizontal) {
+      const int w = static_cast<int>(std::lround(quad.width * f));
+      if (draw.fillFromEnd) area.x += area.w - w;
+      area.w = w;
+    } else {
+      const int h = static_cast<int>(std::lround(quad.height * f));
+      if (!draw.fillFromEnd) area.y += area.h - h;
+      area.h = h;
+    }
+    if (area.w <= 0 || area.h <= 0) return;
+    SDL_RenderSetClipRect(_renderer, &area);
+  }
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+      const float w = dstX[col + 1] - dstX[col];
+      const float h = dstY[row + 1] - dstY[row];
+      if (src.w <= 0 || src.h <= 0 || w <= 0.0f || h <= 0.0f) continue;
+      const SDL_FRect dst{originX + dstX[col], originY + dstY[row], w, h};
+      if (quad.angle == 0.0f) {
+        SDL_RenderCopyF(_renderer, texture, &src, &dst);
+      } else {
+        const SDL_FPoint pivot{quad.center.x - dst.x, quad.center.y - dst.y};
+        SDL_RenderCopyExF(_renderer, texture, &src, &dst, quad.angle, &pivot, SDL_FLIP_NONE);
+      }
+    }
+  }
+  if (clip) SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize) {
+  const std::uint32_t key = (static_cast<std::uint32_t>(face) << 16) | static_cast<std::uint32_t>(pixelSize);
+  auto it = _fonts.find(key);
+  if (it != _fonts.end()) return it->second;
+  const std::filesystem::path file = _fontsDir / (face == FontFace::Bold ? "Quicksand-Bold.ttf" : "Quicksand-Medium.ttf");
+  TTF_Font* font = TTF_WasInit() != 0 ? TTF_OpenFont(file.string().c_str(), pixelSize) : nullptr;
+  if (font == nullptr) {
+    const std::string name = file.string();
+    if (std::find(_reported.begin(), _reported.end(), name) == _reported.end()) {
+      _reported.push_back(name);
+      Log::Warning("Missing font " + name + " (" + TTF_GetError() + "); texts are drawn as placeholders.");
+    }
+  }
+  _fonts.emplace(key, font);
+  return font;
+}
+
+SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
+  auto& slot = _texts[draw.id];
+  if (slot && slot->text == draw.text && slot->style == draw.style) {
+    slot->lastUsed = _frame;
+    return slot->fill != nullptr ? slot.get() : nullptr;
+  }
+  if (!slot) slot = std::make_unique<TextEntry>();
+  TextEntry& entry = *slot;
+  entry.Release();
+  entry.text.assign(draw.text);
+  entry.style = draw.style;
+  entry.lastUsed = _frame;
+  TTF_Font* font = Font(draw.style.face, draw.style.pixelSize);
+  if (font == nullptr) return nullptr;
+  ++_textRenderCount;
+
+  const int align = draw.style.horizontal == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                    : draw.style.horizontal == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                      : TTF_WRAPPED_ALIGN_CENTER;
+  TTF_SetFontWrappedAlign(font, align);
+  const SDL_Color white{255, 255, 255, 255};
+  const Uint32 wrap = static_cast<Uint32>(std::max(0, draw.style.wrapWidth));
+  TTF_SetFontOutline(font, 0);
+  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white, wrap);
+  if (fill == nullptr) return nullptr;
+  if (draw.style.gradient && SDL_LockSurface(fill) == 0) {
+    // Blended text is ARGB8888: shade each row from the top colour to the bottom one.
+    for (int y = 0; y < fill->h; ++y) {
+      const float t = fill->h > 1 ? static_cast<float>(y) / static_cast<float>(fill->h - 1) : 0.0f;
+      const Color c{draw.style.gradientTop.r + (draw.style.gradientBottom.r - draw.style.gradientTop.r) * t,
+                    draw.style.gradientTop.g + (draw.style.gradientBottom.g - draw.style.gradientTop.g) * t,
+                    draw.style.gradientTop.b + (draw.style.gradientBottom.b - draw.style.gradientTop.b) * t, 1.0f};
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(fill->pixels) + y * fill->pitch);
+      const Uint32 rgb = (static_cast<Uint32>(Channel(c.r)) << 16) | (static_cast<Uint32>(Channel(c.g)) << 8) | Channel(c.b);
+      for (int x = 0; x < fill->w; ++x) row[x] = (row[x] & 0xff000000u) | rgb;
+    }
+    SDL_UnlockSurface(fill);
+  }
+  entry.fill = SDL_CreateTextureFromSurface(_renderer, fill);
+  entry.fillWidth = fill->w;
+  entry.fillHeight = fill->h;
+  SDL_FreeSurface(fill);
+  if (entry.fill != nullptr) SDL_SetTextureBlendMode(entry.fill, SDL_BLENDMODE_BLEND);
+
+  if (draw.style.outlineWidth > 0) {
+    TTF_SetFontOutline(font, draw.style.outlineWidth);
+    if (SDL_Surface* outline = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white, wrap)) {
+      entry.outline = SDL_CreateTextureFromSurface(_renderer, outline);
+      entry.outlineWidth = outline->w;
+      entry.outlineHeight = outline->h;
+      SDL_FreeSurface(outline);
+      if (entry.outline != nullptr) SDL_SetTextureBlendMode(entry.outline, SDL_BLENDMODE_BLEND);
+    }
+    TTF_SetFontOutline(font, 0);
+  }
+  return entry.fill != nullptr ? &entry : nullptr;
+}
+
+void SdlRenderer::DrawText(const TextDraw& draw) {
+  if (draw.text.empty() || draw.color.a <= 0.0f) return;
+  TextEntry* entry = TextFor(draw);
+  const float width = entry != nullptr ? entry->fillWidth * draw.scale.x
+                                       : 0.55f * draw.style.pixelSize * static_cast<float>(draw.text.size()) * draw.scale.x;
+  const float height = entry != nullptr ? entry->fillHeight * draw.scale.y : draw.style.pixelSize * draw.scale.y;
+  const ScreenQuad& box = draw.box;
+  const float ox = draw.style.horizontal == HorizontalAlign::Left    ? -0.5f * box.width + 0.5f * width
+                   : draw.style.horizontal == HorizontalAlign::Right ? 0.5f * box.width - 0.5f * width
+                                                                     : 0.0f;
+  const float oy = draw.style.vertical == VerticalAlign::Top      ? -0.5f * box.height + 0.5f * height
+                   : draw.style.vertical == VerticalAlign::Bottom ? 0.5f * box.height - 0.5f * height
+                                                                  : 0.0f;
+  ScreenQuad at = box;
+  at.flipX = at.flipY = false;
+  if (entry == nullptr) {
+    at.width = width;
+    at.height = height;
+    const SDL_FPoint offset = Rotate(ox, oy, box.angle);
+    at.center = {box.center.x + offset.x, box.center.y + offset.y};
+    DrawPlaceholder(at, draw.color);
+    return;
+  }
+  if (entry->outline != nullptr) {
+    Tint(entry->outline, draw.outlineColor);
+    const SDL_Rect src{0, 0, entry->outlineWidth, entry->outlineHeight};
+    CopyPart(_renderer, entry->outline, src, at, ox, oy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
+  }
+  Tint(entry->fill, draw.color);
+  const SDL_Rect src{0, 0, entry->fillWidth, entry->fillHeight};
+  CopyPart(_renderer, entry->fill, src, at, ox, oy, width, height);
+}
+
+}  // namespace Engine

@@ -1,0 +1,79 @@
+#include "engine/ui/button.h"
+
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+
+namespace Engine {
+
+void Button::SetInteractable(bool on) {
+  _interactable = on;
+  ApplyLook();
+}
+
+bool Button::IsInteractableInHierarchy() const {
+  if (!_interactable || !IsActiveAndEnabled()) return false;
+  for (const GameObject* object = &Owner(); object != nullptr; object = object->Parent()) {
+    for (const auto& component : object->Components()) {
+      const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+      if (group != nullptr && group->Enabled() && !group->Interactable()) return false;
+    }
+  }
+  return true;
+}
+
+bool Button::Click() {
+  if (!IsInteractableInHierarchy()) return false;
+  _onClick.Invoke();
+  return true;
+}
+
+void Button::SetTargetImage(Image& image) { _target = GameObject::HandleOf(image); }
+
+Image* Button::TargetImage() const {
+  if (_target.Life().Key() != nullptr) return _target.Get();
+  return Owner().GetComponent<Image>();
+}
+
+void Button::SetTints(Color normal, Color pressed, Color disabled) {
+  _normalTint = normal;
+  _pressedTint = pressed;
+  _disabledTint = disabled;
+  ApplyLook();
+}
+
+void Button::OnPointerDown(const PointerEvent&) {
+  _pressed = true;
+  ApplyLook();
+  _onDown.Invoke();
+}
+
+void Button::OnPointerUp(const PointerEvent&) {
+  _pressed = false;
+  ApplyLook();
+  _onUp.Invoke();
+}
+
+void Button::OnPointerClick(const PointerEvent&) {
+  if (IsInteractableInHierarchy()) _onClick.Invoke();
+}
+
+void Button::ApplyLook() {
+  Image* target = TargetImage();
+  if (target == nullptr) return;
+  const bool pressedLook = _pressed && _interactable;
+  if (_pressedSprite) {
+    // Swap pictures in place; the normal picture is remembered while the pressed one shows.
+    if (pressedLook && !_normalSprite) {
+      _normalSprite = target->GetSprite();
+      target->SetSprite(_pressedSprite);
+    } else if (!pressedLook && _normalSprite) {
+      target->SetSprite(_normalSprite);
+      _normalSprite = nullptr;
+    }
+    target->SetTint(_interactable ? _normalTint : _disabledTint);
+    return;
+  }
+  target->SetTint(!_interactable ? _disabledTint : pressedLook ? _pressedTint : _normalTint);
+}
+
+}  // namespace Engine

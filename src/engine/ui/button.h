@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/render/color.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/listener_list.h"
+#include "engine/ui/pointer_handler.h"
+
+namespace Engine {
+
+class Image;
+
+// A pressable interface element. A press that starts and ends on it is a click; the click
+// listeners run only while it is interactable in the hierarchy (active, enabled, interactable
+// itself and inside no group that is not interactable). Pointer down and up listeners run for
+// every press it receives. Press feedback: a pressed picture, or tints of the target image for
+// normal, pressed and not-interactable looks (the target is the object's own Image unless set).
+class Button : public Component, public PointerHandler {
+ public:
+  bool Interactable() const { return _interactable; }
+  void SetInteractable(bool on);
+  bool IsInteractableInHierarchy() const;
+  bool IsPressed() const { return _pressed; }
+
+  ListenerList<>& OnClick() { return _onClick; }
+  ListenerList<>& OnPointerDownListeners() { return _onDown; }
+  ListenerList<>& OnPointerUpListeners() { return _onUp; }
+  // Clicks it as a player would (scripted runs); false, doing nothing, when not interactable.
+  bool Click();
+
+  void SetTargetImage(Image& image);
+  Image* TargetImage() const;
+  void SetPressedSprite(SpritePtr sprite) { _pressedSprite = std::move(sprite); }
+  void SetTints(Color normal, Color pressed, Color disabled);
+
+  void OnPointerDown(const PointerEvent& event) override;
+  void OnPointerUp(const PointerEvent& event) override;
+  void OnPointerClick(const PointerEvent& event) override;
+
+ private:
+  void ApplyLook();
+
+  bool _interactable = true;
+  bool _pressed = false;
+  Handle<Image> _target;
+  SpritePtr _pressedSprite;
+  SpritePtr _normalSprite;
+  Color _normalTint = Color::White();
+  Color _pressedTint = Color{0.8f, 0.8f, 0.8f, 1.0f};
+  Color _disabledTint = Color{0.6f, 0.6f, 0.6f, 0.8f};
+  ListenerList<> _onClick;
+  ListenerList<> _onDown;
+  ListenerList<> _onUp;
+};
+
+}  // namespace Engine

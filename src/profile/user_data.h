@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "profile/match_record.h"
+#include "rules/powerup_type.h"
+
+namespace Engine {
+class Settings;
+}
+
+namespace Tundrel {
+
+// Everything the game remembers about the player between runs, stored as compact JSON under
+// kSavedKey in the stored settings. Loading never fails: a stored text that is not a JSON object
+// is kept aside in a file beside the settings and a new profile is used; a member of the wrong
+// kind keeps its default with a warning naming it, and the original text is kept aside as well.
+class UserData {
+ public:
+  bool receiveWelcomeGift = false;
+  int coin = 0;
+  int highscore = 0;
+  bool enableSound = true;
+  bool enableMusic = true;
+  bool isSingleTap = false;
+  int totalPlayedStage = 0;
+  int currentRandomStep = 0;
+  int lastReceivedRewardStage = 0;
+  int maxStage = 0;
+  bool unlockedRandomGift = false;
+  bool useFreeContinue = false;
+  std::int64_t lastSpinTime = 0;
+  std::int64_t firstLaunchTime = 0;
+  std::int64_t lastWatchAdsShop = 0;
+  std::vector<MatchRecordPtr> matchRecords;
+  std::map<PowerupType, int> powerupQuantities;
+  std::map<PowerupType, bool> powerupUnlocked;
+
+  static constexpr const char* kSavedKey = "TD_UserData";
+  // Beside the settings file, the last stored profile text that could not be read in full.
+  static constexpr const char* kCorruptFileName = "TD_UserData.corrupt";
+
+  // A new player's profile, created now by the device clock.
+  UserData();
+
+  // The stored profile, or a new one when nothing is stored yet (which is not stored until Save).
+  static std::shared_ptr<UserData> LoadOrCreate(Engine::Settings& settings);
+  static std::shared_ptr<UserData> LoadOrCreate();
+
+  // Writes the profile under kSavedKey and the settings to disk; false when the write failed
+  // (the settings have logged why).
+  bool Save(Engine::Settings& settings) const;
+  bool Save() const;
+
+  // The first record of the match that can be resumed, or nullptr.
+  MatchRecordPtr PlayingMatchRecord() const;
+};
+
+}  // namespace Tundrel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/request.h"
+#include "core/request_handler.h"
+
+namespace Tundrel {
+
+// Runs after every valid turn: counts the turns that changed the match and, once per match,
+// rolls for the random gift.
+class CheckShowRandomGiftAction : public GameCore::Action {};
+
+// Runs when a stage is set up: offers the stage-reward chest once it is due.
+class CheckShowChestAction : public GameCore::Action {};
+
+// Counts the changing turn, unlocks random gifts once the configured stage is reached (saving the
+// profile), and at the configured turn rolls once per match against the configured rate.
+class CheckShowRandomGiftActionExecutor : public GameCore::ActionExecutor<CheckShowRandomGiftAction> {
+ protected:
+  bool Execute(CheckShowRandomGiftAction& request) override;
+};
+
+// Emits ShowChestEvent while the next unclaimed chest's stage has been reached; changes nothing.
+class CheckShowChestActionExecutor : public GameCore::ActionExecutor<CheckShowChestAction> {
+ protected:
+  bool Execute(CheckShowChestAction& request) override;
+};
+
+}  // namespace Tundrel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/request.h"
+#include "core/request_handler.h"
+#include "profile/match_record.h"
+
+namespace Tundrel {
+
+// Starts a fresh match: a random board at stage 0 with score 0, and a new playing match record.
+class NewGameAction : public GameCore::Action {
+ public:
+  bool ModifyData() const override { return true; }
+};
+
+// Restarts a match from one of the profile's match records: a random board at the record's stage
+// and score; the record becomes the playing one.
+class NewCustomGameAction : public GameCore::Action {
+ public:
+  MatchRecordPtr record;
+
+  NewCustomGameAction() = default;
+  explicit NewCustomGameAction(MatchRecordPtr record) : record(std::move(record)) {}
+  bool ModifyData() const override { return true; }
+};
+
+// Replaces the hub's data with a new match and keeps the profile's last five match records, the
+// new one playing. Throws std::logic_error when no profile is published.
+class NewGameActionExecutor : public GameCore::ActionExecutor<NewGameAction> {
+ protected:
+  bool Execute(NewGameAction& request) override;
+};
+
+// Replaces the hub's data with a match at the record's stage and score. A request without a
+// record is a programming error (std::logic_error).
+class NewCustomGameActionExecutor : public GameCore::ActionExecutor<NewCustomGameAction> {
+ protected:
+  bool Execute(NewCustomGameAction& request) override;
+};
+
+}  // namespace Tundrel

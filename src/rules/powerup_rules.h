@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+
+#include "core/request.h"
+#include "core/request_handler.h"
+#include "rules/main_game_data.h"
+#include "rules/tile.h"
+
+namespace Tundrel {
+
+// Repaints the tile at pos with newTypeId.
+class ChangeColorPowerupCommand : public GameCore::Command {
+ public:
+  TilePos pos;
+  int newTypeId = 0;
+
+  ChangeColorPowerupCommand() = default;
+  ChangeColorPowerupCommand(TilePos pos, int newTypeId) : pos(pos), newTypeId(newTypeId) {}
+  std::shared_ptr<GameCore::IRequest> Reverse() const override { return nullptr; }
+};
+
+// Rearranges every tile among the occupied cells; pos is the touched cell.
+class ShuffleBoardPowerupCommand : public GameCore::Command {
+ public:
+  TilePos pos;
+
+  ShuffleBoardPowerupCommand() = default;
+  explicit ShuffleBoardPowerupCommand(TilePos pos) : pos(pos) {}
+  std::shared_ptr<GameCore::IRequest> Reverse() const override { return nullptr; }
+};
+
+// Clears the column of pos.
+class RocketPowerupCommand : public GameCore::Command {
+ public:
+  TilePos pos;
+
+  RocketPowerupCommand() = default;
+  explicit RocketPowerupCommand(TilePos pos) : pos(pos) {}
+  std::shared_ptr<GameCore::IRequest> Reverse() const override { return nullptr; }
+};
+
+// Clears the 3 x 3 block centred on pos.
+class BombPowerupCommand : public GameCore::Command {
+ public:
+  TilePos pos;
+
+  BombPowerupCommand() = default;
+  explicit BombPowerupCommand(TilePos pos) : pos(pos) {}
+  std::shared_ptr<GameCore::IRequest> Reverse() const override { return nullptr; }
+};
+
+// Each powerup handler refuses a target off the board or on an empty cell (and change colour a
+// colour outside 0-4), changing nothing.
+// Otherwise it changes the board, takes one unit of its powerup from the profile and saves it,
+// then emits its events; rocket and bomb also enqueue the score and the board checks of a pop.
+
+// Repaints one tile; no score and no follow-up checks.
+class ChangeColorPowerupCommandExecutor : public GameCore::CommandExecutor<ChangeColorPowerupCommand> {
+ protected:
+  bool Execute(ChangeColorPowerupCommand& command) override;
+};
+
+// Deals the tiles back onto the occupied cells in runs of one colour; no score, no checks.
+class ShuffleBoardPowerupCommandExecutor : public GameCore::CommandExecutor<ShuffleBoardPowerupCommand> {
+ public:
+  // 1 marks a cell that is taken: already filled by the shuffle, or empty before it began.
+  using FilledBoard = std::array<std::array<int, MainGameData::kBoardHeight>, MainGameData::kBoardWidth>;
+
+  // Puts the tile into the first cell still free, scanning rows from the bottom, columns from the
+  // left within a row.
+  void FillTile(MainGameData::Board& tiles, FilledBoard& filledBoard, const TilePtr& tile);
+
+ protected:
+  bool Execute(ShuffleBoardPowerupCommand& command) override;
+};
+
+// Clears the target's column, bottom to top, for 20 points.
+class RocketPowerupCommandExecutor : public GameCore::CommandExecutor<RocketPowerupCommand> {
+ protected:
+  bool Execute(RocketPowerupCommand& command) override;
+};
+
+// Clears the 3 x 3 block around the target, column by column, for 20 points.
+class BombPowerupCommandExecutor : public GameCore::CommandExecutor<BombPowerupCommand> {
+ protected:
+  bool Execute(BombPowerupCommand& command) override;
+};
+
+}  // namespace Tundrel

@@ -1,0 +1,75 @@
+#include "rules/save_load.h"
+
+#include "engine/base/log.h"
+#include "rules/events.h"
+#include "rules/main_game_data.h"
+#include "rules/rules_context.h"
+
+namespace Tundrel {
+
+SaveGameAction::SaveGameAction(SerializerSettings settings, const std::string& fileName, bool deleteWhenEnded)
+    : filePath(Engine::Files::DataDir() / fileName), deleteWhenEnded(deleteWhenEnded), settings(settings) {}
+
+LoadGameAction::LoadGameAction(SerializerSettings settings, std::string fileName)
+    : fileName(std::move(fileName)), settings(settings) {}
+
+std::filesystem::path LoadGameAction::FilePath() const { return Engine::Files::DataDir() / fileName; }
+
+bool SaveGameActionExecutor::Execute(SaveGameAction& request) {
+  GameCore::IDataSource& hub = DataSource();
+  const MainGameData& data = MatchData(hub);
+  if (data.GetGameState() == GameState::Ended && request.deleteWhenEnded) {
+    std::error_code error;
+    std::filesystem::remove(request.filePath, error);
+    if (error) Engine::Log::Warning("Could not delete the ended match " + request.filePath.string() + ": " + error.message());
+    return true;
+  }
+  if (hub.DataChanged()) Engine::Files::WriteAtomic(request.filePath, data.ToJson().dump(request.settings.indent));
+  return true;
+}
+
+bool RemapDataActionExecutor::Execute(RemapDataAction&) {
+  GameCore::IDataSource& hub = DataSource();
+  const MainGameData& data = MatchData(hub);
+  hub.AddEvent(std::make_shared<UpdateScoreEvent>(0, data.score, false));
+  hub.AddEvent(std::make_shared<UpdateStageEvent>());
+  hub.AddEvent(std::make_shared<UpdateCoinEvent>());
+  hub.AddEvent(std::make_shared<UpdatePowerupStateEvent>());
+  hub.AddEvent(std::make_shared<UpdateScoreDescriptionEvent>(0));
+  hub.AddEvent(std::make_shared<NewGameEvent>());
+  if (data.isStageClear) {
+    auto cleared = std::make_shared<StageClearEvent>();
+    cleared->show = true;
+    cleared->anim = false;
+    hub.AddEvent(std::move(cleared));
+  }
+  return true;
+}
+
+std::string LogBoardActionExecutor::BoardText(const MainGameData& gameData) {
+  std::string text;
+  text.reserve(static_cast<std::size_t>((2 * MainGameData::kBoardWidth + 1) * MainGameData::kBoardHeight));
+  for (int row = MainGameData::kBoardHeight - 1; row >= 0; --row) {
+    for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
+      const TilePtr& tile = gameData.tiles[col][row];
+      text += tile == nullptr ? "_" : std::to_string(tile->typeId);
+      text += ' ';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+bool LogBoardActionExecutor::Execute(LogBoardAction&) {
+  GameCore::IDataSource& hub = DataSource();
+  if (!hub.DataChanged()) return true;
+  const MainGameData& data = MatchData(hub);
+  std::string line = "v";
+  line += std::to_string(data.Version());
+  line += " \n";
+  line += BoardText(data);
+  Engine::Log::Line(line);
+  return true;
+}
+
+}  // namespace Tundrel

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/script.h"
+
+namespace Tundrel {
+namespace {
+
+TEST(ScriptTest, ReadsEveryCommandSkippingBlankLinesAndComments) {
+  const ParsedScript script = ParseScript(
+      "# a whole game\n"
+      "\n"
+      "wait 0.5   # half a second\n"
+      "wait_idle\n"
+      "tap -1.25 3\n"
+      "tap_cell 4 0\r\n"
+      "press buttonPlay\n"
+      "expect_scene MainGame\n"
+      "expect_text textScore 1,234 pts#1  # a # inside a word stays\n"
+      "screenshot out/board.PNG\n"
+      "dump out/state.json\n"
+      "clock_advance -3600\n"
+      "ads ready on\n"
+      "store decline\n"
+      "quit");
+
+  ASSERT_FALSE(script.error) << script.error->reason;
+  ASSERT_EQ(script.commands.size(), 13u);
+  const auto& c = script.commands;
+  EXPECT_EQ(c[0].op, ScriptOp::Wait);
+  EXPECT_EQ(c[0].line, 3);
+  EXPECT_DOUBLE_EQ(c[0].number, 0.5);
+  EXPECT_EQ(c[1].op, ScriptOp::WaitIdle);
+  EXPECT_EQ(c[2].op, ScriptOp::Tap);
+  EXPECT_FLOAT_EQ(c[2].x, -1.25f);
+  EXPECT_FLOAT_EQ(c[2].y, 3.0f);
+  EXPECT_EQ(c[3].op, ScriptOp::TapCell);
+  EXPECT_EQ(c[3].col, 4);
+  EXPECT_EQ(c[3].row, 0);
+  EXPECT_EQ(c[4].name, "buttonPlay");
+  EXPECT_EQ(c[5].op, ScriptOp::ExpectScene);
+  EXPECT_EQ(c[6].name, "textScore");
+  EXPECT_EQ(c[6].text, "1,234 pts#1");
+  EXPECT_EQ(c[7].name, "out/board.PNG");
+  EXPECT_EQ(c[8].op, ScriptOp::Dump);
+  EXPECT_DOUBLE_EQ(c[9].number, -3600);
+  EXPECT_EQ(c[10].name, "ready on");
+  EXPECT_EQ(c[11].name, "decline");
+  EXPECT_EQ(c[12].op, ScriptOp::Quit);
+  EXPECT_EQ(c[12].line, 15);
+}
+
+TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"wait_idle\n\n# fine so far\ntapp 1 2\n", 4, "unknown command \"tapp\""},
+      {"wait", 1, "\"wait S\""},
+      {"wait -1", 1, "\"wait S\""},
+      {"wait soon", 1, "\"wait S\""},
+      {"wait nan", 1, "\"wait S\""},
+      {"wait 1 2", 1, "\"wait S\""},
+      {"wait_idle now", 1, "\"wait_idle\" with nothing"},
+      {"quit\ntap 1", 2, "\"tap X Y\""},
+      {"tap 1 y", 1, "\"tap X Y\""},
+      {"tap_cell 1.5 2", 1, "\"tap_cell C R\""},
+      {"tap_cell 1", 1, "\"tap_cell C R\""},
+      {"press", 1, "\"press NAME\""},
+      {"press a b", 1, "\"press NAME\""},
+      {"expect_scene", 1, "\"expect_scene NAME\""},
+      {"expect_text textScore", 1, "\"expect_text NAME TEXT\""},
+      {"screenshot board.jpg", 1, "\"screenshot FILE.png\""},
+      {"screenshot .png", 1, "\"screenshot FILE.png\""},
+      {"dump", 1, "\"dump FILE.json\""},
+      {"clock_advance 1.5", 1, "\"clock_advance S\""},
+      {"ads ready", 1, "\"ads complete\""},
+      {"ads watch", 1, "\"ads complete\""},
+      {"store buy", 1, "\"store approve\""},
+      {"quit now", 1, "\"quit\" with nothing"},
+      {"wait 1\nQUIT\n", 2, "unknown command \"QUIT\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    const ParsedScript script = ParseScript(c.script);
+    ASSERT_TRUE(script.error);
+    EXPECT_EQ(script.error->line, c.line);
+    EXPECT_NE(script.error->reason.find(c.reason), std::string::npos) << script.error->reason;
+    EXPECT_TRUE(script.commands.empty());
+  }
+}
+
+TEST(ScriptTest, AnEmptyScriptHasNoCommands) {
+  for (const char* text : {"", "\n\n", "# only a comment\n   \t\n"}) {
+    const ParsedScript script = ParseScript(text);
+    EXPECT_FALSE(script.error);
+    EXPECT_TRUE(script.commands.empty());
+  }
+}
+
+}  // namespace
+}  // namespace Tundrel

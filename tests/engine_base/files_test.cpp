@@ -1,0 +1,120 @@
+#include "engine/base/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "engine/base/log.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::Files;
+using Engine::Log;
+using Engine::LogLevel;
+
+fs::path TempNameOf(const fs::path& file) {
+  fs::path temp = file;
+  temp += ".tmp-" + std::to_string(getpid());
+  return temp;
+}
+
+TEST(Files, WriteAtomicRoundTripsAnyBytesAndReplacesTheOldFile) {
+  TempDir dir;
+  const auto file = dir / "SaveGame.data";
+  const std::string bytes("a\0b\nc\xff", 6);
+  ASSERT_TRUE(Files::WriteAtomic(file, "old contents that are longer"));
+  ASSERT_TRUE(Files::WriteAtomic(file, bytes));
+  EXPECT_EQ(Files::ReadAll(file).value(), bytes);
+  EXPECT_FALSE(fs::exists(TempNameOf(file)));
+  ASSERT_TRUE(Files::WriteAtomic(file, ""));
+  EXPECT_EQ(Files::ReadAll(file).value(), "");
+}
+
+TEST(Files, ReadAllGivesNoneForWhatIsNotAReadableFile) {
+  TempDir dir;
+  EXPECT_FALSE(Files::ReadAll(dir / "missing").has_value());
+  EXPECT_FALSE(Files::ReadAll(dir.Path()).has_value());
+}
+
+// Each case makes the write fail in a way that also holds when the tests run as root.
+TEST(Files, FailedWriteReportsFalseWarnsAndLeavesThePreviousFileWhole) {
+  struct Case {
+    const char* name;
+    void (*arrange)(const fs::path& file);
+  };
+  const Case cases[] = {
+      {"temporary name taken by a folder",
+       [](const fs::path& file) { fs::create_directory(TempNameOf(file)); }},
+      {"target is a folder",
+       [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+         Files::WriteAtomic(file / "inside", "kept");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "settings.json";
+    ASSERT_TRUE(Files::WriteAtomic(file, "previous"));
+    c.arrange(file);
+    Log::Capture capture;
+    EXPECT_FALSE(Files::WriteAtomic(file, "next"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, file.string()));
+    if (fs::is_directory(file)) {
+      EXPECT_EQ(Files::ReadAll(file / "inside").value(), "kept");
+      EXPECT_FALSE(fs::exists(TempNameOf(file)));
+    } else {
+      EXPECT_EQ(Files::ReadAll(file).value(), "previous");
+    }
+  }
+}
+
+TEST(Files, WriteIntoAMissingFolderFailsWithoutCreatingIt) {
+  TempDir dir;
+  const auto file = dir / "no-such-folder" / "settings.json";
+  Log::Capture capture;
+  EXPECT_FALSE(Files::WriteAtomic(file, "x"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, file.string()));
+  EXPECT_FALSE(fs::exists(file.parent_path()));
+}
+
+TEST(Files, WriteIntoAReadOnlyFolderFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempDir dir;
+  const auto file = dir / "settings.json";
+  ASSERT_TRUE(Files::WriteAtomic(file, "previous"));
+  chmod(dir.Path().c_str(), 0555);
+  Log::Capture capture;
+  EXPECT_FALSE(Files::WriteAtomic(file, "next"));
+  EXPECT_EQ(Files::ReadAll(file).value(), "previous");
+}
+
+TEST(Files, KeepAsideRenamesOverAnOlderCopyAndWarnsWithBothPaths) {
+  TempDir dir;
+  const auto file = dir / "profile.json";
+  ASSERT_TRUE(Files::WriteAtomic(dir / "profile.json.corrupt", "older"));
+  ASSERT_TRUE(Files::WriteAtomic(file, "{broken"));
+  Log::Capture capture;
+  Files::KeepAside(file, "not valid JSON");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(Files::ReadAll(dir / "profile.json.corrupt").value(), "{broken");
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "profile.json.corrupt"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not valid JSON"));
+}
+
+TEST(Files, DataDirIsCreatedOnFirstUse) {
+  TempDir dir;
+  const auto data = dir / "a" / "b";
+  Files::SetDataDir(data);
+  EXPECT_EQ(Files::DataDir(), data);
+  EXPECT_TRUE(fs::is_directory(data));
+  Files::SetAssetsDir(dir / "assets");
+  EXPECT_EQ(Files::AssetsDir(), dir / "assets");
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include "profile/user_data.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/clock.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
+
+namespace {
+
+using Engine::Files;
+using Engine::Log;
+using Engine::LogLevel;
+using Engine::Settings;
+using Tundrel::MatchRecord;
+using Tundrel::MatchRecordPtr;
+using Tundrel::PowerupType;
+using Tundrel::UserData;
+
+constexpr std::int64_t kNow = 1'700'000'000;
+
+// Stored settings in a fresh folder, with the device clock stopped at kNow.
+class Profile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tundrel-profile-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    _dir = pattern;
+    Engine::Clock::Device().Freeze(kNow);
+  }
+  void TearDown() override {
+    Engine::Clock::Device().Reset();
+    std::filesystem::remove_all(_dir);
+  }
+
+  std::filesystem::path SettingsFile() const { return _dir / "settings.json"; }
+  std::filesystem::path CorruptFile() const { return _dir / UserData::kCorruptFileName; }
+
+  // The profile loaded from settings whose stored profile text is `stored`.
+  std::shared_ptr<UserData> LoadFrom(const std::string& stored) {
+    Settings settings(SettingsFile());
+    settings.SetString(UserData::kSavedKey, stored);
+    return UserData::LoadOrCreate(settings);
+  }
+
+  std::filesystem::path _dir;
+};
+
+MatchRecordPtr Record(int stage, int score, bool isPlaying) {
+  auto record = std::make_shared<MatchRecord>();
+  record->stage = stage;
+  record->score = score;
+  record->isPlaying = isPlaying;
+  return record;
+}
+
+// A profile with every field away from its default.
+UserData Played() {
+  UserData user;
+  user.receiveWelcomeGift = true;
+  user.coin = 125;
+  user.highscore = 48'210;
+  user.enableSound = false;
+  user.enableMusic = false;
+  user.isSingleTap = true;
+  user.totalPlayedStage = 31;
+  user.currentRandomStep = 4;
+  user.lastReceivedRewardStage = 7;
+  user.maxStage = 12;
+  user.unlockedRandomGift = true;
+  user.useFreeContinue = true;
+  user.lastSpinTime = 5'000'000'001;  // beyond 32 bits
+  user.firstLaunchTime = 1'600'000'000;
+  user.lastWatchAdsShop = 4'294'967'296;
+  user.matchRecords = {Record(12, 48'210, false), Record(3, 5'100, true)};
+  user.powerupQuantities = {{PowerupType::ChangeColor, 0},
+                            {PowerupType::Shuffle, 1},
+                            {PowerupType::Rocket, 12},
+                            {PowerupType::Bomb, 7}};
+  user.powerupUnlocked = {{PowerupType::ChangeColor, true},
+                          {PowerupType::Shuffle, true},
+                          {PowerupType::Rocket, false},
+                          {PowerupType::Bomb, true}};
+  return user;
+}
+
+void ExpectSameProfile(const UserData& actual, const UserData& expected) {
+  EXPECT_EQ(actual.receiveWelcomeGift, expected.receiveWelcomeGift);
+  EXPECT_EQ(actual.coin, expected.coin);
+  EXPECT_EQ(actual.highscore, expected.highscore);
+  EXPECT_EQ(actual.enableSound, expected.enableSound);
+  EXPECT_EQ(actual.enableMusic, expected.enableMusic);
+  EXPECT_EQ(actual.isSingleTap, expected.isSingleTap);
+  EXPECT_EQ(actual.totalPlayedStage, expected.totalPlayedStage);
+  EXPECT_EQ(actual.currentRandomStep, expected.currentRandomStep);
+  EXPECT_EQ(actual.lastReceivedRewardStage, expected.lastReceivedRewardStage);
+  EXPECT_EQ(actual.maxStage, expected.maxStage);
+  EXPECT_EQ(actual.unlockedRandomGift, expected.unlockedRandomGift);
+  EXPECT_EQ(actual.useFreeContinue, expected.useFreeContinue);
+  EXPECT_EQ(actual.lastSpinTime, expected.lastSpinTime);
+  EXPECT_EQ(actual.firstLaunchTime, expected.firstLaunchTime);
+  EXPECT_EQ(actual.lastWatchAdsShop, expected.lastWatchAdsShop);
+  ASSERT_EQ(actual.matchRecords.size(), expected.matchRecords.size());
+  for (std::size_t i = 0; i < actual.matchRecords.size(); ++i) {
+    EXPECT_EQ(actual.matchRecords[i]->stage, expected.matchRecords[i]->stage) << i;
+    EXPECT_EQ(actual.matchRecords[i]->score, expected.matchRecords[i]->score) << i;
+    EXPECT_EQ(actual.matchRecords[i]->isPlaying, expected.matchRecords[i]->isPlaying) << i;
+  }
+  EXPECT_EQ(actual.powerupQuantities, expected.powerupQuantities);
+  EXPECT_EQ(actual.powerupUnlocked, expected.powerupUnlocked);
+}
+
+TEST_F(Profile, FirstRunGivesTheDefaultsAndStoresNothing) {
+  Settings settings(SettingsFile());
+  const auto user = UserData::LoadOrCreate(settings);
+  EXPECT_EQ(user->coin, 0);
+  EXPECT_EQ(user->highscore, 0);
+  EXPECT_TRUE(user->enableSound);
+  EXPECT_TRUE(user->enableMusic);
+  EXPECT_FALSE(user->isSingleTap);
+  EXPECT_FALSE(user->receiveWelcomeGift);
+  EXPECT_EQ(user->firstLaunchTime, kNow);
+  EXPECT_TRUE(user->matchRecords.empty());
+  EXPECT_EQ(user->PlayingMatchRecord(), nullptr);
+  const std::map<PowerupType, int> threeEach = {{PowerupType::ChangeColor, 3},
+                                                {PowerupType::Shuffle, 3},
+                                                {PowerupType::Rocket, 3},
+                                                {PowerupType::Bomb, 3}};
+  EXPECT_EQ(user->powerupQuantities, threeEach);
+  for (const auto& [type, unlocked] : user->powerupUnlocked) EXPECT_FALSE(unlocked);
+  EXPECT_EQ(user->powerupUnlocked.size(), 4u);
+
+  EXPECT_FALSE(settings.HasKey(UserData::kSavedKey));
+  EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(Profile, StoredFormIsCompactJsonInFieldOrderInTheProcessSettings) {
+  Files::SetDataDir(_dir);
+  Settings::ResetStored();
+  ASSERT_TRUE(Played().Save());
+
+  const std::string golden =
+      R"({"receiveWelcomeGift":true,"coin":125,"highscore":48210,"enableSound":false,)"
+      R"("enableMusic":false,"isSingleTap":true,"totalPlayedStage":31,"currentRandomStep":4,)"
+      R"("lastReceivedRewardStage":7,"maxStage":12,"unlockedRandomGift":true,)"
+      R"("useFreeContinue":true,"lastSpinTime":5000000001,"firstLaunchTime":1600000000,)"
+      R"("lastWatchAdsShop":4294967296,"matchRecords":[{"stage":12,"score":48210,)"
+      R"("isPlaying":false},{"stage":3,"score":5100,"isPlaying":true}],)"
+      R"("powerupQuantities":{"ChangeColor":0,"Shuffle":1,"Rocket":12,"Bomb":7},)"
+      R"("powerupUnlocked":{"ChangeColor":true,"Shuffle":true,"Rocket":false,"Bomb":true}})";
+  const auto onDisk = nlohmann::json::parse(Files::ReadAll(SettingsFile()).value());
+  EXPECT_EQ(onDisk.at("TD_UserData").get<std::string>(), golden);
+
+  // The same process reads it back through its stored settings.
+  Settings::ResetStored();
+  ExpectSameProfile(*UserData::LoadOrCreate(), Played());
+  Settings::ResetStored();
+}
+
+TEST_F(Profile, SaveAndLoadGiveBackEveryField) {
+  {
+    Settings settings(SettingsFile());
+    ASSERT_TRUE(Played().Save(settings));
+  }
+  Log::Capture capture;
+  Settings reopened(SettingsFile());
+  const auto loaded = UserData::LoadOrCreate(reopened);
+  ExpectSameProfile(*loaded, Played());
+  EXPECT_TRUE(capture.Entries().empty());
+  EXPECT_FALSE(std::filesystem::exists(CorruptFile()));
+}
+
+TEST_F(Profile, MissingMembersAndMapEntriesKeepTheirDefaults) {
+  Log::Capture capture;
+  const auto user = LoadFrom(
+      R"({"coin":40,"powerupQuantities":{"Bomb":7,"None":9,"Laser":2},"extra":[1],)"
+      R"("matchRecords":[{"stage":1,"score":10},{"stage":4,"score":900,"isPlaying":true}]})");
+  EXPECT_EQ(user->coin, 40);
+  EXPECT_EQ(user->firstLaunchTime, kNow);  // the time of loading
+  EXPECT_TRUE(user->enableSound);
+  const std::map<PowerupType, int> expected = {{PowerupType::ChangeColor, 3},
+                                               {PowerupType::Shuffle, 3},
+                                               {PowerupType::Rocket, 3},
+                                               {PowerupType::Bomb, 7}};
+  EXPECT_EQ(user->powerupQuantities, expected);
+  EXPECT_EQ(user->powerupUnlocked.size(), 4u);
+  // Records come in the stored order, each missing member at its default.
+  ASSERT_EQ(user->matchRecords.size(), 2u);
+  EXPECT_EQ(user->matchRecords[0]->score, 10);
+  EXPECT_FALSE(user->matchRecords[0]->isPlaying);
+  EXPECT_EQ(user->matchRecords[1]->stage, 4);
+  // Unknown names are no fault.
+  EXPECT_TRUE(capture.Entries().empty());
+  EXPECT_FALSE(std::filesystem::exists(CorruptFile()));
+}
+
+TEST_F(Profile, UnreadableProfileIsKeptAsideAndANewOneUsed) {
+  const char* texts[] = {R"({"coin":125,"highscore")", "[1,2]", "42", R"("text")"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    std::filesystem::remove(CorruptFile());
+    Log::Capture capture;
+    Settings settings(SettingsFile());
+    settings.SetString(UserData::kSavedKey, text);
+    const auto user = UserData::LoadOrCreate(settings);
+    EXPECT_EQ(user->coin, 0);
+    EXPECT_EQ(user->firstLaunchTime, kNow);
+    EXPECT_EQ(user->powerupQuantities.at(PowerupType::Bomb), 3);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "TD_UserData"));
+    EXPECT_EQ(Files::ReadAll(CorruptFile()), text);
+
+    // Saving the new profile replaces the stored text but not the copy kept aside.
+    ASSERT_TRUE(user->Save(settings));
+    EXPECT_EQ(Files::ReadAll(CorruptFile()), text);
+  }
+}
+
+TEST_F(Profile, MembersOfTheWrongKindKeepTheirDefaultsWithAWarning) {
+  const struct {
+    const char* stored;
+    const char* member;
+    std::function<void(const UserData&)> check;
+  } cases[] = {
+      {R"({"coin":"12","highscore":500})", "\"coin\"",
+       [](const UserData& u) {
+         EXPECT_EQ(u.coin, 0);
+         EXPECT_EQ(u.highscore, 500);
+       }},
+      {R"({"coin":3000000000})", "\"coin\"", [](const UserData& u) { EXPECT_EQ(u.coin, 0); }},
+      {R"({"coin":2.5})", "\"coin\"", [](const UserData& u) { EXPECT_EQ(u.coin, 0); }},
+      {R"({"enableSound":0})", "\"enableSound\"",
+       [](const UserData& u) { EXPECT_TRUE(u.enableSound); }},
+      {R"({"lastSpinTime":null,"lastWatchAdsShop":5000000001})", "\"lastSpinTime\"",
+       [](const UserData& u) {
+         EXPECT_EQ(u.lastSpinTime, 0);
+         EXPECT_EQ(u.lastWatchAdsShop, 5'000'000'001);
+       }},
+      {R"({"firstLaunchTime":"yesterday"})", "\"firstLaunchTime\"",
+       [](const UserData& u) { EXPECT_EQ(u.firstLaunchTime, kNow); }},
+      {R"({"powerupQuantities":{"Bomb":"x","Rocket":5}})", "\"powerupQuantities.Bomb\"",
+       [](const UserData& u) {
+         EXPECT_EQ(u.powerupQuantities.at(PowerupType::Bomb), 3);
+         EXPECT_EQ(u.powerupQuantities.at(PowerupType::Rocket), 5);
+       }},
+      {R"({"powerupUnlocked":[true,true]})", "\"powerupUnlocked\"",
+       [](const UserData& u) { EXPECT_FALSE(u.powerupUnlocked.at(PowerupType::ChangeColor)); }},
+      {R"({"matchRecords":[{"stage":2,"score":"x"},7,{"stage":1}]})", "\"matchRecords[0].score\"",
+       [](const UserData& u) {
+         ASSERT_EQ(u.matchRecords.size(), 2u);  // the 7 is left out
+         EXPECT_EQ(u.matchRecords[0]->stage, 2);
+         EXPECT_EQ(u.matchRecords[0]->score, 0);
+         EXPECT_EQ(u.matchRecords[1]->stage, 1);
+       }},
+      {R"({"matchRecords":{"stage":2}})", "\"matchRecords\"",
+       [](const UserData& u) { EXPECT_TRUE(u.matchRecords.empty()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::filesystem::remove(CorruptFile());
+    Log::Capture capture;
+    const auto user = LoadFrom(c.stored);
+    c.check(*user);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, c.member));
+    // What could not be read is not lost when the profile is next saved.
+    EXPECT_EQ(Files::ReadAll(CorruptFile()), c.stored);
+  }
+}
+
+TEST_F(Profile, PlayingMatchRecordIsTheFirstPlayingOneInListOrder) {
+  UserData user;
+  user.matchRecords = {Record(5, 900, false), Record(2, 300, false)};
+  EXPECT_EQ(user.PlayingMatchRecord(), nullptr);
+
+  user.matchRecords = {Record(5, 900, false), Record(2, 300, true), Record(1, 100, true)};
+  const MatchRecordPtr playing = user.PlayingMatchRecord();
+  ASSERT_NE(playing, nullptr);
+  EXPECT_EQ(playing, user.matchRecords[1]);
+  // It is the profile's own record: changing it changes the list.
+  playing->isPlaying = false;
+  EXPECT_EQ(user.PlayingMatchRecord(), user.matchRecords[2]);
+}
+
+}  // namespace

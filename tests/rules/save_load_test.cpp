@@ -1,0 +1,221 @@
+#include "rules/save_load.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "rules/board_rules.h"
+#include "rules/events.h"
+#include "rules/game_utils.h"
+#include "rules/main_game_data.h"
+#include "rules_fixture.h"
+
+namespace Tundrel {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) { return Engine::Files::ReadAll(path).value_or("<missing>"); }
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+void FillExample(MainGameData& data) {
+  data.stage = 1;
+  data.score = 250;
+  data.lastScore = 200;
+  data.isStageClear = true;
+  data.turn = 3;
+  Testing::SetBoard(data, {});
+  data.tiles[0][0] = std::make_shared<Tile>(7, 2);
+  data.tiles[2][1] = std::make_shared<Tile>(8, 4);
+  data.tiles[2][1]->pos = TilePos(2, 1);
+  data.sprIndice = {{0, 3}, {1, 0}, {2, 4}, {3, 1}, {4, 2}};
+  data.SetVersion(12);
+  data.SetGameState(GameState::Playing);
+}
+
+const std::string kEmptyColumn = "[null,null,null,null,null,null,null,null,null,null]";
+const std::string kExampleJson =
+    R"({"stage":1,"score":250,"lastScore":200,"isStageClear":true,"isShowRandomGift":false,"turn":3,"tiles":[)"
+    R"([{"id":7,"typeId":2,"pos":{"col":0,"row":0}},null,null,null,null,null,null,null,null,null],)" +
+    kEmptyColumn + "," + R"([null,{"id":8,"typeId":4,"pos":{"col":2,"row":1}},null,null,null,null,null,null,null,null],)" +
+    kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," +
+    kEmptyColumn + "," + kEmptyColumn + R"(],"sprIndice":{"0":3,"1":0,"2":4,"3":1,"4":2},"Version":12,"GameState":2})";
+
+class SaveLoadTest : public Testing::RulesTest {
+ protected:
+  GameCore::Result Load() { return Process(std::make_shared<LoadGameAction>(SerializerSettings{}, "SaveGame.data")); }
+};
+
+TEST_F(SaveLoadTest, TheMatchIsWrittenInItsFixedCompactForm) {
+  FillExample(Data());
+  EXPECT_EQ(Data().ToJson().dump(), kExampleJson);
+
+  AddEndTurnRequests();
+  Data().SetVersion(11);
+  // The random-gift check counts this turn before the save writes it.
+  Data().turn = 2;
+  Process(std::make_shared<UpdateScoreCommand>(0));
+  // Saved at the end of the turn, before the hub raised the version to 12.
+  EXPECT_EQ(Data().Version(), 12);
+  std::string expected = kExampleJson;
+  expected.replace(expected.find("\"Version\":12"), 12, "\"Version\":11");
+  EXPECT_EQ(ReadFile(SaveFile()), expected);
+}
+
+TEST_F(SaveLoadTest, ALoadedMatchIsTheSavedOneWithNoSelection) {
+  WriteFile(SaveFile(), kExampleJson);
+  Data().selectingTiles = TileList{};
+  EXPECT_TRUE(Load().isValid);
+  const MainGameData& loaded = Data();
+  EXPECT_EQ(loaded.ToJson().dump(), kExampleJson);
+  EXPECT_EQ(log->gameData, hub.GameDataPtr());
+  EXPECT_FALSE(loaded.selectingTiles);
+  EXPECT_TRUE(Testing::BoardIsConsistent(loaded));
+  EXPECT_TRUE(log->events.empty());
+  EXPECT_EQ(loaded.Version(), 12) << "loading does not raise the version";
+
+  // A whole random board survives the trip too, in any member order.
+  GameUtils::RandomTiles(Data());
+  Data().tiles[4][9] = nullptr;
+  nlohmann::json reordered = nlohmann::json::parse(Data().ToJson().dump());
+  EXPECT_EQ(MainGameData::FromJson(reordered)->ToJson(), Data().ToJson());
+}
+
+TEST_F(SaveLoadTest, LoadingWithoutAFileIsRefusedQuietly) {
+  Engine::Log::Capture capture;
+  EXPECT_FALSE(Load().isValid);
+  EXPECT_TRUE(capture.Entries().empty());
+  EXPECT_FALSE(std::filesystem::exists(SaveFile().string() + ".corrupt"));
+}
+
+TEST_F(SaveLoadTest, AnImpossibleMatchFileIsRefusedAndKeptAside) {
+  const auto edit = [](const std::function<void(nlohmann::json&)>& change) {
+    nlohmann::json json = nlohmann::json::parse(kExampleJson);
+    change(json);
+    return json.dump();
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"not JSON", "{\"stage\":1,"},
+      {"not an object", "[1,2,3]"},
+      {"nine columns", edit([](auto& j) { j["tiles"].erase(9); })},
+      {"a column of eleven rows", edit([](auto& j) { j["tiles"][3].push_back(nullptr); })},
+      {"a tile id twice", edit([](auto& j) { j["tiles"][2][1]["id"] = 7; })},
+      {"a tile id beyond the views", edit([](auto& j) { j["tiles"][2][1]["id"] = 100; })},
+      {"a colour above 4", edit([](auto& j) { j["tiles"][0][0]["typeId"] = 5; })},
+      {"a negative colour", edit([](auto& j) { j["tiles"][0][0]["typeId"] = -1; })},
+      {"a pos that disagrees with its cell", edit([](auto& j) { j["tiles"][2][1]["pos"]["row"] = 2; })},
+      {"a cell that is not a tile", edit([](auto& j) { j["tiles"][5][5] = 3; })},
+      {"an unknown state", edit([](auto& j) { j["GameState"] = 4; })},
+      {"a negative state", edit([](auto& j) { j["GameState"] = -1; })},
+      {"a missing member", edit([](auto& j) { j.erase("score"); })},
+      {"a member of the wrong kind", edit([](auto& j) { j["stage"] = "1"; })},
+      {"a negative stage", edit([](auto& j) { j["stage"] = -2; })},
+      {"a picture map key that is no colour", edit([](auto& j) { j["sprIndice"]["7"] = 1; })},
+      {"a picture that does not exist", edit([](auto& j) { j["sprIndice"]["2"] = 9; })},
+  };
+  const std::filesystem::path aside = SaveFile().string() + ".corrupt";
+  for (const Case& c : cases) {
+    std::filesystem::remove(aside);
+    WriteFile(SaveFile(), c.text);
+    const auto before = hub.GameDataPtr();
+    Engine::Log::Capture capture;
+    EXPECT_FALSE(Load().isValid) << c.name;
+    EXPECT_EQ(hub.GameDataPtr(), before) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(SaveFile())) << c.name;
+    EXPECT_EQ(ReadFile(aside), c.text) << c.name;
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, ".corrupt")) << c.name;
+  }
+}
+
+TEST_F(SaveLoadTest, OnlyTurnsThatChangeTheMatchRewriteTheFileAndLogTheBoard) {
+  AddEndTurnRequests();
+  Testing::SetBoard(Data(), {"00"});
+  WriteFile(SaveFile(), "untouched");
+  Engine::Log::Capture capture;
+  Process(std::make_shared<TapOnTileAction>(TilePos(0, 0)));
+  EXPECT_EQ(ReadFile(SaveFile()), "untouched");
+  EXPECT_TRUE(capture.Entries().empty());
+
+  Process(std::make_shared<UpdateScoreCommand>(5));
+  EXPECT_EQ(ReadFile(SaveFile()), [&] {
+    // What was saved is the match as it stood before the hub raised the version.
+    nlohmann::ordered_json json = Data().ToJson();
+    json["Version"] = Data().Version() - 1;
+    return json.dump();
+  }());
+  ASSERT_EQ(capture.Entries().size(), 1u);
+  EXPECT_EQ(capture.Entries()[0].text.substr(0, 4), "v0 \n");
+}
+
+TEST_F(SaveLoadTest, AnEndedMatchLeavesNoFileBehind) {
+  AddEndTurnRequests();
+  Process(std::make_shared<UpdateScoreCommand>(5));
+  ASSERT_TRUE(std::filesystem::exists(SaveFile()));
+  Data().SetGameState(GameState::Ended);
+  Process(std::make_shared<UpdateScoreCommand>(5));
+  EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+  Process(std::make_shared<UpdateScoreCommand>(5));
+  EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+}
+
+TEST_F(SaveLoadTest, AFailedWriteLeavesThePreviousFileWhole) {
+  AddEndTurnRequests();
+  Process(std::make_shared<UpdateScoreCommand>(5));
+  const std::string saved = ReadFile(SaveFile());
+  // A folder where the save writes its temporary file makes the write fail.
+  const std::filesystem::path blocker = SaveFile().string() + ".tmp-" + std::to_string(::getpid());
+  std::filesystem::create_directory(blocker);
+  Engine::Log::Capture capture;
+  EXPECT_TRUE(Process(std::make_shared<UpdateScoreCommand>(5)).isValid);
+  EXPECT_EQ(ReadFile(SaveFile()), saved);
+  EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, "SaveGame.data"));
+  std::filesystem::remove(blocker);
+}
+
+TEST_F(SaveLoadTest, RemapReplaysTheLoadedMatchForThePresentation) {
+  for (bool cleared : {false, true}) {
+    log->events.clear();
+    Data().score = 4321;
+    Data().isStageClear = cleared;
+    const int version = Data().Version();
+    EXPECT_TRUE(Process(std::make_shared<RemapDataAction>()).isValid);
+    std::vector<std::string> expected = {"UpdateScoreEvent",   "UpdateStageEvent",
+                                         "UpdateCoinEvent",    "UpdatePowerupStateEvent",
+                                         "UpdateScoreDescriptionEvent", "NewGameEvent"};
+    if (cleared) expected.push_back("StageClearEvent");
+    EXPECT_EQ(log->Names(), expected);
+    const auto* score = log->Find<UpdateScoreEvent>();
+    EXPECT_EQ(score->oldScore, 0);
+    EXPECT_EQ(score->newScore, 4321);
+    EXPECT_FALSE(score->anim);
+    if (cleared) {
+      EXPECT_TRUE(log->Find<StageClearEvent>()->show);
+      EXPECT_FALSE(log->Find<StageClearEvent>()->anim);
+    }
+    EXPECT_EQ(Data().Version(), version);
+  }
+}
+
+TEST_F(SaveLoadTest, TheBoardLogRunsFromTheTopRowDown) {
+  Testing::SetBoard(Data(), {"0123401234"});
+  Data().tiles[5][0] = nullptr;
+  Data().SetVersion(5);
+  std::string expected = "v5 \n";
+  for (int row = 0; row < 9; ++row) expected += "_ _ _ _ _ _ _ _ _ _ \n";
+  expected += "0 1 2 3 4 _ 1 2 3 4 \n";
+  hub.EnqueueEndTurn(std::make_shared<LogBoardAction>());
+  Engine::Log::Capture capture;
+  Process(std::make_shared<UpdateScoreCommand>(0));
+  ASSERT_EQ(capture.Entries().size(), 1u);
+  EXPECT_EQ(capture.Entries()[0].level, Engine::LogLevel::Line);
+  EXPECT_EQ(capture.Entries()[0].text, expected);
+}
+
+}  // namespace
+}  // namespace Tundrel

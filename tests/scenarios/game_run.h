@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace TundrelScenario {
+
+// What one run of the game left behind.
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// A fresh folder for one test: the game's data folder is "data" inside it, scripts and what the
+// scripts write go beside it. Removed with the object.
+class RunFolder {
+ public:
+  RunFolder();
+  ~RunFolder();
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return _path; }
+  std::filesystem::path DataDir() const { return _path / "data"; }
+  // The full path of a file in this folder, for scripts (which resolve relative paths against the
+  // game's working folder).
+  std::string File(const std::string& name) const { return (_path / name).string(); }
+  // Runs the game headless with this script and the extra options, in this folder.
+  RunResult Run(const std::string& script, const std::string& options = "") const;
+  nlohmann::json ReadJson(const std::string& file) const;
+
+ private:
+  std::filesystem::path _path;
+};
+
+// Runs the game with exactly these options (no folder, no script added).
+RunResult RunWithOptions(const std::string& options, const std::filesystem::path& outputFile);
+
+}  // namespace TundrelScenario

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "game_run.h"
+
+namespace TundrelScenario {
+namespace {
+
+// A script that goes wrong stops the run with exit code 1, naming the line and the reason; the
+// lines before it have run.
+TEST(ScriptFailures, EachFailureNamesItsLineAndReason) {
+  struct Case {
+    const char* script;
+    const char* options;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wait_idle\n# fine so far\nfly away\n", "", "Script line 3: unknown command \"fly\""},
+      {"wait_idle\npress buttonNope\n", "", "Script line 2: no object named \"buttonNope\" in scene \"MainMenu\""},
+      {"press textTitle\n", "", "Script line 1: \"textTitle\" is not a button"},
+      {"wait 0.1\nexpect_scene MainGame\n", "", "Script line 2: expected scene \"MainGame\" but the scene is \"MainMenu\""},
+      {"tap_cell 3 3\n", "", "Script line 1: there is no board to tap in scene \"MainMenu\""},
+      {"tap 0 50\n", "--scene MainGame", "Script line 1: the point (0.000000, 50.000000) is off the screen"},
+      {"expect_text textStage Stage 9\n", "--scene MainGame",
+       "Script line 1: \"textStage\" shows \"Stage 1\", not \"Stage 9\""},
+      // Powerups start locked.
+      {"press buttonRocket\n", "--scene MainGame", "Script line 1: button \"buttonRocket\" is not interactable"},
+      // The game-over panel only shows once a match has ended.
+      {"press buttonNewGame\n", "--scene MainGame", "Script line 1: button \"buttonNewGame\" is not active"},
+      {"wait_idle\nads complete\n", "", "Script line 2: \"ads\" is not available yet"},
+      {"store approve\n", "", "Script line 1: \"store\" is not available yet"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    RunFolder folder;
+    const RunResult run = folder.Run(c.script, c.options);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+}
+
+TEST(ScriptFailures, AMistakeAnywhereStopsTheScriptBeforeItRuns) {
+  RunFolder folder;
+  const RunResult run = folder.Run("dump " + folder.File("first.json") + "\nwait 1 2\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("Script line 2: expected \"wait S\""), std::string::npos) << run.output;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "first.json"));
+}
+
+TEST(ScriptFailures, ABadCommandLineShowsTheUsageAndExitsWithTwo) {
+  RunFolder folder;
+  for (const char* options : {"--size big", "--headless", "--scene Shop --headless --script -", "--volume 3"}) {
+    SCOPED_TRACE(options);
+    const RunResult run = RunWithOptions(std::string(options) + " < /dev/null", folder.Path() / "out.txt");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+  }
+  const RunResult run = RunWithOptions("--headless", folder.Path() / "out.txt");
+  EXPECT_NE(run.output.find("usage: tundrel [options]"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--headless needs --script"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace TundrelScenario
