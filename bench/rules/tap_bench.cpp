@@ -12,16 +12,15 @@
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
 #include "profile/user_data.h"
-#include "rules/board_rules.h"
 #include "rules/game_utils.h"
-#include "rules/gift_checks.h"
 #include "rules/level_config.h"
 #include "rules/main_game_data.h"
+#include "rules/match_rules.h"
 #include "rules/new_game.h"
-#include "rules/powerup_rules.h"
 #include "rules/save_load.h"
-#include "rules/stage_rules.h"
 #include "rules/tap_rules.h"
+
+#include "board_setup.h"
 
 namespace Tundrel {
 namespace {
@@ -64,28 +63,14 @@ std::shared_ptr<LevelConfig> BenchConfig() {
 // presentation: events without a handler are dropped, as on a screen that draws nothing.
 struct BenchScreen {
   BenchScreen() {
-    hub.Register(std::make_unique<NewGameActionExecutor>());
-    hub.Register(std::make_unique<NewStateCommandExecutor>());
-    hub.Register(std::make_unique<SaveGameActionExecutor>());
-    hub.Register(std::make_unique<CheckEndStateActionExecutor>());
-    hub.Register(std::make_unique<CheckStageClearActionExecutor>());
-    hub.Register(std::make_unique<CheckShowRandomGiftActionExecutor>());
-    hub.Register(std::make_unique<CheckShowChestActionExecutor>());
-    auto tap = std::make_unique<TapOnTileActionExecutor>();
-    tapExecutor = tap.get();
-    hub.Register(std::move(tap));
-    hub.Register(std::make_unique<LogBoardActionExecutor>());
-    hub.Register(std::make_unique<DestroyTilesCommandExecutor>());
-    hub.Register(std::make_unique<CheckShiftTilesCommandExecutor>());
-    hub.Register(std::make_unique<UpdateScoreCommandExecutor>());
-    hub.Register(std::make_unique<CalculateBonusScoreCommandExecutor>());
-    hub.EnqueueEndTurn(std::make_shared<CheckShowRandomGiftAction>());
-    hub.EnqueueEndTurn(std::make_shared<SaveGameAction>(SerializerSettings{}, "SaveGame.data", true));
-    hub.EnqueueEndTurn(std::make_shared<LogBoardAction>());
+    RegisterMatchRules(hub);
+    EnqueueMatchEndTurnRequests(hub, SerializerSettings{}, "SaveGame.data");
+    tapExecutor.Initialize(hub);
   }
 
   GameCore::GameHub<MainGameData> hub;
-  TapOnTileActionExecutor* tapExecutor = nullptr;
+  // Not registered: finds the group to tap outside the timed call.
+  TapOnTileActionExecutor tapExecutor;
 };
 
 // One tap that pops a group on a full board: the whole chain (destroy, fall, close, checks,
@@ -116,7 +101,7 @@ void SingleTapPopOnAFullBoard(benchmark::State& state) {
     data.score = 0;
     TilePos target(-1, -1);
     for (int cell = 0; cell < 100 && target.col < 0; ++cell) {
-      if (screen.tapExecutor->GetSelectingTiles(cell / 10, cell % 10)) target = TilePos(cell / 10, cell % 10);
+      if (screen.tapExecutor.GetSelectingTiles(cell / 10, cell % 10)) target = TilePos(cell / 10, cell % 10);
     }
     auto tap = std::make_shared<TapOnTileAction>(target);
     state.ResumeTiming();
@@ -136,14 +121,8 @@ BENCHMARK(SingleTapPopOnAFullBoard)
 // The flood fill on the worst board: one colour everywhere, so the group is all 100 tiles.
 void GetSelectingTilesOnABoardOfOneColour(benchmark::State& state) {
   BenchScreen screen;
-  MainGameData& data = screen.hub.GameData();
-  for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
-    for (int row = 0; row < MainGameData::kBoardHeight; ++row) {
-      data.tiles[col][row] = std::make_shared<Tile>(col * 10 + row, 0);
-      data.tiles[col][row]->pos = TilePos(col, row);
-    }
-  }
-  for (auto _ : state) benchmark::DoNotOptimize(screen.tapExecutor->GetSelectingTiles(4, 4));
+  Testing::SetFullBoardOfOneColour(screen.hub.GameData(), 0);
+  for (auto _ : state) benchmark::DoNotOptimize(screen.tapExecutor.GetSelectingTiles(4, 4));
 }
 BENCHMARK(GetSelectingTilesOnABoardOfOneColour)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -34,7 +34,7 @@ BoardView::BoardView(Engine::Scene& scene, const TilePictures& pictures, const B
   card.SetSortingOrder(-1);
 
   Engine::GameObject& container = scene.CreateObject("PlayingTiles");
-  const Engine::Vector2 tileWorldSize = pictures.Picture(0, 0)->WorldSize();
+  const Engine::Vector2 tileWorldSize = pictures.TileWorldSize(geometry.originalTileSize);
   const float scale = geometry.TileSize().x / tileWorldSize.x;
   _views.reserve(kPoolSize);
   for (int id = 0; id < kPoolSize; ++id) {

@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/number_format.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "profile/user_data.h"
 #include "rules/game_state.h"
@@ -175,13 +176,23 @@ void GameHud::Show(const MainGameData& data, const UserData& profile, const Leve
   SetText(_finalScore, "Score " + Engine::FormatN0(data.score));
 }
 
-void GameHud::OpenColourPicker(int currentTypeId) {
+void GameHud::OpenColourPicker(int currentTypeId, Vector2 tileCentre, float tileHeight) {
   for (int colour = 0; colour < 5; ++colour) {
     if (Engine::Button* button = _colours[static_cast<std::size_t>(colour)].Get()) {
       button->SetInteractable(colour != currentTypeId);
     }
   }
-  if (Engine::GameObject* picker = _picker.Get()) picker->SetActive(true);
+  Engine::GameObject* picker = _picker.Get();
+  if (picker == nullptr) return;
+  if (auto* rect = picker->GetComponent<Engine::RectTransform>()) {
+    const bool below = tileCentre.y > 0.0f;
+    rect->SetPivot(below ? kTop : kBottom);
+    const float edge = below ? tileCentre.y - tileHeight * 0.5f : tileCentre.y + tileHeight * 0.5f;
+    picker->SetPosition(Engine::Vector3(tileCentre.x, edge, 0.0f));
+    // Centred across the screen: the panel is nearly as wide as the reference layout.
+    rect->SetAnchoredX(0.0f);
+  }
+  picker->SetActive(true);
 }
 
 void GameHud::CloseColourPicker() {

@@ -43,8 +43,10 @@ class GameHud {
 
   void Show(const MainGameData& data, const UserData& profile, const LevelConfig& config,
             PowerupType armed);
-  // Opens the colour picker with every colour but `currentTypeId` to choose from.
-  void OpenColourPicker(int currentTypeId);
+  // Opens the colour picker with every colour but `currentTypeId` to choose from, next to the
+  // tile at world point `tileCentre` (of height `tileHeight`): below a tile in the upper half of
+  // the view, above one in the lower half, so the tile being repainted stays in sight.
+  void OpenColourPicker(int currentTypeId, Engine::Vector2 tileCentre, float tileHeight);
   void CloseColourPicker();
   bool ColourPickerOpen() const;
   // "panelColorPicker" and "panelGameOver" while they show.

@@ -15,8 +15,8 @@
 #include "profile/match_record.h"
 #include "profile/user_data.h"
 #include "rules/board_rules.h"
-#include "rules/gift_checks.h"
 #include "rules/level_config.h"
+#include "rules/match_rules.h"
 #include "rules/new_game.h"
 #include "rules/powerup_rules.h"
 #include "rules/save_load.h"
@@ -65,7 +65,7 @@ void InterimGameScreen::Awake() {
   }
   if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetMusicVolume(kGameMusicVolume);
 
-  _geometry.originalTileSize = _pictures.Picture(0, 0)->WorldSize();
+  _geometry.originalTileSize = _pictures.TileWorldSize(_geometry.originalTileSize);
   _geometry.Calculate(*view);
   _board = std::make_unique<BoardView>(Owner().OwnerScene(), _pictures, _geometry,
                                        _kit.Sprites().Get("panel_card"));
@@ -84,26 +84,7 @@ void InterimGameScreen::InitGameHub() {
   // The hub's request log goes with a diagnostic file (--log); the console only gets the board log.
   _gameHub->SetEnableLog(Engine::Log::WritesToFile());
   GameCore::GameHub<MainGameData>& hub = *_gameHub;
-  hub.Register(std::make_unique<NewGameActionExecutor>());
-  hub.Register(std::make_unique<NewCustomGameActionExecutor>());
-  hub.Register(std::make_unique<NewStateCommandExecutor>());
-  hub.Register(std::make_unique<SaveGameActionExecutor>());
-  hub.Register(std::make_unique<LoadGameActionExecutor<MainGameData>>());
-  hub.Register(std::make_unique<RemapDataActionExecutor>());
-  hub.Register(std::make_unique<CheckEndStateActionExecutor>());
-  hub.Register(std::make_unique<CheckStageClearActionExecutor>());
-  hub.Register(std::make_unique<CheckShowRandomGiftActionExecutor>());
-  hub.Register(std::make_unique<CheckShowChestActionExecutor>());
-  hub.Register(std::make_unique<TapOnTileActionExecutor>());
-  hub.Register(std::make_unique<LogBoardActionExecutor>());
-  hub.Register(std::make_unique<DestroyTilesCommandExecutor>());
-  hub.Register(std::make_unique<CheckShiftTilesCommandExecutor>());
-  hub.Register(std::make_unique<UpdateScoreCommandExecutor>());
-  hub.Register(std::make_unique<ChangeColorPowerupCommandExecutor>());
-  hub.Register(std::make_unique<ShuffleBoardPowerupCommandExecutor>());
-  hub.Register(std::make_unique<RocketPowerupCommandExecutor>());
-  hub.Register(std::make_unique<BombPowerupCommandExecutor>());
-  hub.Register(std::make_unique<CalculateBonusScoreCommandExecutor>());
+  RegisterMatchRules(hub);
   RegisterInterimEventHandlers(hub);
 }
 
@@ -113,9 +94,7 @@ void InterimGameScreen::InitEvents() {
 }
 
 void InterimGameScreen::InitGame() {
-  _gameHub->EnqueueEndTurn(Make<CheckShowRandomGiftAction>());
-  _gameHub->EnqueueEndTurn(Make<SaveGameAction>(SerializerSettings{}, kSaveFileName, true));
-  _gameHub->EnqueueEndTurn(Make<LogBoardAction>());
+  EnqueueMatchEndTurnRequests(*_gameHub, SerializerSettings{}, kSaveFileName);
 
   // Both choices of the menu are taken out of the cache, even when only one is used.
   GameCore::MemCache::Get<bool>("load_game", true);
@@ -161,7 +140,7 @@ void InterimGameScreen::OnTouchBegan(const GameCore::TouchBeganSignal& signal) {
       if (!tile) return;
       // Nothing changes until a colour is chosen.
       _colourTarget = cell;
-      _hud->OpenColourPicker(tile->typeId);
+      _hud->OpenColourPicker(tile->typeId, _geometry.BoardPos(cell.col, cell.row).XY(), _geometry.TileSize().y);
       return;
     }
     case PowerupType::Shuffle:

@@ -59,4 +59,13 @@ const Engine::SpritePtr& TilePictures::Picture(int typeId, int variant) const {
   return colours.at(static_cast<std::size_t>(typeId)).at(static_cast<std::size_t>(variant));
 }
 
+Engine::Vector2 TilePictures::TileWorldSize(Engine::Vector2 fallback) const {
+  for (const auto& variants : colours) {
+    for (const Engine::SpritePtr& picture : variants) {
+      if (picture && !picture->missing) return picture->WorldSize();
+    }
+  }
+  return fallback;
+}
+
 }  // namespace Tundrel

@@ -25,6 +25,9 @@ struct TilePictures {
 
   // The picture of colour `typeId` in variant `variant`; throws std::out_of_range beyond the lists.
   const Engine::SpritePtr& Picture(int typeId, int variant) const;
+  // The world size of one tile, from the first picture that was found: a missing picture has
+  // only a stand-in size, which must not resize the whole board. `fallback` when none was found.
+  Engine::Vector2 TileWorldSize(Engine::Vector2 fallback) const;
 };
 
 }  // namespace Tundrel

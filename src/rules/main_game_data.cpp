@@ -1,8 +1,10 @@
 #include "rules/main_game_data.h"
 
+#include <charconv>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -124,6 +126,64 @@ nlohmann::ordered_json MainGameData::ToJson() const {
   add(json, "Version", _version);
   add(json, "GameState", static_cast<int>(_gameState));
   return json;
+}
+
+namespace {
+
+// Appends JSON text: member names are fixed ASCII words, so nothing needs escaping.
+class JsonText {
+ public:
+  explicit JsonText(std::string& text) : _text(text) {}
+
+  JsonText& Raw(std::string_view text) {
+    _text.append(text);
+    return *this;
+  }
+  JsonText& Number(int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    _text.append(digits, end);
+    return *this;
+  }
+  JsonText& Bool(bool value) { return Raw(value ? "true" : "false"); }
+
+ private:
+  std::string& _text;
+};
+
+}  // namespace
+
+std::string MainGameData::ToCompactJsonText() const {
+  // A full board takes a little under 5 kB.
+  std::string text;
+  text.reserve(5120);
+  JsonText json(text);
+  json.Raw("{\"stage\":").Number(stage).Raw(",\"score\":").Number(score);
+  json.Raw(",\"lastScore\":").Number(lastScore).Raw(",\"isStageClear\":").Bool(isStageClear);
+  json.Raw(",\"isShowRandomGift\":").Bool(isShowRandomGift).Raw(",\"turn\":").Number(turn);
+  json.Raw(",\"tiles\":[");
+  for (int col = 0; col < kBoardWidth; ++col) {
+    json.Raw(col == 0 ? "[" : ",[");
+    for (int row = 0; row < kBoardHeight; ++row) {
+      if (row > 0) json.Raw(",");
+      const TilePtr& tile = tiles[col][row];
+      if (tile == nullptr) {
+        json.Raw("null");
+        continue;
+      }
+      json.Raw("{\"id\":").Number(tile->id).Raw(",\"typeId\":").Number(tile->typeId);
+      json.Raw(",\"pos\":{\"col\":").Number(tile->pos.col).Raw(",\"row\":").Number(tile->pos.row).Raw("}}");
+    }
+    json.Raw("]");
+  }
+  json.Raw("],\"sprIndice\":{");
+  for (bool first = true; const auto& [typeId, picture] : sprIndice) {
+    json.Raw(first ? "\"" : ",\"").Number(typeId).Raw("\":").Number(picture);
+    first = false;
+  }
+  json.Raw("},\"Version\":").Number(_version).Raw(",\"GameState\":").Number(static_cast<int>(_gameState));
+  json.Raw("}");
+  return text;
 }
 
 std::shared_ptr<MainGameData> MainGameData::FromJson(const nlohmann::json& json) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -53,6 +54,10 @@ class MainGameData final : public GameCore::IGameData {
 
   // The match as the match file holds it: members in a fixed order, null for an empty cell.
   nlohmann::ordered_json ToJson() const;
+  // The same match as ToJson().dump() writes it, byte for byte, but written straight to text:
+  // the match is saved after every turn, and building the JSON tree first costs several times
+  // as much as the text itself.
+  std::string ToCompactJsonText() const;
   // A match read back from the match file's JSON. Throws std::runtime_error naming the member
   // when the JSON does not describe a possible match (a member missing or of the wrong kind, a
   // board that is not 10 x 10, a tile id twice or outside 0-99, a colour outside 0-4, a tile whose

@@ -24,7 +24,11 @@ bool SaveGameActionExecutor::Execute(SaveGameAction& request) {
     if (error) Engine::Log::Warning("Could not delete the ended match " + request.filePath.string() + ": " + error.message());
     return true;
   }
-  if (hub.DataChanged()) Engine::Files::WriteAtomic(request.filePath, data.ToJson().dump(request.settings.indent));
+  if (!hub.DataChanged()) return true;
+  // The compact form is written directly; an indented one (for reading by hand) goes through the tree.
+  const std::string text =
+      request.settings.indent < 0 ? data.ToCompactJsonText() : data.ToJson().dump(request.settings.indent);
+  Engine::Files::WriteAtomic(request.filePath, text);
   return true;
 }
 

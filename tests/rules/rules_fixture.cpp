@@ -7,14 +7,9 @@
 #include "core/locator.h"
 #include "engine/base/files.h"
 #include "engine/base/settings.h"
-#include "rules/board_rules.h"
 #include "rules/events.h"
-#include "rules/gift_checks.h"
-#include "rules/new_game.h"
-#include "rules/powerup_rules.h"
-#include "rules/save_load.h"
+#include "rules/match_rules.h"
 #include "rules/serializer_settings.h"
-#include "rules/stage_rules.h"
 
 namespace Tundrel::Testing {
 
@@ -88,34 +83,6 @@ std::shared_ptr<LevelConfig> MakeTestConfig() {
   return config;
 }
 
-void SetBoard(MainGameData& data, const std::vector<std::string>& rows) {
-  for (auto& column : data.tiles) column.fill(nullptr);
-  const int height = static_cast<int>(rows.size());
-  int id = 0;
-  for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
-    for (int row = 0; row < height; ++row) {
-      const std::string& text = rows[static_cast<std::size_t>(height - 1 - row)];
-      if (col >= static_cast<int>(text.size()) || text[static_cast<std::size_t>(col)] == '.') continue;
-      auto tile = std::make_shared<Tile>(id++, text[static_cast<std::size_t>(col)] - '0');
-      tile->pos = TilePos(col, row);
-      data.tiles[col][row] = std::move(tile);
-    }
-  }
-}
-
-std::vector<std::string> BoardRows(const MainGameData& data) {
-  std::vector<std::string> rows;
-  for (int row = MainGameData::kBoardHeight - 1; row >= 0; --row) {
-    std::string text;
-    for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
-      const TilePtr& tile = data.tiles[col][row];
-      text += tile == nullptr ? '.' : static_cast<char>('0' + tile->typeId);
-    }
-    rows.push_back(text);
-  }
-  return rows;
-}
-
 ::testing::AssertionResult BoardIsConsistent(const MainGameData& data) {
   std::bitset<MainGameData::kBoardWidth * MainGameData::kBoardHeight> ids;
   for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
@@ -136,31 +103,6 @@ std::vector<std::string> BoardRows(const MainGameData& data) {
   return ::testing::AssertionSuccess();
 }
 
-void RegisterRuleHandlers(GameCore::GameHub<MainGameData>& hub, TapOnTileActionExecutor** tapExecutor) {
-  hub.Register(std::make_unique<NewGameActionExecutor>());
-  hub.Register(std::make_unique<NewCustomGameActionExecutor>());
-  hub.Register(std::make_unique<NewStateCommandExecutor>());
-  hub.Register(std::make_unique<SaveGameActionExecutor>());
-  hub.Register(std::make_unique<LoadGameActionExecutor<MainGameData>>());
-  hub.Register(std::make_unique<RemapDataActionExecutor>());
-  hub.Register(std::make_unique<CheckEndStateActionExecutor>());
-  hub.Register(std::make_unique<CheckStageClearActionExecutor>());
-  hub.Register(std::make_unique<CheckShowRandomGiftActionExecutor>());
-  hub.Register(std::make_unique<CheckShowChestActionExecutor>());
-  auto tap = std::make_unique<TapOnTileActionExecutor>();
-  if (tapExecutor != nullptr) *tapExecutor = tap.get();
-  hub.Register(std::move(tap));
-  hub.Register(std::make_unique<LogBoardActionExecutor>());
-  hub.Register(std::make_unique<DestroyTilesCommandExecutor>());
-  hub.Register(std::make_unique<CheckShiftTilesCommandExecutor>());
-  hub.Register(std::make_unique<UpdateScoreCommandExecutor>());
-  hub.Register(std::make_unique<ChangeColorPowerupCommandExecutor>());
-  hub.Register(std::make_unique<ShuffleBoardPowerupCommandExecutor>());
-  hub.Register(std::make_unique<RocketPowerupCommandExecutor>());
-  hub.Register(std::make_unique<BombPowerupCommandExecutor>());
-  hub.Register(std::make_unique<CalculateBonusScoreCommandExecutor>());
-}
-
 void RegisterEventRecorders(GameCore::GameHub<MainGameData>& hub) {
   RegisterRecorders<NewGameEvent, NewStateEvent, UpdateBoardEvent, TapOnTileEvent, DestroyTilesEvent, MoveTilesEvent,
                     UpdateScoreEvent, UpdateScoreDescriptionEvent, UpdateStageEvent, UpdateCoinEvent,
@@ -175,7 +117,8 @@ RulesTest::RulesTest() : user(std::make_shared<UserData>()), config(MakeTestConf
   GameCore::Locator<LevelConfig>::Set(config);
   hub.SetControllerData(log);
   log->SetGameData(hub.GameDataPtr());
-  RegisterRuleHandlers(hub, &tapExecutor);
+  RegisterMatchRules(hub);
+  tapExecutor.Initialize(hub);
   RegisterEventRecorders(hub);
   Data().SetGameState(GameState::Playing);
 }
@@ -185,10 +128,6 @@ RulesTest::~RulesTest() {
   GameCore::Locator<LevelConfig>::Set(nullptr);
 }
 
-void RulesTest::AddEndTurnRequests() {
-  hub.EnqueueEndTurn(std::make_shared<CheckShowRandomGiftAction>());
-  hub.EnqueueEndTurn(std::make_shared<SaveGameAction>(SerializerSettings{}, "SaveGame.data", true));
-  hub.EnqueueEndTurn(std::make_shared<LogBoardAction>());
-}
+void RulesTest::AddEndTurnRequests() { EnqueueMatchEndTurnRequests(hub, SerializerSettings{}, "SaveGame.data"); }
 
 }  // namespace Tundrel::Testing

@@ -16,6 +16,7 @@
 #include "rules/level_config.h"
 #include "rules/main_game_data.h"
 #include "rules/tap_rules.h"
+#include "board_setup.h"
 
 namespace Tundrel {
 
@@ -89,12 +90,6 @@ class SignalSpy {
 // them: targets 1000, 2000, 3000, then +1000 per stage.
 std::shared_ptr<LevelConfig> MakeTestConfig();
 
-// Fills the board from text rows listed top to bottom (the last string is row 0): '0'-'4' a tile
-// of that colour, '.' an empty cell; columns from the left; unlisted cells are empty. Ids count
-// up column by column from 0.
-void SetBoard(MainGameData& data, const std::vector<std::string>& rows);
-// The board as the same kind of text, ten rows of ten, top row first.
-std::vector<std::string> BoardRows(const MainGameData& data);
 // Every occupied cell's tile has pos equal to the cell, and every tile id is one of 0-99, once.
 ::testing::AssertionResult BoardIsConsistent(const MainGameData& data);
 
@@ -118,11 +113,10 @@ class RulesTest : public ::testing::Test {
   std::shared_ptr<LevelConfig> config;
   std::shared_ptr<EventLog> log;
   GameCore::GameHub<MainGameData> hub;
-  TapOnTileActionExecutor* tapExecutor = nullptr;
+  // Not registered: it only finds groups on the hub's board for the tests.
+  TapOnTileActionExecutor tapExecutor;
 };
 
-// Registers every request handler of the rules on a hub.
-void RegisterRuleHandlers(GameCore::GameHub<MainGameData>& hub, TapOnTileActionExecutor** tapExecutor = nullptr);
 // Registers a recorder for every event class.
 void RegisterEventRecorders(GameCore::GameHub<MainGameData>& hub);
 

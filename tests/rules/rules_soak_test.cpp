@@ -16,6 +16,7 @@
 #include "rules/events.h"
 #include "rules/game_utils.h"
 #include "rules/gift_checks.h"
+#include "rules/match_rules.h"
 #include "rules/new_game.h"
 #include "rules/powerup_rules.h"
 #include "rules/rules_context.h"
@@ -49,11 +50,12 @@ Colours CountColours(const MainGameData& data) {
 // independent check of the saved text that costs far less than the JSON library in a debug build.
 class ExpectedFile {
  public:
-  std::string Text(const MainGameData& data, int version) {
+  // giftShown stands in for the data's isShowRandomGift when given.
+  std::string Text(const MainGameData& data, int version, std::optional<bool> giftShown = std::nullopt) {
     _text.clear();
     Add("{\"stage\":").Add(data.stage).Add(",\"score\":").Add(data.score).Add(",\"lastScore\":").Add(data.lastScore);
     Add(",\"isStageClear\":").Add(data.isStageClear ? "true" : "false");
-    Add(",\"isShowRandomGift\":").Add(data.isShowRandomGift ? "true" : "false");
+    Add(",\"isShowRandomGift\":").Add(giftShown.value_or(data.isShowRandomGift) ? "true" : "false");
     Add(",\"turn\":").Add(data.turn).Add(",\"tiles\":[");
     for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
       Add(col == 0 ? "[" : ",[");
@@ -108,11 +110,9 @@ struct Screen {
   Screen() {
     hub.SetControllerData(log);
     log->SetGameData(hub.GameDataPtr());
-    Testing::RegisterRuleHandlers(hub);
+    RegisterMatchRules(hub);
     Testing::RegisterEventRecorders(hub);
-    hub.EnqueueEndTurn(std::make_shared<CheckShowRandomGiftAction>());
-    hub.EnqueueEndTurn(std::make_shared<SaveGameAction>(SerializerSettings{}, kSaveFileName, true));
-    hub.EnqueueEndTurn(std::make_shared<LogBoardAction>());
+    EnqueueMatchEndTurnRequests(hub, SerializerSettings{}, kSaveFileName);
   }
 
   std::shared_ptr<Testing::EventLog> log = std::make_shared<Testing::EventLog>();
@@ -376,11 +376,8 @@ void Soak::CheckFile(const GameCore::Result& result, bool changed, const std::op
     ASSERT_TRUE(file);
     EXPECT_EQ(*file, *fileBefore) << "loading does not write";
     // The gift roll at the end of the loading call may have marked the gift in memory only.
-    nlohmann::ordered_json inMemory = data.ToJson();
-    nlohmann::ordered_json onDisk = nlohmann::ordered_json::parse(*file);
-    inMemory.erase("isShowRandomGift");
-    onDisk.erase("isShowRandomGift");
-    EXPECT_EQ(onDisk, inMemory);
+    const bool giftShownOnDisk = file->find("\"isShowRandomGift\":true") != std::string::npos;
+    EXPECT_EQ(*file, _expectedFile.Text(data, data.Version(), giftShownOnDisk));
     return;
   }
   if (result.isValid && changed) {
@@ -389,7 +386,7 @@ void Soak::CheckFile(const GameCore::Result& result, bool changed, const std::op
     EXPECT_EQ(*file, _expectedFile.Text(data, data.Version() - 1));
     // Reading the file back gives the same match (the reloads read it back through the hub).
     if (++_savesChecked % 16 == 0) {
-      EXPECT_EQ(MainGameData::FromJson(nlohmann::json::parse(*file))->ToJson().dump(), *file);
+      EXPECT_EQ(MainGameData::FromJson(nlohmann::json::parse(*file))->ToCompactJsonText(), *file);
     }
     return;
   }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -62,6 +64,56 @@ TEST_F(SaveLoadTest, TheMatchIsWrittenInItsFixedCompactForm) {
   std::string expected = kExampleJson;
   expected.replace(expected.find("\"Version\":12"), 12, "\"Version\":11");
   EXPECT_EQ(ReadFile(SaveFile()), expected);
+}
+
+TEST_F(SaveLoadTest, TheDirectTextIsTheJsonTreeDumpByteForByte) {
+  struct Case {
+    const char* name;
+    std::function<void(MainGameData&)> fill;
+  };
+  const std::vector<Case> cases = {
+      {"the example", FillExample},
+      {"a new, empty match", [](MainGameData&) {}},
+      {"a full random board in every state",
+       [](MainGameData& data) {
+         GameUtils::RandomTiles(data);
+         data.sprIndice = {{0, 4}, {1, 4}, {2, 0}, {3, 2}, {4, 1}};
+         data.SetGameState(GameState::Ended);
+       }},
+      {"ragged columns after pops",
+       [](MainGameData& data) {
+         Testing::SetBoard(data, {"0.........", "01.3......", "0123401234", "4321043210"});
+         data.isShowRandomGift = true;
+         data.SetGameState(GameState::Initialized);
+       }},
+      {"numbers at the limits",
+       [](MainGameData& data) {
+         data.stage = INT32_MAX;
+         data.score = INT32_MIN;
+         data.lastScore = -1;
+         data.turn = 1000000;
+         data.SetVersion(INT32_MAX);
+         data.sprIndice = {{0, 0}};
+       }},
+  };
+  for (const Case& c : cases) {
+    MainGameData data;
+    c.fill(data);
+    EXPECT_EQ(data.ToCompactJsonText(), data.ToJson().dump()) << c.name;
+  }
+}
+
+TEST_F(SaveLoadTest, AnIndentedSaveIsTheSameMatchSpreadOverLines) {
+  FillExample(Data());
+  hub.EnqueueEndTurn(std::make_shared<SaveGameAction>(SerializerSettings{2}, "SaveGame.data", true));
+  Data().SetVersion(11);
+  Process(std::make_shared<UpdateScoreCommand>(0));
+  const std::string saved = ReadFile(SaveFile());
+  EXPECT_NE(saved.find("\n  \"score\": 250,"), std::string::npos) << saved;
+  EXPECT_EQ(nlohmann::ordered_json::parse(saved).dump(), [] {
+    std::string expected = kExampleJson;
+    return expected.replace(expected.find("\"Version\":12"), 12, "\"Version\":11");
+  }());
 }
 
 TEST_F(SaveLoadTest, ALoadedMatchIsTheSavedOneWithNoSelection) {

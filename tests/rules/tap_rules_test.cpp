@@ -25,12 +25,12 @@ TEST_F(TapTest, GroupsFollowEdgesInVisitingOrder) {
   Testing::SetBoard(Data(), {"0...",
                              "01.0",
                              "0001"});
-  const auto group = tapExecutor->GetSelectingTiles(0, 0);
+  const auto group = tapExecutor.GetSelectingTiles(0, 0);
   ASSERT_TRUE(group);
   EXPECT_EQ(Cells(*group), (std::vector<TilePos>{{0, 0}, {1, 0}, {0, 1}, {2, 0}, {0, 2}}));
-  EXPECT_FALSE(tapExecutor->GetSelectingTiles(3, 1)) << "a lone tile is no group";
-  EXPECT_FALSE(tapExecutor->GetSelectingTiles(2, 1)) << "an empty cell is no group";
-  EXPECT_FALSE(tapExecutor->GetSelectingTiles(-1, 0));
+  EXPECT_FALSE(tapExecutor.GetSelectingTiles(3, 1)) << "a lone tile is no group";
+  EXPECT_FALSE(tapExecutor.GetSelectingTiles(2, 1)) << "an empty cell is no group";
+  EXPECT_FALSE(tapExecutor.GetSelectingTiles(-1, 0));
 }
 
 TEST_F(TapTest, SingleTapOnALoneTileOrAnEmptyCellDoesNothing) {

@@ -96,5 +96,31 @@ TEST(Powerups, ChangeColourRepaintsTheTouchedTileWithThePickedColour) {
   EXPECT_EQ(after["profile"]["powerupQuantities"]["ChangeColor"], 1);
 }
 
+// The picker opens beside the touched tile, so the rest of that row stays in reach: a touch on the
+// neighbouring tile moves the choice there instead of landing on the picker.
+TEST(Powerups, TheColourPickerLeavesTheTouchedRowInReach) {
+  RunFolder folder;
+  StoreProfileWithPowerups(folder);
+  const RunResult look = folder.Run("dump " + folder.File("before.json") + "\nquit\n", "--scene MainGame --seed 5");
+  ASSERT_EQ(look.exitCode, 0) << look.output;
+  const Json tiles = folder.ReadJson("before.json")["match"]["tiles"];
+  const int first = tiles[4][0]["typeId"];
+  const int second = tiles[5][0]["typeId"];
+  int newColour = 0;
+  while (newColour == first || newColour == second) ++newColour;
+
+  const RunResult run = folder.Run("press buttonChangeColor\n"
+                                   "tap_cell 4 0\n"
+                                   "tap_cell 5 0\n"
+                                   "press buttonColor" + std::to_string(newColour) + "\n"
+                                   "dump " + folder.File("after.json") + "\n"
+                                   "quit\n",
+                                   "--scene MainGame");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Json after = folder.ReadJson("after.json")["match"]["tiles"];
+  EXPECT_EQ(after[4][0]["typeId"], first);
+  EXPECT_EQ(after[5][0]["typeId"], newColour);
+}
+
 }  // namespace
 }  // namespace TundrelScenario

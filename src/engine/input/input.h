@@ -66,6 +66,9 @@ class Input {
   void InjectDown(Vector2 screen);
   void InjectMove(Vector2 screen);
   void InjectUp(Vector2 screen);
+  // Events still waiting for a later frame (a burst of quick clicks is played one press or
+  // release a frame), so the window loop keeps stepping instead of sleeping on them.
+  bool HasPending() const { return !_queue.empty(); }
   // Forgets everything queued and held (scene changes in tests).
   void Reset();
 

@@ -186,7 +186,7 @@ int Application::Run() {
   while (!_quit) {
     bool sleptForEvent = false;
     _hadEvents = false;
-    if (!drawAgain && _loop.Idle()) {
+    if (!drawAgain && _loop.Idle() && !_input.HasPending()) {
       // Nothing moves: sleep until an event, or until the next timed routine (in short naps so the
       // game clock, which advances by capped steps, keeps up with real time).
       const std::optional<double> wake = _loop.NextWakeTime();

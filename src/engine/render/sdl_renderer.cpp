@@ -447,13 +447,21 @@ TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize) {
   const std::uint32_t key = (static_cast<std::uint32_t>(face) << 16) | static_cast<std::uint32_t>(pixelSize);
   auto it = _fonts.find(key);
   if (it != _fonts.end()) return it->second;
-  const std::filesystem::path file = _fontsDir / (face == FontFace::Bold ? "Quicksand-Bold.ttf" : "Quicksand-Medium.ttf");
+  const auto fileOf = [this](FontFace f) {
+    return _fontsDir / (f == FontFace::Bold ? "Quicksand-Bold.ttf" : "Quicksand-Medium.ttf");
+  };
+  const std::filesystem::path file = fileOf(face);
   TTF_Font* font = TTF_WasInit() != 0 ? TTF_OpenFont(file.string().c_str(), pixelSize) : nullptr;
   if (font == nullptr) {
+    const std::string reason = TTF_GetError();
+    // The other face of the family still draws readable text.
+    const std::filesystem::path other = fileOf(face == FontFace::Bold ? FontFace::Medium : FontFace::Bold);
+    font = TTF_WasInit() != 0 ? TTF_OpenFont(other.string().c_str(), pixelSize) : nullptr;
     const std::string name = file.string();
     if (std::find(_reported.begin(), _reported.end(), name) == _reported.end()) {
       _reported.push_back(name);
-      Log::Warning("Missing font " + name + " (" + TTF_GetError() + "); texts are drawn as placeholders.");
+      Log::Warning("Missing font " + name + " (" + reason + "); texts are drawn " +
+                   (font != nullptr ? "with " + other.filename().string() + " instead." : "as placeholders."));
     }
   }
   _fonts.emplace(key, font);
