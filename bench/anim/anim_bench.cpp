@@ -1,30 +1,14 @@
 // The frame loop's cost per frame: idle, and with 100 tweens or 100 sequences running. Heap
-// allocations per frame are counted by the replaced global operator new below.
+// allocations per frame are counted by the shared allocation counter.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/routine.h"
 #include "engine/anim/sequence.h"
 #include "engine/anim/tween.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -45,10 +29,10 @@ struct Props {
 void RunFrames(benchmark::State& state) {
   Engine::FrameLoop& loop = Engine::FrameLoop::Main();
   for (int i = 0; i < 10; ++i) loop.Step(kFrame);  // reach the steady state
-  const long long before = gAllocations.load();
+  const AllocCounter::Scope allocations;
   for (auto _ : state) loop.Step(kFrame);
   state.counters["allocs/frame"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+      static_cast<double>(allocations.Made()) / static_cast<double>(state.iterations()));
 }
 
 void BM_StepIdle(benchmark::State& state) {

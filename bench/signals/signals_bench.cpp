@@ -1,27 +1,11 @@
 // Signal firing and delivery: the cost of one queued signal through one subscriber, and whether
-// the steady state allocates (counted by the replaced global operator new below).
+// the steady state allocates (counted by the shared allocation counter).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "core/signals.h"
-
-namespace {
-
-std::atomic<long long> gAllocations{0};
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -41,10 +25,10 @@ struct Counter {
 template <typename Body>
 void Measure(benchmark::State& state, Body body) {
   for (int i = 0; i < 16; ++i) body();  // warm-up: the queue reaches its working size
-  const long long before = gAllocations.load();
+  const AllocCounter::Scope allocations;
   for (auto _ : state) body();
   state.counters["allocs_per_iter"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(state.iterations()));
+      static_cast<double>(allocations.Made()) / static_cast<double>(state.iterations()));
 }
 
 void BM_FireDispatchOneSubscriber(benchmark::State& state) {

@@ -77,18 +77,14 @@ class SignalBus final : public ISignalBus {
     }
   }
 
-  // Queues every signal in order, then hands them to the instant subscribers: each
-  // one-subscriber sees all of them before the next one runs; each batch subscriber gets them
-  // at once.
+  // Hands the signals to the instant subscribers first (each one-subscriber sees all of them
+  // before the next one runs; each batch subscriber gets them at once), then queues them in order
+  // behind whatever is queued by then.
   void Fire(std::span<const T> signals) {
     if (signals.empty()) return;
     Delivery delivery(*this);
     const int count = static_cast<int>(signals.size());
-    // The caller's signals may live in this very queue; a grown queue keeps the old storage
-    // until this call ends, so they stay readable.
     EnsureCapacity(_totalSignal + count, 2);
-    std::copy(signals.begin(), signals.end(), _signals.begin() + _totalSignal);
-    _totalSignal += count;
 
     const std::size_t ones = _oneInstantSubscribers.size();
     for (std::size_t s = 0; s < ones; ++s) {
@@ -100,6 +96,13 @@ class SignalBus final : public ISignalBus {
       const Entry<BatchSubscriber<T>>& entry = *_batchInsantSubscribers[s];
       if (entry.alive) entry.subscriber(signals, count);
     }
+
+    // An instant subscriber may have fired into this bus meanwhile, so the room reserved above
+    // can be gone. The caller's signals may live in this very queue; a grown queue keeps the old
+    // storage until this call ends, so they stay readable.
+    EnsureCapacity(_totalSignal + count, 2);
+    std::copy(signals.begin(), signals.end(), _signals.begin() + _totalSignal);
+    _totalSignal += count;
   }
 
   bool HasSignalInQueue() const { return _totalSignal > 0; }

@@ -5,6 +5,7 @@
 #include "core/signals.h"
 #include "engine/audio/null_audio_device.h"
 #include "engine/base/log.h"
+#include "support/alloc_counter.h"
 
 namespace Tundrel {
 namespace {
@@ -85,6 +86,64 @@ TEST_F(AudioListenerTest, ADestroyedListenerPlaysNothingMore) {
   GameCore::SignalHub::Fire(BombSignal{});
   GameCore::SignalHub::Dispatch();
   EXPECT_EQ(device->PlayedEffects(), Strings{});
+}
+
+// A device that only counts the effects it is asked to play, so that the path from the signal
+// hub to the effect voice is all that allocates, if anything does.
+class CountingDevice final : public Engine::AudioDevice {
+ public:
+  struct CountingEffects final : Engine::EffectSource {
+    int played = 0;
+    void PlayOneShot(const Engine::AudioClip&) override { ++played; }
+  };
+  struct SilentMusic final : Engine::MusicSource {
+    void SetClip(const Engine::AudioClip&) override {}
+    const Engine::AudioClip* Clip() const override { return nullptr; }
+    void SetLoop(bool) override {}
+    bool Loop() const override { return true; }
+    void Play() override {}
+    void Pause() override {}
+    bool IsPlaying() const override { return false; }
+    void SetVolume(float) override {}
+    float Volume() const override { return 1.0f; }
+  };
+
+  Engine::AudioClip Load(const std::filesystem::path& file) override {
+    return Engine::AudioClip{next++, file.string()};
+  }
+  Engine::EffectSource& Effects() override { return effects; }
+  Engine::MusicSource& Music() override { return music; }
+
+  int next = 0;
+  CountingEffects effects;
+  SilentMusic music;
+};
+
+TEST(AudioListenerBudget, DeliveringAFramesNewsToTheEffectVoiceAllocatesNothing) {
+  auto owned = std::make_unique<CountingDevice>();
+  CountingDevice& device = *owned;
+  auto system = std::make_shared<AudioSystem>(std::move(owned));
+  AudioList list;
+  for (const char* name : {"button_press", "destroy_tile", "combo"}) {
+    list.audioInfos.push_back({name, AudioType::Random, {device.Load(name), device.Load(name)}});
+  }
+  system->Initialize(std::move(list));
+  system->SetEnableSound(true);
+  const AudioListener listener(system);
+  const ButtonPressedSignal pressed("buttonOpenTheLuckySpinPopupFromTheMainMenu");
+  auto frame = [&] {
+    for (int i = 0; i < 12; ++i) GameCore::SignalHub::Fire(DestroyTileSignal{});
+    GameCore::SignalHub::Fire(MakeComboSignal{});
+    GameCore::SignalHub::Fire(pressed);
+    GameCore::SignalHub::Dispatch();
+  };
+  for (int i = 0; i < 3; ++i) frame();  // the queues reach their working size
+
+  const AllocCounter::Scope allocations;
+  for (int i = 0; i < 50; ++i) frame();
+  EXPECT_EQ(allocations.Made(), 0);
+  EXPECT_EQ(device.effects.played, 3 * 53);
+  GameCore::SignalHub::ClearAll();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "support/alloc_counter.h"
 
 namespace GameCore {
 namespace {
@@ -214,6 +215,28 @@ TEST_F(TouchSignalDispatcherTest, PhasesWithoutATouchInProgressDoNothing) {
   SignalHub::Dispatch();
   EXPECT_EQ(seen, Strings{});
   EXPECT_FALSE(dispatcher->IsTouching());
+}
+
+TEST_F(TouchSignalDispatcherTest, FrameStepsWithoutATouchOrWithAFingerHeldStillAllocateNothing) {
+  auto steps = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      input.NewFrame();
+      dispatcher->Step();
+      SignalHub::Dispatch();
+    }
+  };
+  Frame();
+  steps(3);
+  const AllocCounter::Scope idle;
+  steps(100);
+  EXPECT_EQ(idle.Made(), 0);
+
+  Down(1.0f, 1.0f);
+  steps(3);
+  const AllocCounter::Scope held;
+  steps(100);
+  EXPECT_EQ(held.Made(), 0);
+  EXPECT_TRUE(dispatcher->IsTouching());
 }
 
 }  // namespace

@@ -72,22 +72,38 @@ TEST(SignalBus, InstantSubscribersHearTheSignalDuringFireAndQueuedOnesAgainLater
   EXPECT_EQ(log, (Log{"N7", "M[7]1", "L7"}));
 }
 
-TEST(SignalBus, FiringSeveralAtOnceQueuesThemAndHandsThemToInstantSubscribers) {
+TEST(SignalBus, FiringSeveralAtOnceHandsThemToInstantSubscribersBeforeQueueingThem) {
   Log log;
   Listener now{"N", &log}, batchNow{"M", &log}, later{"L", &log};
   SignalBus<Ping> bus;
   bus.Bind(Bind(&now, &Listener::OnPing), true);
   bus.Bind(Bind(&batchNow, &Listener::OnPings), true);
   bus.Bind(Bind(&later, &Listener::OnPings));
+  // An instant subscriber sees the queue as it was before the call, and what it fires itself is
+  // queued ahead of the signals being handed to it.
+  std::vector<int> queuedDuringCall;
+  bool armed = false;
+  int owner = 0;
+  bus.Bind(OneSubscriber<Ping>::Owned(&owner, [&](const Ping&) {
+             queuedDuringCall.push_back(bus.TotalSignal());
+             if (armed) {
+               armed = false;
+               bus.Fire(std::span<const Ping>(std::vector<Ping>{Ping(8), Ping(9)}));
+             }
+           }),
+           true);
 
   bus.Fire(Ping(1));
   const std::vector<Ping> more = {Ping(2), Ping(3), Ping(4)};
+  armed = true;
   bus.Fire(std::span<const Ping>(more));
-  EXPECT_EQ(log, (Log{"N1", "M[1]1", "N2", "N3", "N4", "M[234]3"}));
-  EXPECT_EQ(bus.Signals().size(), 4u);
+  EXPECT_EQ(log, (Log{"N1", "M[1]1", "N2", "N3", "N4", "N8", "N9", "M[89]2", "M[234]3"}));
+  EXPECT_EQ(queuedDuringCall, (std::vector<int>{1, 1, 1, 1, 3, 3}));
+  EXPECT_EQ(bus.TotalSignal(), 6);
+  EXPECT_EQ(bus.Signals().size(), 8u);
   log.clear();
   bus.Dispatch();
-  EXPECT_EQ(log, (Log{"L[1234]4"}));
+  EXPECT_EQ(log, (Log{"L[189234]6"}));
 }
 
 TEST(SignalBus, QueueDoublesWhenFullAndNeverShrinks) {

@@ -62,6 +62,21 @@ TEST_F(SequenceTest, AppendJoinAndInsertPlaceItemsAndStartValuesAreReadWhenTheir
   EXPECT_FALSE(seq->IsActive());
 }
 
+TEST_F(SequenceTest, JoinFollowsTheItemAppendedLastNotOneInsertedSince) {
+  Prop x, y, z;
+  auto seq = Sequence::Make()
+                 ->AppendInterval(0.5)
+                 ->Append(x.To(1.0f, 0.5f))
+                 ->Insert(0.0, y.To(1.0f, 0.25f))
+                 ->Join(z.To(1.0f, 0.5f));
+  seq->Play();
+  Loop().Step(0.75f);
+  EXPECT_FLOAT_EQ(y.value, 1.0f);
+  EXPECT_FLOAT_EQ(z.value, x.value) << "the joined tween runs with the appended one, from 0.5 s";
+  EXPECT_GT(z.value, 0.0f);
+  EXPECT_LT(z.value, 1.0f);
+}
+
 TEST_F(SequenceTest, CallbacksFireInTimeOrderEvenWithinOneLongFrame) {
   Prop x;
   auto seq = Sequence::Make()

@@ -50,8 +50,12 @@ void TouchSignalDispatcher::HandleTouchOnMobile() {
   const Engine::Touch touch = _input.GetTouch(0);
   Vector2 p;
   if (!ToWorld(touch.position, p)) return;
-  // A touch that begins on the interface belongs to it, with all of its later phases.
-  if (!_isTouching && _ui.IsPointerOverUi(touch.position)) return;
+  if (!_isTouching) {
+    // Without a touch in progress only a beginning does anything, so the interface (a walk over
+    // the whole scene) is tested only then. A touch that begins on the interface belongs to it,
+    // with all of its later phases.
+    if (touch.phase != Engine::TouchPhase::Began || _ui.IsPointerOverUi(touch.position)) return;
+  }
   switch (touch.phase) {
     case Engine::TouchPhase::Began:
       OnTouchBegan(p);
@@ -71,6 +75,8 @@ void TouchSignalDispatcher::HandleTouchOnMobile() {
 }
 
 void TouchSignalDispatcher::HandleTouchOnEditor() {
+  // As on the touch path: without a touch in progress only a press that begins now does anything.
+  if (!_isTouching && !_input.MouseButtonDown()) return;
   const Vector2 screen = _input.MousePosition();
   if (!_isTouching && _ui.IsPointerOverUi(screen)) return;
   Vector2 p;

@@ -28,7 +28,9 @@ Sequence::~Sequence() {
 SequencePtr Sequence::Self() { return std::static_pointer_cast<Sequence>(shared_from_this()); }
 
 SequencePtr Sequence::Append(PlayablePtr item) {
-  Place(_end, std::move(item));
+  const double start = _end;
+  Place(start, std::move(item));
+  _lastStart = start;
   return Self();
 }
 
@@ -44,7 +46,9 @@ SequencePtr Sequence::Insert(double time, PlayablePtr item) {
 }
 
 SequencePtr Sequence::AppendCallback(std::function<void()> fn) {
-  PlaceCallback(_end, std::move(fn));
+  const double start = _end;
+  PlaceCallback(start, std::move(fn));
+  _lastStart = start;
   return Self();
 }
 
@@ -116,7 +120,6 @@ void Sequence::Place(double time, PlayablePtr item) {
   item->_parent = this;
   const double length = item->FullDuration();
   _end = std::max(_end, time + length);
-  _lastStart = time;
   AddItem(Item{time, length, std::move(item), {}});
 }
 
@@ -124,7 +127,6 @@ void Sequence::PlaceCallback(double time, std::function<void()> fn) {
   if (!fn) throw std::logic_error("A sequence callback can not be null");
   RequireUnstarted("A sequence", true);
   _end = std::max(_end, time);
-  _lastStart = time;
   AddItem(Item{time, 0.0, nullptr, std::move(fn)});
 }
 

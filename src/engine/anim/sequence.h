@@ -14,7 +14,7 @@ using SequencePtr = std::shared_ptr<Sequence>;
 
 // A timeline of tweens, nested sequences, callbacks and pauses, played only when Play() is called
 // (or by the animation queue). Items are placed while it is built: Append at the current end, Join
-// at the start time of the item placed last, Insert at a time from the start. Playing moves a play
+// at the start time of the item appended last, Insert at a time from the start. Playing moves a play
 // head over the timeline; each item is started when the head reaches it (a tween reads its start
 // value then) and moved to exactly the head's time, so the time left over when one step ends
 // inside a frame goes to the next one and long chains keep the times they were built with.
@@ -82,7 +82,7 @@ class Sequence final : public Playable {
 
   std::vector<Item> _items;  // sorted by start; equal starts keep the order they were placed in
   double _end = 0.0;
-  double _lastStart = 0.0;
+  double _lastStart = 0.0;   // where Join places: the start of the item appended last
   double _head = 0.0;        // play head within the current pass
   bool _includeStart = true; // the head is at the start of a fresh pass: items at 0 are still due
   bool _silent = false;      // replaying a pass only to set values: callbacks do not fire
