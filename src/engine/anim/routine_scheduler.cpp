@@ -161,7 +161,18 @@ bool RoutineScheduler::Due(const RoutineTask& task) const {
   return false;
 }
 
-void RoutineScheduler::RunUpdate() {
+void RoutineScheduler::RunUpdate() { RunPass(&RoutineScheduler::Due); }
+
+void RoutineScheduler::RunEndOfFrame() {
+  _endOfFrameServed = _loop.FrameCount();
+  RunPass(&RoutineScheduler::DueAtEndOfFrame);
+}
+
+bool RoutineScheduler::DueAtEndOfFrame(const RoutineTask& task) const {
+  return task.wait == RoutineTask::Wait::EndOfFrame && task.frame <= _loop.FrameCount();
+}
+
+void RoutineScheduler::RunPass(bool (RoutineScheduler::*due)(const RoutineTask&) const) {
   {
     PassScope pass(_passDepth);
     // Routines started during this pass wait for the next one.
@@ -173,26 +184,7 @@ void RoutineScheduler::RunUpdate() {
         Finish(task);
         continue;
       }
-      if (Due(task)) Resume(task);
-    }
-  }
-  DropFinished();
-}
-
-void RoutineScheduler::RunEndOfFrame() {
-  {
-    PassScope pass(_passDepth);
-    const std::uint64_t frame = _loop.FrameCount();
-    _endOfFrameServed = frame;
-    const std::size_t count = _tasks.size();
-    for (std::size_t i = 0; i < count; ++i) {
-      RoutineTask& task = *_tasks[i];
-      if (task.finished || task.running) continue;
-      if (task.hasOwner && !task.owner.Alive()) {
-        Finish(task);
-        continue;
-      }
-      if (task.wait == RoutineTask::Wait::EndOfFrame && task.frame <= frame) Resume(task);
+      if ((this->*due)(task)) Resume(task);
     }
   }
   DropFinished();

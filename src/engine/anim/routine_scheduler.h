@@ -55,6 +55,9 @@ class RoutineScheduler {
   RoutineHandle Launch(Routine routine, LifeHandle owner, bool hasOwner);
   RoutineTask* Find(RoutineHandle handle) const;
   bool Due(const RoutineTask& task) const;
+  bool DueAtEndOfFrame(const RoutineTask& task) const;
+  // Resumes every waiting routine that `due` accepts, ending those whose owner has died.
+  void RunPass(bool (RoutineScheduler::*due)(const RoutineTask&) const);
   void Resume(RoutineTask& task);
   void Finish(RoutineTask& task);
   void DropFinished();
