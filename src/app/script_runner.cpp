@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/game_dump.h"
-#include "app/screen_probe.h"
+#include "game_screen/screen_probe.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/clock.h"
 #include "engine/base/files.h"
