@@ -30,8 +30,8 @@ void FillExample(MainGameData& data) {
   data.turn = 3;
   Testing::SetBoard(data, {});
   data.tiles[0][0] = std::make_shared<Tile>(7, 2);
-  data.tiles[2][1] = std::make_shared<Tile>(8, 4);
-  data.tiles[2][1]->pos = TilePos(2, 1);
+  data.tiles[1][0] = std::make_shared<Tile>(8, 4);
+  data.tiles[1][0]->pos = TilePos(1, 0);
   data.sprIndice = {{0, 3}, {1, 0}, {2, 4}, {3, 1}, {4, 2}};
   data.SetVersion(12);
   data.SetGameState(GameState::Playing);
@@ -39,10 +39,10 @@ void FillExample(MainGameData& data) {
 
 const std::string kEmptyColumn = "[null,null,null,null,null,null,null,null,null,null]";
 const std::string kExampleJson =
-    R"({"stage":1,"score":250,"lastScore":200,"isStageClear":true,"isShowRandomGift":false,"turn":3,"tiles":[)"
-    R"([{"id":7,"typeId":2,"pos":{"col":0,"row":0}},null,null,null,null,null,null,null,null,null],)" +
-    kEmptyColumn + "," + R"([null,{"id":8,"typeId":4,"pos":{"col":2,"row":1}},null,null,null,null,null,null,null,null],)" +
-    kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," +
+    std::string(R"({"stage":1,"score":250,"lastScore":200,"isStageClear":true,"isShowRandomGift":false,"turn":3,"tiles":[)"
+    R"([{"id":7,"typeId":2,"pos":{"col":0,"row":0}},null,null,null,null,null,null,null,null,null],)"
+    R"([{"id":8,"typeId":4,"pos":{"col":1,"row":0}},null,null,null,null,null,null,null,null,null],)") +
+    kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," +
     kEmptyColumn + "," + kEmptyColumn + R"(],"sprIndice":{"0":3,"1":0,"2":4,"3":1,"4":2},"Version":12,"GameState":2})";
 
 class SaveLoadTest : public Testing::RulesTest {
@@ -231,6 +231,7 @@ TEST_F(SaveLoadTest, AFailedWriteLeavesThePreviousFileWhole) {
 }
 
 TEST_F(SaveLoadTest, RemapReplaysTheLoadedMatchForThePresentation) {
+  Testing::SetBoard(Data(), {"00"});
   for (bool cleared : {false, true}) {
     log->events.clear();
     Data().score = 4321;
