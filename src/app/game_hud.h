@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/tile_pictures.h"
-#include "app/ui_kit.h"
+#include "game_screen/ui_kit.h"
 #include "engine/scene/game_object.h"
 #include "rules/powerup_type.h"
 

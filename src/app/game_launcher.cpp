@@ -27,6 +27,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
+#include "engine/platform/desktop_ads_service.h"
 #include "engine/render/application.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
@@ -130,6 +131,7 @@ struct Session {
   std::unique_ptr<Engine::Application> app;
   std::unique_ptr<AudioListener> listener;
   std::unique_ptr<ScriptRunner> runner;
+  std::shared_ptr<Engine::DesktopAdsService> ads;
   Engine::DeferredAudioDevice* deferredAudio = nullptr;
   Engine::CallbackId audioPoll = 0;
 
@@ -141,6 +143,9 @@ struct Session {
     runner.reset();
     listener.reset();
     GameCore::Locator<IAudioSystem>::Set(nullptr);
+    // Its panel lives in the application's scenes.
+    GameCore::Locator<Engine::IAdsService>::Set(nullptr);
+    ads.reset();
     app.reset();
     kit.reset();
   }
@@ -208,6 +213,10 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
   session.kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
   RegisterGameScenes(*session.kit);
+  session.ads = std::make_shared<Engine::DesktopAdsService>(
+      app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
+      [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
+  GameCore::Locator<Engine::IAdsService>::Set(session.ads);
 
   session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
                                 session.deferredAudio);

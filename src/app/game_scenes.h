@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/tile_pictures.h"
-#include "app/ui_kit.h"
+#include "game_screen/ui_kit.h"
 
 namespace Engine {
 class Application;

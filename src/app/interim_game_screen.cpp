@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/interim_event_handlers.h"
-#include "app/ui_kit.h"
+#include "game_screen/ui_kit.h"
 #include "audio/audio_system_interface.h"
 #include "core/locator.h"
 #include "core/mem_cache.h"

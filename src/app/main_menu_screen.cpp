@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/ui_kit.h"
+#include "game_screen/ui_kit.h"
 #include "audio/audio_system_interface.h"
 #include "core/locator.h"
 #include "engine/base/files.h"

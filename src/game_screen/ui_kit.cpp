@@ -1,4 +1,4 @@
-#include "app/ui_kit.h"
+#include "game_screen/ui_kit.h"
 
 #include "engine/render/sprite_library.h"
 #include "engine/scene/scene.h"

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/scene/game_object.h"
+#include "engine/scene/object_template.h"
+#include "rules/powerup_type.h"
+
+namespace Engine {
+class Button;
+class CanvasGroup;
+class Image;
+class Text;
+}  // namespace Engine
+
+namespace GameCore {
+struct HighScoreUpdatedSignal;
+}
+
+namespace Tundrel {
+
+class BankrollUI;
+class ChangeTileColorUI;
+class LevelUpChooseRewardPopupUI;
+class LevelUpRewardPopupUI;
+class LosePopupUI;
+class PowerupCellUI;
+class PowerupDescriptionUI;
+class SettingPopupUI;
+class ShopPopupUI;
+class StageRewardPopupUI;
+class TutorialTipPopupUI;
+class UnlockItemPopupUI;
+
+// The game screen's heads-up display: the read-outs, the powerup buttons, the dimming cover, the
+// caption, the badge, the gift and chest buttons and the popups the screen opens. Every element
+// is wired by the code that builds the screen; the presentation reaches each through these
+// handles. An element that was not built (a handle that reads null) is skipped by the operations
+// that would use it, so the display runs with any subset of its popups.
+class UIController : public Engine::Component {
+ public:
+  ~UIController() override;
+
+  // Shows the best score; bound to the high-score signal while the display lives.
+  void OnHighScoreUpdated(const GameCore::HighScoreUpdatedSignal& signal);
+  void OnMainMenuPressed();
+  void OnLevelupRewardPressed();
+  void OnChestRewardPressed();
+  PowerupCellUI* GetPowerupCellUI(PowerupType type) const;
+  void OpenShopUI(PowerupType type);
+  void ShowCover(float time);
+  void HideCover(float time);
+  void ShowShopIAP();
+
+  Engine::Handle<Engine::Text> textScore;
+  Engine::Handle<Engine::Text> textScoreUnder;
+  Engine::Handle<Engine::Text> textHighScore;
+  Engine::Handle<Engine::Text> textStage;
+  Engine::Handle<Engine::Text> textTarget;
+  Engine::Handle<Engine::Text> textScoreDesc;
+  Engine::Handle<Engine::Text> textIntroStage;
+  Engine::Handle<Engine::Text> textIntroTarget;
+  Engine::Handle<Engine::Text> textBonusScore;
+  Engine::Handle<Engine::Text> textBonusRemainingTile;
+  Engine::Handle<PowerupCellUI> powerupChangeColor;
+  Engine::Handle<PowerupCellUI> powerupShuffle;
+  Engine::Handle<PowerupCellUI> powerupRocket;
+  Engine::Handle<PowerupCellUI> powerupBomb;
+  Engine::Handle<ShopPopupUI> shopPopupUI;
+  Engine::Handle<LosePopupUI> losePopupUI;
+  Engine::Handle<BankrollUI> bankrollUI;
+  Engine::ObjectTemplate shopIAPPopupUITemplate;
+  Engine::Handle<SettingPopupUI> settingPopupUI;
+  Engine::Handle<UnlockItemPopupUI> unlockItemPopupUI;
+  Engine::Handle<TutorialTipPopupUI> tutorialTipPopupUI;
+  Engine::Handle<LevelUpChooseRewardPopupUI> levelUpChooseRewardPopupUI;
+  Engine::Handle<LevelUpRewardPopupUI> levelUpRewardPopupUI;
+  Engine::Handle<StageRewardPopupUI> stageRewardPopupUI;
+  Engine::Handle<Engine::Image> imgCover;
+  Engine::Handle<Engine::CanvasGroup> rootCombo;
+  // The caption inside rootCombo: our captions are words drawn in the game's font.
+  Engine::Handle<Engine::Text> imgCombo;
+  Engine::Handle<Engine::Image> imgHand;
+  Engine::Handle<Engine::Image> imgStageClear;
+  Engine::ObjectHandle stageClearPoint;
+  Engine::Handle<Engine::Button> buttonRandomGift;
+  Engine::Handle<Engine::Button> buttonStageReward;
+  Engine::ObjectHandle giftMarkerIn;
+  Engine::ObjectHandle giftMarkerOut;
+  Engine::Handle<ChangeTileColorUI> changeTileColorUI;
+  Engine::Handle<PowerupDescriptionUI> powerupDescriptionUI;
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace Tundrel
