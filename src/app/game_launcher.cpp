@@ -23,6 +23,8 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
+#include "engine/platform/desktop_store_service.h"
+#include "engine/platform/file_analytics_service.h"
 #include "engine/render/application.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
@@ -98,6 +100,7 @@ struct Session {
   std::unique_ptr<Engine::Application> app;
   std::unique_ptr<AudioListener> listener;
   std::unique_ptr<ScriptRunner> runner;
+  std::shared_ptr<Engine::DesktopStoreService> store;
 
   Session() = default;
   Session(const Session&) = delete;
@@ -106,6 +109,10 @@ struct Session {
     runner.reset();
     listener.reset();
     GameCore::Locator<IAudioSystem>::Set(nullptr);
+    // Its panel lives in the application's scenes.
+    GameCore::Locator<Engine::IStoreService>::Set(nullptr);
+    store.reset();
+    GameCore::Locator<Engine::IAnalyticsService>::Set(nullptr);
     app.reset();
     kit.reset();
   }
@@ -160,6 +167,13 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
   session.kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
   RegisterGameScenes(*session.kit);
+  session.store = std::make_shared<Engine::DesktopStoreService>(
+      app.Scenes(), app.Sprites(), Engine::Settings::Stored(),
+      Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
+      [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
+  GameCore::Locator<Engine::IStoreService>::Set(session.store);
+  GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
+      Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
 
   session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance());
   app.Scenes().LoadSceneNow(firstScene);

@@ -6,10 +6,12 @@
 
 #include "app/game_dump.h"
 #include "app/screen_probe.h"
+#include "core/locator.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/platform/desktop_store_service.h"
 #include "engine/render/application.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/button.h"
@@ -132,10 +134,18 @@ std::optional<std::string> ScriptRunner::RunNow(const ScriptCommand& command) {
     case ScriptOp::Ads:
       return "\"ads\" is not available yet: this build has no advertising service";
     case ScriptOp::Store:
-      return "\"store\" is not available yet: this build has no store service";
+      return Store(command.name);
     default:
       return "this command cannot run here";
   }
+}
+
+std::optional<std::string> ScriptRunner::Store(const std::string& choice) {
+  auto store = std::dynamic_pointer_cast<Engine::DesktopStoreService>(GameCore::Locator<Engine::IStoreService>::Instance());
+  if (!store) return "this run has no desktop store service to drive";
+  const bool answered = choice == "approve" ? store->Approve() : store->Decline();
+  if (!answered) return "\"store " + choice + "\" needs a purchase waiting for an answer, and none waits";
+  return std::nullopt;
 }
 
 std::optional<std::string> ScriptRunner::Press(const std::string& name) {
