@@ -266,5 +266,24 @@ TEST_F(MainGameControllerTest, ContinuingALostStageRestoresItsStartScoreAndRepla
   EXPECT_FALSE(ui->imgCover->Owner().ActiveSelf());
 }
 
+TEST_F(MainGameControllerTest, AfterTheScreenChangesShapeTheBoardIsDrawnAndHitWhereItNowIs) {
+  Open();
+  RunUntilIdle();
+  UseBoard({"0", "122"});
+  const Engine::Vector2 before = *controller->CellCenter(1, 0);
+  scenes->SetScreenSize(1536, 2048);  // a tablet: wider than 9:16
+  Frames(1);
+  const Engine::Vector2 after = *controller->CellCenter(1, 0);
+  EXPECT_GT(std::abs(after.x - before.x) + std::abs(after.y - before.y), 0.1f);
+  const TileRenderer& view = *controller->SharedData().ViewOf(Match().TileAt(1, 0)->id);
+  EXPECT_NEAR(view.Owner().Position().x, after.x, 1e-4);
+  EXPECT_NEAR(view.Owner().Position().y, after.y, 1e-4);
+  EXPECT_FLOAT_EQ(view.Owner().LocalScale().x, controller->SharedData().visualHelper->TileScale());
+  Touch(1, 0);  // the cell's new centre
+  ASSERT_TRUE(Match().selectingTiles.has_value());
+  EXPECT_EQ(Match().selectingTiles->size(), 2u);
+  EXPECT_EQ(Match().selectingTiles->front()->typeId, 2);
+}
+
 }  // namespace
 }  // namespace Tundrel::Testing
