@@ -18,6 +18,7 @@
 #include "app/script_runner.h"
 #include "audio/audio_setup.h"
 #include "core/locator.h"
+#include "core/mem_cache.h"
 #include "core/runner.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/audio/audio_device.h"
@@ -216,8 +217,7 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   }
   Engine::Application& app = *session.app;
   GameCore::Runner::InitRunner();
-  session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
-  session.kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
+  session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), LoadBoardAssets(app.Sprites())});
   RegisterGameScenes(*session.kit);
   session.ads = std::make_shared<Engine::DesktopAdsService>(
       app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
@@ -234,6 +234,8 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
                                 session.deferredAudio);
   if (!session.listener) session.deferredAudio = nullptr;  // an audio system was already set up
+  // Opened straight on the game screen, the saved match goes on when there is one.
+  if (firstScene == "MainGame") GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
   app.Scenes().LoadSceneNow(firstScene);
   OnFirstFrame(session, start);
   if (commands) {

@@ -2,22 +2,27 @@
 
 #include <string>
 
-#include "app/tile_pictures.h"
+#include "game_screen/main_game_board.h"
 #include "game_screen/ui_kit.h"
 
 namespace Engine {
 class Application;
 class Scene;
+class SpriteLibrary;
 }  // namespace Engine
 
 namespace Tundrel {
 
-// What the scenes are built from: the application shell and the game's look.
+// What the scenes are built from: the application shell, the game's look and the board's pictures.
 struct SceneKit {
   Engine::Application& app;
   UiKit ui;
-  TilePictures tilePictures;
+  BoardAssets board;
 };
+
+// Loads the board's pictures and captions from the assets (see TileRendererConfig and
+// ComboTextConfig for what a broken file does).
+BoardAssets LoadBoardAssets(Engine::SpriteLibrary& sprites);
 
 // Registers "MainMenu" and "MainGame" with the application's scene manager; `kit` must outlive
 // the scenes.

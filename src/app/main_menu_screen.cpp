@@ -6,12 +6,14 @@
 #include "game_screen/ui_kit.h"
 #include "audio/audio_system_interface.h"
 #include "core/locator.h"
+#include "core/mem_cache.h"
 #include "engine/base/files.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
+#include "presentation/tile_renderer_config.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -27,7 +29,7 @@ bool SavedMatchWaits() {
 
 }  // namespace
 
-MainMenuScreen::MainMenuScreen(Engine::SceneManager& scenes, const UiKit& kit, const TilePictures& pictures)
+MainMenuScreen::MainMenuScreen(Engine::SceneManager& scenes, const UiKit& kit, const TileRendererConfig& pictures)
     : _scenes(scenes), _kit(kit), _pictures(pictures) {}
 
 void MainMenuScreen::Awake() {
@@ -57,7 +59,11 @@ void MainMenuScreen::Awake() {
              {{0.5f, 0}, {0.5f, 0}, {0, 50}, {860, 80}}, Engine::Color::Hex(0x7a5c85));
 
   _kit.TextButton(canvas, "buttonPlay", "green", SavedMatchWaits() ? "Continue" : "Play",
-                  {centre, centre, {0, -330}, {560, 180}}, [this] { _scenes.LoadScene("MainGame"); });
+                  {centre, centre, {0, -330}, {560, 180}}, [this] {
+                    // The game screen continues the saved match when there is one.
+                    GameCore::MemCache::Set("load_game", std::any(SavedMatchWaits()), GameCore::MemCache::kInfinity);
+                    _scenes.LoadScene("MainGame");
+                  });
 }
 
 }  // namespace Tundrel
