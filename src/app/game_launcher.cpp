@@ -25,6 +25,7 @@
 #include "engine/base/settings.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/platform/file_analytics_service.h"
+#include "engine/platform/desktop_ads_service.h"
 #include "engine/render/application.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
@@ -101,6 +102,7 @@ struct Session {
   std::unique_ptr<AudioListener> listener;
   std::unique_ptr<ScriptRunner> runner;
   std::shared_ptr<Engine::DesktopStoreService> store;
+  std::shared_ptr<Engine::DesktopAdsService> ads;
 
   Session() = default;
   Session(const Session&) = delete;
@@ -109,9 +111,11 @@ struct Session {
     runner.reset();
     listener.reset();
     GameCore::Locator<IAudioSystem>::Set(nullptr);
-    // Its panel lives in the application's scenes.
+    // Their panels live in the application's scenes.
     GameCore::Locator<Engine::IStoreService>::Set(nullptr);
     store.reset();
+    GameCore::Locator<Engine::IAdsService>::Set(nullptr);
+    ads.reset();
     GameCore::Locator<Engine::IAnalyticsService>::Set(nullptr);
     app.reset();
     kit.reset();
@@ -174,6 +178,10 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   GameCore::Locator<Engine::IStoreService>::Set(session.store);
   GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
       Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
+  session.ads = std::make_shared<Engine::DesktopAdsService>(
+      app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
+      [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
+  GameCore::Locator<Engine::IAdsService>::Set(session.ads);
 
   session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance());
   app.Scenes().LoadSceneNow(firstScene);
