@@ -23,7 +23,7 @@ struct Header {
   std::uint32_t magic;
   std::uint32_t width;
   std::uint32_t height;
-  std::uint32_t reserved;
+  std::uint32_t format;  // the SDL pixel format of the rendering, 32 bits a pixel
   std::uint64_t key;
   std::uint64_t checksum;
 };
@@ -33,6 +33,11 @@ std::uint64_t Mix(std::uint64_t h) {
   h *= 0xff51afd7ed558ccdull;
   h ^= h >> 33;
   return h;
+}
+
+bool IsKeptFormat(std::uint32_t format) {
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_RGBA8888 ||
+         format == SDL_PIXELFORMAT_BGRA8888;
 }
 
 // Closes a C file however the read or write ends.
@@ -72,11 +77,12 @@ SDL_Surface* RasterCache::Find(std::uint64_t key) const {
   if (!file) return nullptr;
   Header header{};
   if (std::fread(&header, sizeof header, 1, file.get()) != 1 || header.magic != kMagic || header.key != key ||
-      header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide) {
+      header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide ||
+      !IsKeptFormat(header.format)) {
     return nullptr;
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width), static_cast<int>(header.height), 32,
-                                                        SDL_PIXELFORMAT_ARGB8888);
+                                                        header.format);
   if (surface == nullptr) return nullptr;
   const std::size_t row = static_cast<std::size_t>(header.width) * 4;
   std::uint64_t checksum = key;
@@ -96,10 +102,12 @@ SDL_Surface* RasterCache::Find(std::uint64_t key) const {
 
 void RasterCache::Store(std::uint64_t key, SDL_Surface* surface) {
   if (!Enabled() || surface == nullptr) return;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  // Kept in its own format: a texture made from another one blends with other rounding.
+  const Uint32 format = IsKeptFormat(surface->format->format) ? surface->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, format, 0);
   if (argb == nullptr) return;
   const std::size_t row = static_cast<std::size_t>(argb->w) * 4;
-  Header header{kMagic, static_cast<std::uint32_t>(argb->w), static_cast<std::uint32_t>(argb->h), 0, key, key};
+  Header header{kMagic, static_cast<std::uint32_t>(argb->w), static_cast<std::uint32_t>(argb->h), format, key, key};
   for (int y = 0; y < argb->h; ++y) {
     header.checksum = Hash64(static_cast<const unsigned char*>(argb->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
                              row, header.checksum);

@@ -25,7 +25,7 @@ class RasterCache {
   explicit RasterCache(std::filesystem::path dir = {});
 
   bool Enabled() const { return !_dir.empty(); }
-  // The entry as an ARGB8888 surface the caller frees, or null.
+  // The entry as a surface of the stored rendering's pixel format, which the caller frees; or null.
   SDL_Surface* Find(std::uint64_t key) const;
   // Writes the surface's pixels under the key (replacing what was there).
   void Store(std::uint64_t key, SDL_Surface* surface);
