@@ -28,6 +28,8 @@
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
 #include "engine/platform/desktop_ads_service.h"
+#include "engine/platform/desktop_store_service.h"
+#include "engine/platform/file_analytics_service.h"
 #include "engine/render/application.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
@@ -134,6 +136,7 @@ struct Session {
   std::shared_ptr<Engine::DesktopAdsService> ads;
   Engine::DeferredAudioDevice* deferredAudio = nullptr;
   Engine::CallbackId audioPoll = 0;
+  std::shared_ptr<Engine::DesktopStoreService> store;
 
   Session() = default;
   Session(const Session&) = delete;
@@ -146,6 +149,9 @@ struct Session {
     // Its panel lives in the application's scenes.
     GameCore::Locator<Engine::IAdsService>::Set(nullptr);
     ads.reset();
+    GameCore::Locator<Engine::IStoreService>::Set(nullptr);
+    store.reset();
+    GameCore::Locator<Engine::IAnalyticsService>::Set(nullptr);
     app.reset();
     kit.reset();
   }
@@ -217,6 +223,13 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
       app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
   GameCore::Locator<Engine::IAdsService>::Set(session.ads);
+  session.store = std::make_shared<Engine::DesktopStoreService>(
+      app.Scenes(), app.Sprites(), Engine::Settings::Stored(),
+      Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
+      [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
+  GameCore::Locator<Engine::IStoreService>::Set(session.store);
+  GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
+      Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
 
   session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
                                 session.deferredAudio);

@@ -11,6 +11,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/platform/desktop_ads_service.h"
+#include "engine/platform/desktop_store_service.h"
 #include "engine/render/application.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/button.h"
@@ -134,7 +135,7 @@ std::optional<std::string> ScriptRunner::RunNow(const ScriptCommand& command) {
     case ScriptOp::Ads:
       return Ads(command.name);
     case ScriptOp::Store:
-      return "\"store\" is not available yet: this build has no store service";
+      return Store(command.name);
     default:
       return "this command cannot run here";
   }
@@ -149,6 +150,14 @@ std::optional<std::string> ScriptRunner::Ads(const std::string& choice) {
   }
   const bool shown = choice == "complete" ? ads->Complete() : ads->Skip();
   if (!shown) return "\"ads " + choice + "\" needs an advert on screen, and none shows";
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::Store(const std::string& choice) {
+  auto store = std::dynamic_pointer_cast<Engine::DesktopStoreService>(GameCore::Locator<Engine::IStoreService>::Instance());
+  if (!store) return "this run has no desktop store service to drive";
+  const bool answered = choice == "approve" ? store->Approve() : store->Decline();
+  if (!answered) return "\"store " + choice + "\" needs a purchase waiting for an answer, and none waits";
   return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/base/random.h"
 #include "presentation/tile_renderer.h"
+#include "presentation/tile_renderer_config.h"
 #include "rules/main_game_data.h"
 
 namespace Tundrel {
@@ -30,6 +31,15 @@ Engine::SequencePtr MainGameSharedData::MakeSequence() const { return Engine::Se
 TileRenderer* MainGameSharedData::ViewOf(int tileId) const {
   if (tileId < 0 || static_cast<std::size_t>(tileId) >= tileRenderers.size()) return nullptr;
   return tileRenderers[static_cast<std::size_t>(tileId)].Get();
+}
+
+Engine::SpritePtr MainGameSharedData::NormalPicture(const Tile& tile) const {
+  const Tundrel::MainGameData* match = MainGameData();
+  int variant = 0;
+  if (match != nullptr) {
+    if (const auto found = match->sprIndice.find(tile.typeId); found != match->sprIndice.end()) variant = found->second;
+  }
+  return tileRendererConfig ? tileRendererConfig->Picture(tile.typeId, variant) : nullptr;
 }
 
 void MainGameSharedData::SetAllSortingOrders(int order) const {

@@ -11,8 +11,10 @@
 #include "engine/base/lifetime.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object_template.h"
+#include "engine/render/sprite.h"
 #include "presentation/combo_text_config.h"
 #include "rules/powerup_type.h"
+#include "rules/tile.h"
 
 namespace Tundrel {
 
@@ -48,10 +50,14 @@ class MainGameSharedData final : public GameCore::IControllerData {
 
   // A new sequence for the board, bound to this object's lifetime.
   Engine::SequencePtr MakeSequence() const;
+  // This object's lifetime: the owner of the routines the board starts.
+  Engine::LifeHandle Life() const { return _life.Handle(); }
   // Enqueues a board sequence on the animation queue (data version 0).
   void Enqueue(Engine::SequencePtr sequence) { animController.Enqueue(std::move(sequence), 0); }
   // The view of a tile (by its id), or nullptr when the pool has none for it.
   TileRenderer* ViewOf(int tileId) const;
+  // The normal picture of a tile: its colour's picture variant chosen for this match.
+  Engine::SpritePtr NormalPicture(const Tile& tile) const;
   // Every tile view's drawing order (0 on the board, 1 lifted above the cover).
   void SetAllSortingOrders(int order) const;
 
@@ -60,7 +66,7 @@ class MainGameSharedData final : public GameCore::IControllerData {
   Engine::Handle<VisualHelper> visualHelper;
   Engine::Handle<UIController> uiController;
   // The same object the level configuration's service slot publishes while the screen is open.
-  std::shared_ptr<const LevelConfig> levelConfig;
+  std::shared_ptr<LevelConfig> levelConfig;
   // Read-only configuration, shared with whoever loaded it.
   std::shared_ptr<const TileRendererConfig> tileRendererConfig;
   Engine::ObjectTemplate tileRendererTemplate;
