@@ -149,27 +149,37 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   appOptions.height = options.height;
   appOptions.assetsDir = assets;
   std::string error;
-  Session session;
-  session.app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
-  if (!session.app) {
+  auto session = std::make_unique<Session>();
+  session->app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
+  if (!session->app) {
     Engine::Log::Error(error);
     return kExitFailure;
   }
-  Engine::Application& app = *session.app;
+  Engine::Application& app = *session->app;
   GameCore::Runner::InitRunner();
-  session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
-  session.kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
-  RegisterGameScenes(*session.kit);
+  session->kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
+  session->kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
+  RegisterGameScenes(*session->kit);
 
-  session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance());
+  session->listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance());
   app.Scenes().LoadSceneNow(firstScene);
   ReportFirstFrame(app.Loop(), start);
   if (commands) {
-    session.runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
-    session.runner->Start();
+    session->runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
+    session->runner->Start();
   }
+#ifdef __EMSCRIPTEN__
+  // The page's frames run the game after this returns; the session lives until the game quits.
+  app.RunInBrowser([kept = std::shared_ptr<Session>(std::move(session))](int exitCode) mutable {
+    if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
+    kept.reset();
+    Engine::Log::Line("The game ended with exit code " + std::to_string(exitCode));
+  });
+  return 0;
+#else
   const int exitCode = app.Run();
-  return session.runner && session.runner->Finished() ? session.runner->ExitCode() : exitCode;
+  return session->runner && session->runner->Finished() ? session->runner->ExitCode() : exitCode;
+#endif
 }
 
 }  // namespace

@@ -168,6 +168,10 @@ std::optional<std::string> ScriptRunner::Dump(const std::string& file) {
   if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
   const auto dump = DumpState(_app.Scenes().CurrentName(), Probe());
   if (!Engine::Files::WriteAtomic(file, dump.dump(2) + "\n")) return "the dump " + Quote(file) + " could not be written";
+#ifdef __EMSCRIPTEN__
+  // A page's files go with it; the console keeps the dump, on one line after its file name.
+  Engine::Log::Line("dump " + file + " " + dump.dump());
+#endif
   return std::nullopt;
 }
 

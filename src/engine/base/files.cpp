@@ -11,6 +11,10 @@
 
 #include "engine/base/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace Engine {
 
 namespace fs = std::filesystem;
@@ -73,6 +77,14 @@ void SyncFolder(const fs::path& folder, const fs::path& file) {
     Log::Warning("Could not sync the folder of " + file.string() + ": " + Reason(errno));
   }
   ::close(fd);
+}
+
+// In the browser the data folder is a mount of the page's persistent storage, which keeps only
+// what the page copies into it; the page's persistData() copies the folder after every change.
+void KeepInBrowserStorage() {
+#ifdef __EMSCRIPTEN__
+  EM_ASM(if (Module.persistData) Module.persistData(););
+#endif
 }
 
 }  // namespace
@@ -152,6 +164,7 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
   if (::close(fd) != 0) return fail("closing", errno, true);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replacing the file", errno, true);
   SyncFolder(path.parent_path(), path);
+  KeepInBrowserStorage();
   return true;
 }
 
@@ -163,6 +176,7 @@ void Files::KeepAside(const fs::path& path, std::string_view reason) {
                  ") as " + aside.string() + ": " + Reason(errno));
     return;
   }
+  KeepInBrowserStorage();
   Log::Warning("Kept " + path.string() + " aside as " + aside.string() + ": " +
                std::string(reason));
 }

@@ -44,8 +44,8 @@ void Settings::DeleteKey(const std::string& key) { _values.erase(key); }
 
 bool Settings::Save() const {
   nlohmann::json json = nlohmann::json::object();
-  for (const auto& [key, value] : _values) {
-    std::visit([&](const auto& v) { json[key] = v; }, value);
+  for (const auto& entry : _values) {
+    std::visit([&](const auto& v) { json[entry.first] = v; }, entry.second);
   }
   return Files::WriteAtomic(_file, json.dump());
 }
