@@ -19,7 +19,7 @@
   // Lines of the game's log; the first-frame line also records when, since the page began to load.
   function logLine(write) {
     return function (text) {
-      if (text.indexOf('First frame drawn') === 0) {
+      if (text.indexOf('First frame drawn') >= 0) {
         Module.firstFrameMs = performance.now();
         Module.setStatus('');
         console.log('First frame shown ' + Math.round(Module.firstFrameMs) + ' ms after the page began to load');

@@ -53,7 +53,7 @@ function(tundrel_web_page target)
     OUTPUT_NAME index
     SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${page}
-    LINK_DEPENDS ${web}/pre.js)
+    LINK_DEPENDS "${web}/pre.js;${web}/library_funcs.json")
   add_custom_target(tundrel_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${page}/index.html
     DEPENDS ${target}
@@ -62,6 +62,8 @@ function(tundrel_web_page target)
     --pre-js ${web}/pre.js
     --preload-file ${TUNDREL_BUILD_ASSETS}@/assets
     -lidbfs.js
+    # JavaScript helpers SDL's browser audio calls into, which the linker cannot see it use.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_funcs.json
     -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1)
 endfunction()
