@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game_screen/bankroll_ui.h"
 #include "menus/menu_widgets.h"
 #include "menus/shop_iap_popup_ui.h"
 
@@ -38,7 +39,7 @@ ShopIAPItemUI& BuildRow(const UiKit& kit, Engine::GameObject& panel, std::size_t
   Engine::Text& oldCoins = kit.Label(row, name + "OldCoins", "", 40.0f,
                                      {{0.0f, 0.5f}, {0.0f, 0.5f}, {214, -50}, {300, 60}}, MenuWidgets::kMuted,
                                      Engine::HorizontalAlign::Left);
-  Engine::Image& badge = kit.Picture(row, name + "Sale", "sale_burst", {kCentre, kCentre, {90, 20}, {150, 150}});
+  Engine::Image& badge = kit.Picture(row, name + "Sale", "sale_burst", {kCentre, kCentre, {20, 30}, {140, 140}});
   badge.SetCatchesTouches(false);
   kit.Label(badge.Owner(), name + "SaleText", "SALE", 36.0f, {kCentre, kCentre, {0, 0}, {140, 60}}, UiKit::kPaper)
       .SetOutline(Engine::Color::Hex(0x8a1f2a, 0.7f), 3.0f);
@@ -64,7 +65,7 @@ void Build(const UiKit& kit, const CoinStoreConfig& config, Engine::GameObject& 
   root.Rect()->Stretch();
   ShopIAPPopupUI& popup = root.AddComponent<ShopIAPPopupUI>(config);
   const Engine::Handle<ShopIAPPopupUI> self = Engine::GameObject::HandleOf(popup);
-  const float panelHeight = 560.0f + static_cast<float>(config.rows.size()) * (kRowHeight + 20.0f) + 280.0f;
+  const float panelHeight = 560.0f + static_cast<float>(config.rows.size()) * (kRowHeight + 20.0f) + 170.0f;
   // The template's root is the popup itself: the cover and panel go straight into it.
   Engine::GameObject& coverObject = kit.Group(root, "storeShade", {kCentre, kCentre, {0, 0}, {6000, 6000}});
   Engine::Image& shade = coverObject.AddComponent<Engine::Image>();
@@ -77,14 +78,15 @@ void Build(const UiKit& kit, const CoinStoreConfig& config, Engine::GameObject& 
 
   const MenuWidgets::CoinPill bank =
       MenuWidgets::MakeCoinPill(kit, panel, "storeCoins", {{0.5f, 1.0f}, kCentre, {0, -170}, {340, 110}});
+  bank.text.Owner().AddComponent<BankrollUI>(std::vector<Engine::Handle<Engine::Text>>{Engine::GameObject::HandleOf(bank.text)});
 
   Engine::Image& ribbon = kit.Picture(panel, "storeSale", "sale_ribbon", {{0.5f, 1.0f}, kCentre, {0, -290}, {760, 130}});
   ribbon.SetCatchesTouches(false);
-  kit.Label(ribbon.Owner(), "textSaleTitle", "SALE! More coins for", 40.0f, {kCentre, kCentre, {-90, 14}, {480, 60}},
+  kit.Label(ribbon.Owner(), "textSaleTitle", "SALE ENDS IN", 40.0f, {kCentre, kCentre, {-110, 14}, {360, 60}},
             UiKit::kPaper)
       .SetOutline(Engine::Color::Hex(0x8a1f2a, 0.7f), 3.0f);
   Engine::Text& saleCountdown = kit.Label(ribbon.Owner(), "textSaleCountdown", "", 48.0f,
-                                          {kCentre, kCentre, {220, 14}, {240, 70}}, UiKit::kPaper);
+                                          {kCentre, kCentre, {160, 14}, {260, 70}}, UiKit::kPaper);
   saleCountdown.SetOutline(Engine::Color::Hex(0x8a1f2a, 0.7f), 3.0f);
 
   for (std::size_t i = 0; i < config.rows.size(); ++i) {

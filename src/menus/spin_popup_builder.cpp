@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game_screen/bankroll_ui.h"
 #include "menus/menu_widgets.h"
 #include "menus/spin_popup_ui.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 const Engine::Vector2 kCentre{0.5f, 0.5f};
 constexpr float kWheelSize = 900.0f;
-constexpr float kWheelY = 60.0f;
+constexpr float kWheelY = -40.0f;
 
 // One segment view: centred on the wheel, its icon and amount stacked towards the rim along the
 // view's up direction, so rotating the view moves them round the wheel.
@@ -45,15 +46,15 @@ SpinPopupUI& BuildSpinPopup(const UiKit& kit, Engine::GameObject& parent, SpinCo
   const Engine::Handle<SpinPopupUI> self = Engine::GameObject::HandleOf(popup);
 
   Engine::Text& title = kit.Label(root, "textSpinTitle", "LUCKY SPIN", 120.0f,
-                                  {{0.5f, 1.0f}, kCentre, {0, -330}, {1000, 170}}, MenuWidgets::kTitleColour);
+                                  {{0.5f, 1.0f}, kCentre, {0, -300}, {1000, 170}}, MenuWidgets::kTitleColour);
   title.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.55f), 7.0f);
   kit.Label(root, "textSpinInfo", "Watch a video, spin the wheel, win a prize!", 46.0f,
-            {{0.5f, 1.0f}, kCentre, {0, -450}, {1000, 80}}, UiKit::kInk);
+            {{0.5f, 1.0f}, kCentre, {0, -405}, {1000, 70}}, UiKit::kInk);
 
   const MenuWidgets::CoinPill coins =
-      MenuWidgets::MakeCoinPill(kit, root, "spinCoins", {{0.5f, 1.0f}, kCentre, {-190, -150}, {330, 110}});
+      MenuWidgets::MakeCoinPill(kit, root, "spinCoins", {{0.5f, 1.0f}, kCentre, {-250, -150}, {330, 110}});
   Engine::Image& stockCard =
-      kit.Picture(root, "spinStock", "panel_card", {{0.5f, 1.0f}, kCentre, {190, -150}, {330, 110}});
+      kit.Picture(root, "spinStock", "panel_card", {{0.5f, 1.0f}, kCentre, {120, -150}, {330, 110}});
   stockCard.SetCatchesTouches(false);
   Engine::Image& stockIcon = kit.Picture(stockCard.Owner(), "spinStockIcon", "powerup_change_color",
                                          {{0.0f, 0.5f}, kCentre, {22, 0}, {125, 125}});
@@ -77,7 +78,7 @@ SpinPopupUI& BuildSpinPopup(const UiKit& kit, Engine::GameObject& parent, SpinCo
                                        {kCentre, kCentre, {0, kWheelY + kWheelSize * 0.5f - 20.0f}, {100, 150}});
   pointer.SetCatchesTouches(false);
 
-  Engine::Button& spin = kit.TextButton(root, "buttonSpinWheel", "green", "SPIN", {kCentre, kCentre, {0, -560}, {600, 190}},
+  Engine::Button& spin = kit.TextButton(root, "buttonSpinWheel", "green", "SPIN", {kCentre, kCentre, {0, -620}, {600, 190}},
                                         [self] {
                                           if (SpinPopupUI* target = self.Get()) target->OnSpinPressed();
                                         });
@@ -86,7 +87,7 @@ SpinPopupUI& BuildSpinPopup(const UiKit& kit, Engine::GameObject& parent, SpinCo
   video.SetCatchesTouches(false);
   video.SetPreserveAspect(true);
 
-  Engine::Text& countdown = kit.Label(root, "textSpinCountdown", "", 96.0f, {kCentre, kCentre, {0, -600}, {700, 130}},
+  Engine::Text& countdown = kit.Label(root, "textSpinCountdown", "", 96.0f, {kCentre, kCentre, {0, -660}, {700, 130}},
                                       UiKit::kInk);
   kit.Label(countdown.Owner(), "textSpinNext", "Next spin in", 50.0f, {kCentre, kCentre, {0, 100}, {700, 80}},
             MenuWidgets::kMuted);
@@ -101,6 +102,7 @@ SpinPopupUI& BuildSpinPopup(const UiKit& kit, Engine::GameObject& parent, SpinCo
   popup._tfCoinIcon = coins.icon.Owner().Handle();
   popup._tfPowerUpIcon = stockIcon.Owner().Handle();
   popup._buttonSpin = Engine::GameObject::HandleOf(spin);
+  coins.text.Owner().AddComponent<BankrollUI>(std::vector<Engine::Handle<Engine::Text>>{Engine::GameObject::HandleOf(coins.text)});
   popup._bankRollUI = coins.text.Owner().Handle();
   popup._textPowerups = {Engine::GameObject::HandleOf(stock)};
   popup._itemTemplate = Engine::GameObject::HandleOf(*baseView.GetComponent<SpinItemUI>());
