@@ -42,6 +42,14 @@ SDL_RendererFlip Flip(const ScreenQuad& quad) {
   return static_cast<SDL_RendererFlip>(flip);
 }
 
+// The whole pixels an upright copy of that size centred at (x, y) lands on, as CopyPart snaps it.
+SDL_Rect Snapped(float centerX, float centerY, float width, float height) {
+  const int left = static_cast<int>(std::lround(centerX - 0.5f * width));
+  const int top = static_cast<int>(std::lround(centerY - 0.5f * height));
+  return SDL_Rect{left, top, static_cast<int>(std::lround(centerX - 0.5f * width + width)) - left,
+                  static_cast<int>(std::lround(centerY - 0.5f * height + height)) - top};
+}
+
 // Draws the src part of a texture into the part of `quad` that is `offset` from its centre (in the
 // quad's frame) and `width` × `height` in size, turned with the quad.
 void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const ScreenQuad& quad, float ox,
@@ -51,10 +59,7 @@ void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
   if (quad.angle == 0.0f && !quad.flipX && !quad.flipY) {
     // Upright copies land on whole pixels: a picture drawn at its own size then blits unscaled
     // (far cheaper in software) and neighbouring pictures meet without gaps.
-    const int left = static_cast<int>(std::lround(dst.x));
-    const int top = static_cast<int>(std::lround(dst.y));
-    const SDL_Rect snapped{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
-                           static_cast<int>(std::lround(dst.y + dst.h)) - top};
+    const SDL_Rect snapped = Snapped(quad.center.x + offset.x, quad.center.y + offset.y, width, height);
     SDL_RenderCopy(renderer, texture, &src, &snapped);
   } else {
     SDL_RenderCopyExF(renderer, texture, &src, &dst, quad.angle, nullptr, Flip(quad));
@@ -596,6 +601,39 @@ SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry*
              : draw.style.vertical == VerticalAlign::Bottom ? 0.5f * box.height - 0.5f * place.height
                                                             : 0.0f;
   return place;
+}
+
+bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
+  const ScreenQuad& quad = draw.quad;
+  if (quad.angle != 0.0f || quad.flipX || quad.flipY) return false;
+  // A solid rectangle (and the placeholder) is one colour however it is cut.
+  if (draw.sprite == nullptr || draw.sprite->missing) return true;
+  if ((draw.sliced && draw.sprite->border.Any()) || (draw.fill != FillMethod::None && draw.fillAmount < 1.0f)) return false;
+  float sx = 1.0f;
+  float sy = 1.0f;
+  bool opaque = false;
+  SDL_Texture* texture = PictureFor(*draw.sprite, static_cast<int>(std::ceil(quad.width)), static_cast<int>(std::ceil(quad.height)),
+                                    sx, sy, opaque);
+  if (texture == nullptr) return true;
+  int w = 0;
+  int h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  const SDL_Rect dst = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
+  return dst.w == w && dst.h == h;
+}
+
+bool SdlRenderer::ClipSafe(const TextDraw& draw) {
+  if (draw.box.angle != 0.0f) return false;
+  const TextEntry* entry = TextFor(draw);
+  if (entry == nullptr) return true;
+  const TextPlace place = Place(draw, entry);
+  const float cx = draw.box.center.x + place.ox;
+  const float cy = draw.box.center.y + place.oy;
+  const SDL_Rect fill = Snapped(cx, cy, place.width, place.height);
+  if (fill.w != entry->fillWidth || fill.h != entry->fillHeight) return false;
+  if (entry->outline == nullptr) return true;
+  const SDL_Rect outline = Snapped(cx, cy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
+  return outline.w == entry->outlineWidth && outline.h == entry->outlineHeight;
 }
 
 PixelRect SdlRenderer::Bounds(const SpriteDraw& draw) {

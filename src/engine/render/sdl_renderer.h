@@ -45,6 +45,8 @@ class SdlRenderer : public Renderer {
   bool KeepsPixels() const override { return _software; }
   void BeginPartialFrame() override;
   void ClearRegion(Color clear, PixelRect region) override;
+  bool ClipSafe(const SpriteDraw& draw) override;
+  bool ClipSafe(const TextDraw& draw) override;
   PixelRect Bounds(const SpriteDraw& draw) override;
   PixelRect Bounds(const TextDraw& draw) override;
   int OutputWidth() const override;
