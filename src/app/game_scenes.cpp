@@ -2,21 +2,23 @@
 
 #include <algorithm>
 
-#include "app/main_menu_screen.h"
 #include "app/plain_game_hud.h"
 #include "core/locator.h"
 #include "core/screen/camera_auto_size.h"
 #include "core/screen/sprite_background_envelop.h"
 #include "core/screen/touch_signal_dispatcher.h"
+#include "engine/base/files.h"
 #include "engine/render/application.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/camera.h"
-#include "engine/base/files.h"
 #include "engine/scene/sprite_renderer.h"
 #include "game_screen/main_game_controller.h"
 #include "game_screen/ui_controller.h"
 #include "presentation/tile_renderer_config.h"
 #include "rules/main_game_data.h"
+#include "menus/main_menu_builder.h"
+#include "menus/setting_popup_ui.h"
+#include "rules/level_config.h"
 
 namespace Tundrel {
 
@@ -44,7 +46,17 @@ VisualHelperConfig BoardLayout(const BoardAssets& assets) {
 
 void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
   AddCameraAndBackground(scene, kit);
-  scene.CreateObject("MainMenu").AddComponent<MainMenuScreen>(kit.app.Scenes(), kit.ui, *kit.board.tiles);
+  std::vector<Engine::SpritePtr> cats;
+  const TileRendererConfig& tiles = *kit.board.tiles;
+  for (int colour = 0; colour < static_cast<int>(tiles.spriteConfigs.size()); ++colour) {
+    cats.push_back(tiles.Picture(colour, colour % static_cast<int>(tiles.spriteConfigs[0].sprs.size())));
+  }
+  Engine::Application& app = kit.app;
+  // The app makes the process's audio at launch, before the first scene, so the menu finds it.
+  BuildMainMenu(scene, MainMenuParts{kit.ui, app.Scenes(), std::move(cats), GameCore::Locator<LevelConfig>::Instance(),
+                                     kit.spin, kit.coinStore, nullptr,
+                                     Engine::Files::AssetsDir() / SettingPopupUI::kSharePicture,
+                                     [&app] { app.Quit(); }});
 }
 
 void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
@@ -88,6 +100,9 @@ void AddCameraAndBackground(Engine::Scene& scene, SceneKit& kit) {
 }
 
 void RegisterGameScenes(SceneKit& kit) {
+  const std::filesystem::path assets = Engine::Files::AssetsDir();
+  kit.spin = SpinConfig::Load(assets / SpinConfig::kAssetPath);
+  kit.coinStore = CoinStoreConfig::Load(assets / CoinStoreConfig::kAssetPath);
   kit.app.Scenes().Register("MainMenu", [&kit](Engine::Scene& scene) { BuildMainMenu(scene, kit); });
   kit.app.Scenes().Register("MainGame", [&kit](Engine::Scene& scene) { BuildMainGame(scene, kit); });
 }

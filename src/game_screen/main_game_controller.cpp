@@ -11,16 +11,24 @@
 #include "engine/base/log.h"
 #include "game_screen/change_tile_color_ui.h"
 #include "game_screen/ui_controller.h"
+#include "menus/level_up_choose_reward_popup_ui.h"
+#include "menus/level_up_reward_popup_ui.h"
 #include "menus/lose_popup_ui.h"
 #include "menus/setting_popup_ui.h"
+#include "menus/shop_popup_ui.h"
+#include "menus/stage_reward_popup_ui.h"
 #include "menus/tutorial_tip_popup_ui.h"
+#include "menus/unlock_item_popup_ui.h"
 #include "presentation/board_event_handlers.h"
+#include "presentation/gift_event_handlers.h"
 #include "presentation/init_game_action.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/powerup_event_handlers.h"
+#include "presentation/profile_event_handlers.h"
 #include "presentation/score_event_handlers.h"
 #include "presentation/stage_event_handlers.h"
 #include "presentation/tile_renderer.h"
+#include "presentation/tutorial_event_handlers.h"
 #include "presentation/visual_helper.h"
 #include "profile/match_record.h"
 #include "profile/user_data.h"
@@ -106,8 +114,7 @@ void MainGameController::InitGameHub() {
   hub.Register(std::make_unique<InitGameActionExecutor>());
   RegisterMatchRules(hub);
 
-  // In the order the screen's events are listed; the meta-game's handlers (coins, unlocks,
-  // tutorials, gifts, chests, the match record) take their places among these.
+  // In the order the screen's events are listed.
   hub.Register(std::make_unique<NewGameEventHandler>());
   hub.Register(std::make_unique<NewStateEventHandler>());
   hub.Register(std::make_unique<TapOnTileEventHandler>());
@@ -116,6 +123,7 @@ void MainGameController::InitGameHub() {
   hub.Register(std::make_unique<UpdateScoreDescriptionEventHandler>());
   hub.Register(std::make_unique<UpdateBoardEventHandler>());
   hub.Register(std::make_unique<UpdateStageEventHandler>());
+  hub.Register(std::make_unique<UpdateCoinEventHandler>());
   hub.Register(std::make_unique<UpdatePowerupStateEventHandler>());
   hub.Register(std::make_unique<MoveTilesEventHandler>());
   hub.Register(std::make_unique<EndGameEventHandler>());
@@ -126,6 +134,12 @@ void MainGameController::InitGameHub() {
   hub.Register(std::make_unique<SelectPowerupEventHandler>());
   hub.Register(std::make_unique<CalculateBonusScoreEventHandler>());
   hub.Register(std::make_unique<StageClearEventHandler>());
+  hub.Register(std::make_unique<UnlockItemEventHandler>());
+  hub.Register(std::make_unique<ChangeColorTutorialEventHandler>());
+  hub.Register(std::make_unique<GenericTutorialEventHandler>());
+  hub.Register(std::make_unique<ShowRandomGiftEventHandler>());
+  hub.Register(std::make_unique<ShowChestEventHandler>());
+  hub.Register(std::make_unique<UpdateMatchRecordEventHandler>());
 }
 
 void MainGameController::InitEvents() {
@@ -270,8 +284,13 @@ std::vector<std::string> MainGameController::PopupsShown() const {
   };
   add(ui->settingPopupUI.Get());
   add(ui->losePopupUI.Get());
+  add(ui->unlockItemPopupUI.Get());
   add(ui->tutorialTipPopupUI.Get());
   add(ui->changeTileColorUI.Get());
+  add(ui->levelUpChooseRewardPopupUI.Get());
+  add(ui->levelUpRewardPopupUI.Get());
+  add(ui->stageRewardPopupUI.Get());
+  add(ui->shopPopupUI.Get());
   return shown;
 }
 

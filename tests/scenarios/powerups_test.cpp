@@ -39,7 +39,7 @@ TEST(Powerups, AnArmedRocketClearsTheTouchedColumnAndSpendsOneRocket) {
 
   const RunResult fire = folder.Run("wait_idle\n"
                                     "press powerupRocket\n"
-                                    "tap_cell 5 11\n"  // above the board: refused, still armed
+                                    "tap 0 6\n"  // above the board: refused, still armed
                                     "dump " + folder.File("missed.json") + "\n"
                                     "tap_cell 5 2\n"
                                     "wait_idle\n"
