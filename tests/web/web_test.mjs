@@ -139,7 +139,6 @@ try {
     await waitForLine(log, 'First frame shown');
     figures.firstFrameMs = Math.round(await page.evaluate(() => window.Module.firstFrameMs));
     figures.firstFrameWallMs = Date.now() - started;
-    figures.engineFirstFrame = log.find((text) => text.includes('First frame drawn'));
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(outDir, 'menu.png') });
     const canvas = await page.evaluate(() => {
@@ -232,7 +231,7 @@ const wasm = sizes(['index.wasm']);
 const data = sizes(['index.data']);
 const report = [
   `download: ${kib(download.raw)} raw, ${kib(download.gzip)} gzip (wasm ${kib(wasm.raw)} / ${kib(wasm.gzip)}, data ${kib(data.raw)} / ${kib(data.gzip)})`,
-  `first frame: ${figures.firstFrameMs ?? '?'} ms after the page began to load (served from this machine); ${figures.engineFirstFrame ?? ''}`,
+  `first frame: ${figures.firstFrameMs ?? '?'} ms after the page began to load (served from this machine)`,
 ];
 fs.writeFileSync(path.join(outDir, 'figures.txt'), report.join('\n') + '\n');
 for (const line of report) console.log(line);
