@@ -216,7 +216,7 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   }
   Engine::Application& app = *session->app;
   GameCore::Runner::InitRunner();
-  session->kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
+  session->kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}, {}, {}});
   session->kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
   RegisterGameScenes(*session->kit);
   session->ads = std::make_shared<Engine::DesktopAdsService>(

@@ -30,6 +30,16 @@ constexpr int kTapFrames = 3;
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
+// The first object named `name` below `root` that is active in the hierarchy, or nullptr.
+Engine::GameObject* FindShown(const Engine::GameObject& root, const std::string& name) {
+  for (const auto& child : root.Children()) {
+    if (!child->ActiveInHierarchy()) continue;
+    if (child->Name() == name) return child.get();
+    if (Engine::GameObject* found = FindShown(*child, name)) return found;
+  }
+  return nullptr;
+}
+
 bool MakeParentFolder(const std::filesystem::path& file) {
   const std::filesystem::path parent = file.parent_path();
   if (parent.empty()) return true;
@@ -164,7 +174,10 @@ std::optional<std::string> ScriptRunner::Store(const std::string& choice) {
 }
 
 std::optional<std::string> ScriptRunner::Press(const std::string& name) {
-  Engine::GameObject* object = _app.Scenes().Find(name);
+  // Two dialogs may each have a button of that name; the one on screen is the one a player presses.
+  Engine::GameObject* object = FindShown(_app.Scenes().Current().Root(), name);
+  if (object == nullptr) object = FindShown(_app.Scenes().Persistent().Root(), name);
+  if (object == nullptr) object = _app.Scenes().Find(name);
   if (object == nullptr) return "no object named " + Quote(name) + " in scene " + Quote(_app.Scenes().CurrentName());
   auto* button = object->GetComponent<Engine::Button>();
   if (button == nullptr) return Quote(name) + " is not a button";

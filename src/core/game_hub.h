@@ -83,7 +83,7 @@ class GameHub final : public IGameHub, public IDataSource {
     const IGameEvent& event = *eventData;
     const auto found = _eventHandlers.find(std::type_index(typeid(event)));
     if (found == _eventHandlers.end()) {
-      if (_enableLog) HubLog::EventHandlerMissing(*eventData);
+      if (_enableLog) HubLog::EventHandlerMissing(event);
       return;
     }
     found->second->Handle(*eventData);

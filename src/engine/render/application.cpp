@@ -65,6 +65,7 @@ std::unique_ptr<Application> Application::Create(const ApplicationOptions& optio
       error = "Headless drawing is not available: " + reason;
       return nullptr;
     }
+    if (!options.cacheDir.empty()) renderer->SetRasterCache(RasterCache(options.cacheDir / "pictures"));
     return std::unique_ptr<Application>(new Application(options, loop, nullptr, std::move(renderer)));
   }
 
@@ -100,6 +101,7 @@ std::unique_ptr<Application> Application::Create(const ApplicationOptions& optio
     return nullptr;
   }
   Log::Line(std::string(renderer->IsSoftware() ? "Software" : "Accelerated") + " renderer: " + decision.reason);
+  if (!options.cacheDir.empty()) renderer->SetRasterCache(RasterCache(options.cacheDir / "pictures"));
   return std::unique_ptr<Application>(new Application(options, loop, window, std::move(renderer)));
 }
 
@@ -165,6 +167,7 @@ void Application::Draw() {
     _updater.Update(_scenes, _drawList);
   }
   _shown = true;
+  if (auto* sdl = dynamic_cast<SdlRenderer*>(_renderer.get())) sdl->SetKeepTexts(false);
   if (_onFirstFrame) _onFirstFrame();
 }
 

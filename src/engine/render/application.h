@@ -28,7 +28,7 @@ struct ApplicationOptions {
   bool vsync = true;
   std::filesystem::path assetsDir;  // sprites/ and fonts/ are read from here
   RendererKind renderer = RendererKind::Automatic;  // for a window; headless always draws in software
-  std::filesystem::path cacheDir;   // per-user cache: the renderer choice; empty keeps nothing
+  std::filesystem::path cacheDir;   // per-user cache: pictures, the renderer choice; empty keeps nothing
 };
 
 // The application shell: SDL set-up, the window (or the off-screen surface), the renderer, the
