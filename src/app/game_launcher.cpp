@@ -247,7 +247,7 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   app.RunInBrowser([kept = std::shared_ptr<Session>(std::move(session))](int exitCode) mutable {
     if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
     kept.reset();
-    Engine::Log::Line("The game ended with exit code " + std::to_string(exitCode));
+    std::cout << "The game ended with exit code " << exitCode << std::endl;
   });
   return 0;
 #else

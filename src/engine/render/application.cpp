@@ -259,6 +259,7 @@ struct BrowserRun {
   std::uint64_t structure = 0;
   bool stepAgain = true;
   bool rested = false;  // frames were skipped with nothing scheduled
+  bool announced = false;  // the page was told of the first frame
 };
 
 BrowserRun& Browser() {
@@ -306,6 +307,10 @@ void Application::BrowserFrame(void* instance) {
     const std::uint64_t structure = app._scenes.StructureVersion();
     run.stepAgain = structure != run.structure;
     run.structure = structure;
+    if (app._shown && !run.announced) {
+      run.announced = true;
+      EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    }
     if (!app._quit) return;
   } catch (const std::exception& failure) {
     Log::Error(std::string("The game stopped: ") + failure.what());
