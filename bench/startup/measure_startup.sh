@@ -46,7 +46,14 @@ first_frame() {
   "$@" > "$log" 2>&1 || true
   local at
   at=$(sed -n 's/.*First frame drawn .*(at Unix time \([0-9.]*\)).*/\1/p' "$log" | head -1)
-  [ -n "$at" ] || { echo "no first frame from: $*" >&2; cat "$log" >&2; echo 0; return; }
+  if [ -z "$at" ]; then
+    # Older builds logged only the time since main() began, a few ms short of the launch.
+    local since
+    since=$(sed -n 's/.*First frame drawn \([0-9]*\) ms after start.*/\1/p' "$log" | head -1)
+    [ -n "$since" ] || { echo "no first frame from: $*" >&2; cat "$log" >&2; echo 0; return; }
+    echo "$since"
+    return
+  fi
   echo "($at - $t0) * 1000" | bc -l | xargs printf '%.0f\n'
 }
 
