@@ -102,7 +102,9 @@ void BM_SteadyFrameSoftware1080x1920(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) app->RunFrame(1.0f / 60);  // rasterise and render every text once
   const long long before = gAllocations.load();
   long long frames = 0;
+  const bool whole = state.range(1) != 0;
   for (auto _ : state) {
+    if (whole) app->InvalidateScreen();
     app->RunFrame(1.0f / 60);
     ++frames;
   }
@@ -110,8 +112,17 @@ void BM_SteadyFrameSoftware1080x1920(benchmark::State& state) {
   app.reset();
   FrameLoop::Main().Reset();
 }
-// 0: clear and HUD panel only; 1: + background; 2: + tiles; 4: + texts; 7: everything.
-BENCHMARK(BM_SteadyFrameSoftware1080x1920)->Arg(0)->Arg(kBackground)->Arg(kTiles)->Arg(kTexts)->Arg(kAll)->Unit(benchmark::kMillisecond);
+// First argument, what is drawn: 0 the clear and the HUD panel only; 1 + background; 2 + tiles;
+// 4 + texts; 7 everything. Second: 1 draws the whole frame each time (its cost), 0 lets the screen
+// updater find that nothing changed (the cost of an idle frame).
+BENCHMARK(BM_SteadyFrameSoftware1080x1920)
+    ->Args({0, 1})
+    ->Args({kBackground, 1})
+    ->Args({kTiles, 1})
+    ->Args({kTexts, 1})
+    ->Args({kAll, 1})
+    ->Args({kAll, 0})
+    ->Unit(benchmark::kMillisecond);
 
 double ProcessCpuSeconds() {
   timespec now{};
