@@ -73,7 +73,8 @@ struct Buyer {
 class StoreServiceTest : public Testing::EngineTest {
  protected:
   std::unique_ptr<DesktopStoreService> MakeStore() {
-    return std::make_unique<DesktopStoreService>(*scenes, sprites, *settings, Catalog(), handOver.Post());
+    return std::make_unique<DesktopStoreService>(
+        *scenes, sprites, [this]() -> Settings& { return *settings; }, Catalog(), handOver.Post());
   }
   // A restart: the settings read back from disk and a new service over them.
   std::unique_ptr<DesktopStoreService> Restart(std::unique_ptr<DesktopStoreService>& store) {
