@@ -17,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game_screen/screen_probe.h"
+#include "rules/main_game_data.h"
 
 namespace Tundrel {
 
@@ -204,6 +205,27 @@ std::optional<std::string> ScriptRunner::Dump(const std::string& file) {
   if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
   const auto dump = DumpState(_app.Scenes().CurrentName(), Probe());
   if (!Engine::Files::WriteAtomic(file, dump.dump(2) + "\n")) return "the dump " + Quote(file) + " could not be written";
+#ifdef __EMSCRIPTEN__
+  // A page's files go with it; the console keeps the dump, on one line after its file name, with
+  // where each board cell's centre lies on the canvas (its pixels, [col][row]) for touches sent by
+  // a test page.
+  nlohmann::ordered_json line = dump;
+  if (const ScreenProbe* probe = Probe(); probe != nullptr && probe->CellCenter(0, 0)) {
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
+      nlohmann::ordered_json column = nlohmann::ordered_json::array();
+      for (int row = 0; row < MainGameData::kBoardHeight; ++row) {
+        const Engine::Vector2 centre = *probe->CellCenter(col, row);
+        Engine::Vector2 screen;
+        if (ScreenPoint(centre.x, centre.y, screen)) column.push_back(nullptr);
+        else column.push_back({screen.x, screen.y});
+      }
+      cells.push_back(std::move(column));
+    }
+    line["cellPixels"] = std::move(cells);
+  }
+  Engine::Log::Line("dump " + file + " " + line.dump());
+#endif
   return std::nullopt;
 }
 
