@@ -240,7 +240,7 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
   GameCore::Locator<Engine::IAdsService>::Set(session->ads);
   session->store = std::make_shared<Engine::DesktopStoreService>(
-      app.Scenes(), app.Sprites(), Engine::Settings::Stored(),
+      app.Scenes(), app.Sprites(), []() -> Engine::Settings& { return Engine::Settings::Stored(); },
       Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
   GameCore::Locator<Engine::IStoreService>::Set(session->store);
