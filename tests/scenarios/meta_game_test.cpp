@@ -180,7 +180,8 @@ TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
                                    "press buttonMenu\n"
                                    "press buttonContinue\n"
                                    "expect_scene MainGame\n"
-                                   "press buttonRocket\n"
+                                   "wait_idle\n"
+                                   "press powerupRocket\n"
                                    "tap_cell 5 2\n"
                                    "wait_idle\n"
                                    "quit\n");
