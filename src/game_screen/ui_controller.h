@@ -11,13 +11,10 @@ class Image;
 class Text;
 }  // namespace Engine
 
-namespace GameCore {
-struct HighScoreUpdatedSignal;
-}
-
 namespace Tundrel {
 
 class BankrollUI;
+struct HighScoreUpdatedSignal;
 class ChangeTileColorUI;
 class LevelUpChooseRewardPopupUI;
 class LevelUpRewardPopupUI;
@@ -40,7 +37,7 @@ class UIController : public Engine::Component {
   ~UIController() override;
 
   // Shows the best score; bound to the high-score signal while the display lives.
-  void OnHighScoreUpdated(const GameCore::HighScoreUpdatedSignal& signal);
+  void OnHighScoreUpdated(const HighScoreUpdatedSignal& signal);
   void OnMainMenuPressed();
   void OnLevelupRewardPressed();
   void OnChestRewardPressed();

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/platform/share_service.h"
+
+namespace Engine {
+
+// What the desktop build knows to share and where to send the player, from share.json.
+struct ShareConfig {
+  std::string gameName;
+  std::string storeLink;
+  std::string supportAddress;
+  std::string ratingPage;
+
+  static constexpr const char* kAssetPath = "config/share.json";
+  // Reads and checks the file; throws std::runtime_error naming the file and the field at fault
+  // (a missing or empty field, a link that is not https, an address that is not a plain mail address).
+  static ShareConfig Load(const std::filesystem::path& file);
+};
+
+// The share sheet and contact links of a desktop: the share message goes to the clipboard and a
+// short notice tells the player so; support mail and the rating page open in the system's
+// handlers through SDL_OpenURL. The mail URL is built from the checked address with every field
+// percent-encoded, so nothing from configuration or the caller can change what opens. In headless
+// runs nothing opens: the URL that would is logged instead. Outcomes are not reported back.
+class DesktopShareService : public IShareService {
+ public:
+  using Notice = std::function<void(const std::string&)>;
+
+  DesktopShareService(ShareConfig config, bool openUrls);
+
+  // Called with the text of a short on-screen notice (the app shows it as a toast).
+  void SetNoticeHandler(Notice notice) { _notice = std::move(notice); }
+
+  std::string GameName() const override { return _config.gameName; }
+  std::string StoreLink() const override { return _config.storeLink; }
+  void ShareNative(const std::string& picturePath, const std::string& message, const std::string& title,
+                   const std::string& targetApp) override;
+  void OpenSupportMail(const std::string& body, const std::string& subject, const std::string& cc,
+                       const std::string& bcc) override;
+  void OpenRatingPage() override;
+
+  // The mailto: URL for these fields (empty ones are left out).
+  std::string SupportMailUrl(const std::string& body, const std::string& subject, const std::string& cc,
+                             const std::string& bcc) const;
+
+ private:
+  void Open(const std::string& url) const;
+
+  ShareConfig _config;
+  bool _openUrls;
+  Notice _notice;
+};
+
+// Percent-encodes everything but the unreserved characters of RFC 3986.
+std::string PercentEncode(const std::string& text);
+// A plain mail address: one "@", a dotted domain, and only letters, digits and ".-_+" around it.
+bool IsPlainMailAddress(const std::string& address);
+
+}  // namespace Engine

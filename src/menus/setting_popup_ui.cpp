@@ -1,0 +1,125 @@
+#include "menus/setting_popup_ui.h"
+
+#include "audio/audio_system_interface.h"
+#include "core/locator.h"
+#include "core/runner.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/platform/share_service.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
+#include "profile/user_data.h"
+
+namespace Tundrel {
+
+namespace {
+
+void ShowSprite(const Engine::Handle<Engine::Image>& image, const Engine::SpritePtr& sprite) {
+  if (Engine::Image* target = image.Get()) target->SetSprite(sprite);
+}
+
+}  // namespace
+
+SettingPopupUI::SettingPopupUI(Looks looks, std::filesystem::path sharePictureSource, std::function<void()> onQuit)
+    : _looks(std::move(looks)), _sharePictureSource(std::move(sharePictureSource)), _onQuit(std::move(onQuit)) {}
+
+SettingPopupUI::~SettingPopupUI() { GameCore::Runner::StopRoutine(_shareRoutine); }
+
+void SettingPopupUI::OnEnable() {
+  UpdateMusicState();
+  UpdateTapState();
+}
+
+void SettingPopupUI::UpdateMusicState() {
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  if (!profile) return;
+  ShowSprite(_looks.btnMusic, profile->enableMusic ? _looks.sprMusicOn : _looks.sprMusicOff);
+  ShowSprite(_looks.btnSound, profile->enableSound ? _looks.sprSoundOn : _looks.sprSoundOff);
+}
+
+void SettingPopupUI::UpdateTapState() {
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  if (!profile) return;
+  ShowSprite(_looks.imgTap, profile->isSingleTap ? _looks.sprSingleTap : _looks.sprTwoTap);
+}
+
+void SettingPopupUI::OnMusicPressed() {
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  if (!profile) return;
+  profile->enableMusic = !profile->enableMusic;
+  if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetEnableMusic(profile->enableMusic);
+  profile->Save();
+  UpdateMusicState();
+}
+
+void SettingPopupUI::OnSoundPressed() {
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  if (!profile) return;
+  profile->enableSound = !profile->enableSound;
+  if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetEnableSound(profile->enableSound);
+  profile->Save();
+  UpdateMusicState();
+}
+
+void SettingPopupUI::OnTapPressed() {
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  if (!profile) return;
+  profile->isSingleTap = !profile->isSingleTap;
+  profile->Save();
+  UpdateTapState();
+}
+
+void SettingPopupUI::OnSharePressed() {
+  if (_shareRoutine) GameCore::Runner::StopRoutine(_shareRoutine);
+  _shareRoutine = GameCore::Runner::StartRoutine(IEShare(), Life());
+}
+
+std::string SettingPopupUI::ShareMessage(const std::string& gameName, const std::string& storeLink, int highscore) {
+  return "Join with me and play " + gameName + " at here " + storeLink + ". My high score is " +
+         std::to_string(highscore) + " scores";
+}
+
+Engine::Routine SettingPopupUI::IEShare() {
+  co_await Engine::NextFrame();
+  const auto& service = GameCore::Locator<Engine::IShareService>::Instance();
+  if (!service) {
+    Engine::Log::Warning("Sharing is not available: no share service is set");
+    co_return;
+  }
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  const std::string message = ShareMessage(service->GameName(), service->StoreLink(), profile ? profile->highscore : 0);
+  const std::filesystem::path picture = Engine::Files::DataDir() / kSharePicture;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(picture, error)) {
+    // The picture ships inside the read-only assets; it is copied out once for the share sheet.
+    const std::optional<std::string> bytes = Engine::Files::ReadAll(_sharePictureSource);
+    if (!bytes) {
+      Engine::Log::Error("The share picture " + _sharePictureSource.string() + " cannot be read");
+    } else {
+      Engine::Files::WriteAtomic(picture, *bytes);
+    }
+    if (!std::filesystem::is_regular_file(picture, error)) co_return;
+  }
+  service->ShareNative(picture.string(), message, "", "");
+}
+
+void SettingPopupUI::OnSupportPressed() {
+  if (const auto& service = GameCore::Locator<Engine::IShareService>::Instance()) {
+    service->OpenSupportMail("", "", "", "");
+  }
+}
+
+void SettingPopupUI::OnRateUsPressed() {
+  if (const auto& service = GameCore::Locator<Engine::IShareService>::Instance()) service->OpenRatingPage();
+}
+
+void SettingPopupUI::OnClosePressed() { Hide(); }
+
+void SettingPopupUI::OnMainMenuPressed() { Owner().OwnerScene().Manager().LoadScene("MainMenu"); }
+
+void SettingPopupUI::OnQuitPressed() {
+  if (_onQuit) _onQuit();
+}
+
+}  // namespace Tundrel

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/anim/routine.h"
+#include "engine/render/sprite.h"
+#include "menus/base_popup_ui.h"
+
+namespace Engine {
+class Image;
+}
+
+namespace Tundrel {
+
+// The settings and pause dialog: music, sound and tap-mode switches kept in the player profile
+// (saved at once, so they survive a restart), share, support mail, rating, back to the main menu
+// and quit. Share runs one routine at a time: pressing it again restarts it. The share picture is
+// copied once from the read-only assets into the data folder and reused; when it cannot be read
+// the reason is logged and no share opens. Without a profile, an audio system or a share service
+// the buttons that need them do nothing.
+class SettingPopupUI : public BasePopupUI {
+ public:
+  static constexpr const char* kSharePicture = "Feature_Tundrel.png";
+
+  struct Looks {
+    Engine::SpritePtr sprMusicOn, sprMusicOff;
+    Engine::SpritePtr sprSoundOn, sprSoundOff;
+    Engine::SpritePtr sprSingleTap, sprTwoTap;
+    Engine::Handle<Engine::Image> btnMusic, btnSound, imgTap;
+  };
+
+  // `sharePictureSource` is the picture in the read-only assets; `onQuit` ends the application.
+  SettingPopupUI(Looks looks, std::filesystem::path sharePictureSource, std::function<void()> onQuit);
+  ~SettingPopupUI() override;
+
+  void OnMusicPressed();
+  void OnSoundPressed();
+  void OnTapPressed();
+  void OnSharePressed();
+  void OnSupportPressed();
+  void OnRateUsPressed();
+  void OnClosePressed();
+  void OnMainMenuPressed();
+  void OnQuitPressed();
+
+  // The share message for this high score.
+  static std::string ShareMessage(const std::string& gameName, const std::string& storeLink, int highscore);
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  void UpdateMusicState();
+  void UpdateTapState();
+  Engine::Routine IEShare();
+
+  Looks _looks;
+  std::filesystem::path _sharePictureSource;
+  std::function<void()> _onQuit;
+  Engine::RoutineHandle _shareRoutine;
+};
+
+}  // namespace Tundrel
