@@ -36,6 +36,8 @@ def play_script(dump_dir, turns):
     """Taps across the board with the rocket, bomb and shuffle now and then; a dump after each."""
     rng = random.Random(5)
     lines = ["wait_idle"]
+    if dump_dir:  # the match as the screen set it up, before the first turn
+        lines.append("dump %s" % os.path.join(dump_dir, "start.json"))
     powerups = {"buttonRocket": 3, "buttonBomb": 3, "buttonShuffle": 3}
     for turn in range(turns):
         if turn % 7 == 3 and any(powerups.values()):
@@ -92,7 +94,7 @@ def reference_states(exe, work, script_turns, seed):
     run.communicate(play_script(dumps, script_turns))
     took = time.monotonic() - started
     states = [(without_clock(json.loads(json.dumps(START_PROFILE))), None)]
-    for name in sorted(os.listdir(dumps)):
+    for name in ["start.json"] + sorted(n for n in os.listdir(dumps) if n.startswith("turn-")):
         with open(os.path.join(dumps, name)) as f:
             dump = json.load(f)
         match = dump["match"]
@@ -102,6 +104,9 @@ def reference_states(exe, work, script_turns, seed):
             if match["GameState"] == 3:
                 match = None  # an ended match leaves no file
         states.append((without_clock(dump["profile"]), match))
+    # Leaving the screen at the end stores the playing record's score once more.
+    profile, match = stored_state(data_dir)
+    states.append((without_clock(profile), match))
     return states, took
 
 
@@ -188,7 +193,7 @@ def main():
             if problem:
                 failures.append("kill after %.3f s (%s): %s" % (delay, data_dir, problem))
     print("reference: %d turns in %.2f s; %d runs, %d killed by SIGKILL, %d inconsistent"
-          % (len(states) - 1, took, args.kills, killed, len(failures)))
+          % (len(states) - 3, took, args.kills, killed, len(failures)))
     if turns_reached:
         print("the stored state was that of turn %d to %d (%d different turns)"
               % (min(turns_reached), max(turns_reached), len(set(turns_reached))))
