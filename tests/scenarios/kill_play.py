@@ -38,7 +38,7 @@ def play_script(dump_dir, turns):
     lines = ["wait_idle"]
     if dump_dir:  # the match as the screen set it up, before the first turn
         lines.append("dump %s" % os.path.join(dump_dir, "start.json"))
-    powerups = {"buttonRocket": 3, "buttonBomb": 3, "buttonShuffle": 3}
+    powerups = {"powerupRocket": 3, "powerupBomb": 3, "powerupShuffle": 3}
     for turn in range(turns):
         if turn % 7 == 3 and any(powerups.values()):
             name = [n for n, left in powerups.items() if left][turn % len([n for n, left in powerups.items() if left])]
