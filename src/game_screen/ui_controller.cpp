@@ -9,9 +9,11 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "game_screen/game_hud_builder.h"
 #include "menus/base_popup_ui.h"
 #include "menus/setting_popup_ui.h"
 #include "profile/user_data.h"
@@ -111,6 +113,11 @@ void UIController::ShowShopIAP() {
     return;
   }
   Engine::GameObject& popup = Owner().Instantiate(shopIAPPopupUITemplate);
+  // The store can open from another popup, so it draws above all of them.
+  Engine::Canvas* layer = popup.GetComponent<Engine::Canvas>();
+  if (layer == nullptr) layer = &popup.AddComponent<Engine::Canvas>();
+  layer->SetOverrideSorting(true);
+  layer->SetSortingOrder(kStoreSortingOrder);
   if (BasePopupUI* store = popup.GetComponentInChildren<BasePopupUI>()) {
     store->Show();
   } else {
