@@ -35,7 +35,9 @@ std::string_view UsageText() {
          "  --seed N           seeds the random generator so a run can be repeated\n"
          "  --scene NAME       the first scene: MainMenu or MainGame\n"
          "  --script FILE|-    plays a script of commands from a file or standard input\n"
-         "  --log FILE         writes the diagnostic log to this file as well\n"
+         "  --log FILE         writes the whole diagnostic log to this file\n"
+         "  --verbose          prints the log's lines (board, requests, timings) on the console too\n"
+         "  --renderer KIND    software or accelerated (default: the faster on this machine)\n"
          "  --help             prints this text\n";
 }
 
@@ -49,13 +51,17 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
       options.headless = true;
       continue;
     }
+    if (arg == "--verbose") {
+      options.verbose = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       options.help = true;
       continue;
     }
     const bool takesValue = arg == "--data-dir" || arg == "--assets" || arg == "--size" ||
                             arg == "--seed" || arg == "--scene" || arg == "--script" ||
-                            arg == "--log";
+                            arg == "--log" || arg == "--renderer";
     if (!takesValue) {
       if (arg.starts_with("-") && arg != "-") return fail("unknown option " + std::string(arg));
       return fail("unexpected argument " + std::string(arg) + "; every setting is an option");
@@ -85,6 +91,14 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
       options.scene = std::string(value);
     } else if (arg == "--script") {
       options.script = std::string(value);
+    } else if (arg == "--renderer") {
+      if (value == "software") {
+        options.renderer = Engine::RendererKind::Software;
+      } else if (value == "accelerated") {
+        options.renderer = Engine::RendererKind::Accelerated;
+      } else {
+        return fail("--renderer needs software or accelerated; not " + std::string(value));
+      }
     } else {
       options.logFile = std::filesystem::path(value);
     }

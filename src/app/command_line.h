@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/render/renderer_choice.h"
+
 namespace Tundrel {
 
 // How the game was asked to start, read from its command line.
@@ -21,6 +23,10 @@ struct LaunchOptions {
   // A script file, or "-" for standard input.
   std::optional<std::string> script;
   std::optional<std::filesystem::path> logFile;
+  // The window's renderer; Automatic measures what the machine offers.
+  Engine::RendererKind renderer = Engine::RendererKind::Automatic;
+  // Lines of the log (board log, request log, timings) on the console too.
+  bool verbose = false;
   bool help = false;
 };
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -19,10 +21,15 @@
 #include "core/runner.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/audio/audio_device.h"
+#include "engine/audio/deferred_audio_device.h"
+#include "engine/audio/sdl_audio_device.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
+#include "engine/platform/desktop_ads_service.h"
+#include "engine/platform/desktop_store_service.h"
+#include "engine/platform/file_analytics_service.h"
 #include "engine/render/application.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
@@ -41,6 +48,19 @@ std::optional<std::filesystem::path> PlatformDataDir() {
   std::filesystem::path dir(path);
   SDL_free(path);
   return dir;
+}
+
+// The per-user cache (rasterised pictures, the renderer measured): beside the data when a data
+// folder is given, so test runs keep to their own folder; else the platform's cache folder.
+std::filesystem::path CacheDir(const LaunchOptions& options) {
+  if (options.dataDir) return std::filesystem::absolute(*options.dataDir) / "cache";
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
+    return std::filesystem::path(xdg) / "tundrel";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".cache" / "tundrel";
+  }
+  return Engine::Files::DataDir() / "cache";
 }
 
 void SetUpFolders(const LaunchOptions& options) {
@@ -78,9 +98,22 @@ std::optional<std::vector<ScriptCommand>> ReadScript(const std::string& source) 
 }
 
 // Sound for the whole process, from the profile's switches; without a sound list the game is
-// silent (the reason is logged).
-std::unique_ptr<AudioListener> StartAudio(bool headless, const UserData& profile) {
-  auto device = Engine::OpenAudioDevice(headless ? Engine::AudioOutput::Silent : Engine::AudioOutput::Speakers);
+// silent (the reason is logged). In a window the device opens later (see DeferredAudioDevice),
+// and `deferred` is set to it.
+std::unique_ptr<AudioListener> StartAudio(bool headless, const UserData& profile, Engine::FrameLoop& loop,
+                                          Engine::DeferredAudioDevice*& deferred) {
+  std::unique_ptr<Engine::AudioDevice> device;
+  if (headless) {
+    device = Engine::OpenAudioDevice(Engine::AudioOutput::Silent);
+  } else {
+    auto later = std::make_unique<Engine::DeferredAudioDevice>([&loop]() -> std::unique_ptr<Engine::AudioDevice> {
+      std::unique_ptr<Engine::AudioDevice> opened = Engine::SdlAudioDevice::Open();
+      loop.RequestWake();  // a sleeping window takes the device at once
+      return opened;
+    });
+    deferred = later.get();
+    device = std::move(later);
+  }
   AudioList list;
   const std::filesystem::path assets = Engine::Files::AssetsDir();
   try {
@@ -93,33 +126,56 @@ std::unique_ptr<AudioListener> StartAudio(bool headless, const UserData& profile
 
 // Everything a run holds, taken down in the one safe order however the run ends: the script and
 // the sound first (while SDL is still up), then the scenes with the application, then their kit.
+// `deferredAudio` points into the audio system of Locator<IAudioSystem> while its device is being
+// opened; the frame callback that takes the device goes first.
 struct Session {
   std::unique_ptr<SceneKit> kit;
   std::unique_ptr<Engine::Application> app;
   std::unique_ptr<AudioListener> listener;
   std::unique_ptr<ScriptRunner> runner;
+  std::shared_ptr<Engine::DesktopAdsService> ads;
+  Engine::DeferredAudioDevice* deferredAudio = nullptr;
+  Engine::CallbackId audioPoll = 0;
+  std::shared_ptr<Engine::DesktopStoreService> store;
 
   Session() = default;
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   ~Session() {
+    Engine::FrameLoop::Main().Remove(audioPoll);
     runner.reset();
     listener.reset();
     GameCore::Locator<IAudioSystem>::Set(nullptr);
+    // Its panel lives in the application's scenes.
+    GameCore::Locator<Engine::IAdsService>::Set(nullptr);
+    ads.reset();
+    GameCore::Locator<Engine::IStoreService>::Set(nullptr);
+    store.reset();
+    GameCore::Locator<Engine::IAnalyticsService>::Set(nullptr);
     app.reset();
     kit.reset();
   }
 };
 
-// Writes once, at the end of the first frame, how long the start took: the figure the start-up
-// budget is checked against.
-void ReportFirstFrame(Engine::FrameLoop& loop, std::chrono::steady_clock::time_point start) {
-  auto id = std::make_shared<Engine::CallbackId>(0);
-  *id = loop.Add(Engine::FramePhase::EndOfFrame, [&loop, start, id] {
+// Logs once the first frame is on screen how long the start took (the figure the start-up budget
+// is checked against; the wall-clock time lets a measuring script count from the process launch),
+// then starts opening the sound device, which the frame loop takes when it is ready.
+void OnFirstFrame(Session& session, std::chrono::steady_clock::time_point start) {
+  session.app->SetOnFirstFrame([&session, start] {
     const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+    const auto wall = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch());
+    char at[32];
+    std::snprintf(at, sizeof at, "%.6f", wall.count());
     Engine::Log::Line("First frame drawn " + std::to_string(static_cast<int>(elapsed.count())) +
-                      " ms after start");
-    loop.Remove(*id);
+                      " ms after start (at Unix time " + at + ")");
+    if (session.deferredAudio == nullptr) return;
+    session.deferredAudio->OpenInBackground();
+    session.audioPoll = session.app->Loop().Add(Engine::FramePhase::Update, [&session] {
+      if (!session.deferredAudio->Poll()) return;
+      session.deferredAudio = nullptr;
+      session.app->Loop().Remove(session.audioPoll);
+      session.audioPoll = 0;
+    });
   });
 }
 
@@ -129,6 +185,7 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
     Engine::Log::Error("There is no scene " + firstScene + "; the scenes are MainMenu and MainGame");
     return kExitUsage;
   }
+  Engine::Log::SetVerbose(options.verbose);
   if (options.logFile) Engine::Log::SetFile(*options.logFile);
   if (options.seed) Engine::Random::Seed(*options.seed);
   SetUpFolders(options);
@@ -148,6 +205,8 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   appOptions.width = options.width;
   appOptions.height = options.height;
   appOptions.assetsDir = assets;
+  appOptions.renderer = options.renderer;
+  appOptions.cacheDir = CacheDir(options);
   std::string error;
   Session session;
   session.app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
@@ -160,10 +219,23 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
   session.kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
   RegisterGameScenes(*session.kit);
+  session.ads = std::make_shared<Engine::DesktopAdsService>(
+      app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
+      [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
+  GameCore::Locator<Engine::IAdsService>::Set(session.ads);
+  session.store = std::make_shared<Engine::DesktopStoreService>(
+      app.Scenes(), app.Sprites(), Engine::Settings::Stored(),
+      Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
+      [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
+  GameCore::Locator<Engine::IStoreService>::Set(session.store);
+  GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
+      Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
 
-  session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance());
+  session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
+                                session.deferredAudio);
+  if (!session.listener) session.deferredAudio = nullptr;  // an audio system was already set up
   app.Scenes().LoadSceneNow(firstScene);
-  ReportFirstFrame(app.Loop(), start);
+  OnFirstFrame(session, start);
   if (commands) {
     session.runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
     session.runner->Start();

@@ -6,7 +6,7 @@
 #include "app/board_geometry.h"
 #include "app/board_view.h"
 #include "app/game_hud.h"
-#include "app/screen_probe.h"
+#include "game_screen/screen_probe.h"
 #include "app/tile_pictures.h"
 #include "core/game_hub.h"
 #include "core/touch_signals.h"

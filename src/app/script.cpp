@@ -123,7 +123,7 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
     const bool ok = (args.size() == 1 && (args[0] == "complete" || args[0] == "skip")) ||
                     (args.size() == 2 && args[0] == "ready" && (args[1] == "on" || args[1] == "off"));
     if (!ok) return usage("\"ads complete\", \"ads skip\", \"ads ready on\" or \"ads ready off\"");
-    command.name = std::string(rest);
+    command.name = args.size() == 1 ? std::string(args[0]) : std::string(args[0]) + " " + std::string(args[1]);
   } else if (word == "store") {
     command.op = ScriptOp::Store;
     if (args.size() != 1 || (args[0] != "approve" && args[0] != "decline")) {

@@ -5,15 +5,18 @@
 #include <system_error>
 
 #include "app/game_dump.h"
-#include "app/screen_probe.h"
+#include "core/locator.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/platform/desktop_ads_service.h"
+#include "engine/platform/desktop_store_service.h"
 #include "engine/render/application.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game_screen/screen_probe.h"
 
 namespace Tundrel {
 
@@ -130,12 +133,32 @@ std::optional<std::string> ScriptRunner::RunNow(const ScriptCommand& command) {
       Engine::Clock::Device().Advance(static_cast<std::int64_t>(command.number));
       return std::nullopt;
     case ScriptOp::Ads:
-      return "\"ads\" is not available yet: this build has no advertising service";
+      return Ads(command.name);
     case ScriptOp::Store:
-      return "\"store\" is not available yet: this build has no store service";
+      return Store(command.name);
     default:
       return "this command cannot run here";
   }
+}
+
+std::optional<std::string> ScriptRunner::Ads(const std::string& choice) {
+  auto ads = std::dynamic_pointer_cast<Engine::DesktopAdsService>(GameCore::Locator<Engine::IAdsService>::Instance());
+  if (!ads) return "this run has no desktop advertising service to drive";
+  if (choice == "ready on" || choice == "ready off") {
+    ads->SetReady(choice == "ready on");
+    return std::nullopt;
+  }
+  const bool shown = choice == "complete" ? ads->Complete() : ads->Skip();
+  if (!shown) return "\"ads " + choice + "\" needs an advert on screen, and none shows";
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::Store(const std::string& choice) {
+  auto store = std::dynamic_pointer_cast<Engine::DesktopStoreService>(GameCore::Locator<Engine::IStoreService>::Instance());
+  if (!store) return "this run has no desktop store service to drive";
+  const bool answered = choice == "approve" ? store->Approve() : store->Decline();
+  if (!answered) return "\"store " + choice + "\" needs a purchase waiting for an answer, and none waits";
+  return std::nullopt;
 }
 
 std::optional<std::string> ScriptRunner::Press(const std::string& name) {

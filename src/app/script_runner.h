@@ -40,6 +40,10 @@ class ScriptRunner {
   // Commands that finish at once; the reason when they fail.
   std::optional<std::string> RunNow(const ScriptCommand& command);
   std::optional<std::string> Press(const std::string& name);
+  // "complete", "skip", "ready on" or "ready off" on the desktop advertising service.
+  std::optional<std::string> Ads(const std::string& choice);
+  // "approve" or "decline" for the purchase the desktop store is asking about.
+  std::optional<std::string> Store(const std::string& choice);
   std::optional<std::string> ExpectText(const std::string& name, const std::string& text);
   std::optional<std::string> Screenshot(const std::string& file);
   std::optional<std::string> Dump(const std::string& file);

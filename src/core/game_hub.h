@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -20,6 +21,7 @@
 #include "core/request.h"
 #include "core/request_handler.h"
 #include "core/result.h"
+#include "engine/base/write_batch.h"
 
 namespace GameCore {
 
@@ -34,7 +36,8 @@ inline constexpr const char* kHandlerAlreadyRegistered = "Handler is already reg
 // The small rules engine of a screen: owns one game-data object of class T and runs every change
 // to it as a request. A Process call runs the request and everything its handlers enqueue, first
 // in first out; when all of them were valid it runs the standing end-turn requests; when any of
-// them changes data it raises the data version by exactly one. Events go at once to the one
+// them changes data it raises the data version by exactly one. The stored files written during a
+// call reach the disk together at its end (Engine::WriteBatch). Events go at once to the one
 // handler of their exact class. Programming errors (a null request, event or handler, a second
 // handler for a class, Process called from inside Process) throw std::logic_error; errors thrown
 // by handlers end the call and leave the requests still pending for the next one.
@@ -77,9 +80,10 @@ class GameHub final : public IGameHub, public IDataSource {
 
   void AddEvent(std::shared_ptr<IGameEvent> eventData) override {
     if (eventData == nullptr) throw std::logic_error(HubErrors::kEventIsNull);
-    const auto found = _eventHandlers.find(std::type_index(typeid(*eventData)));
+    const IGameEvent& event = *eventData;
+    const auto found = _eventHandlers.find(std::type_index(typeid(event)));
     if (found == _eventHandlers.end()) {
-      if (_enableLog) HubLog::EventHandlerMissing(*eventData);
+      if (_enableLog) HubLog::EventHandlerMissing(event);
       return;
     }
     found->second->Handle(*eventData);
@@ -128,6 +132,10 @@ class GameHub final : public IGameHub, public IDataSource {
           "Process was called while another Process call runs; a handler adds work with Enqueue");
     }
     ProcessingScope processing(_processing);
+    // What one call stores (the profile its handlers save, the match file its end-turn requests
+    // write) reaches the disk as one unit when the call ends, so a kill between two files can
+    // never leave them out of step.
+    Engine::WriteBatch storedFiles;
 
     if (_onPrepareHandleRequest) _onPrepareHandleRequest(*request);
     _pendingRequests.push_back(request);
@@ -162,7 +170,9 @@ class GameHub final : public IGameHub, public IDataSource {
     }
 
     if (_dataChanged) {
-      _data->SetVersion(_data->Version() + 1);
+      // Saturates: a version at the top of its range stays there rather than wrapping.
+      const int version = _data->Version();
+      _data->SetVersion(version < std::numeric_limits<int>::max() ? version + 1 : version);
       if (_onGameDataChanged) _onGameDataChanged(*_data);
     }
     if (_onFinishHandleRequest) _onFinishHandleRequest(*request);

@@ -10,7 +10,7 @@ namespace Tundrel {
 
 NewGameConfirmPopupUI& BuildNewGameConfirmPopup(Engine::GameObject& canvas, const UiKit& kit) {
   PopupFrame frame = BuildPopupFrame(canvas, kit, "NewGameConfirmPopup", {860, 640});
-  const Engine::ObjectHandle popup = frame.popup.Handle();
+  const Engine::ObjectHandle popup = frame.root.Handle();
   using P = NewGameConfirmPopupUI;
   kit.Label(frame.panel, "textNewGameTitle", "NEW GAME?", 80, {{0.5f, 1}, {0.5f, 1}, {0, -50}, {760, 110}});
   Engine::Text& text = kit.Label(frame.panel, "textNewGameWarning", "Your saved game will be lost.", 50,
@@ -20,10 +20,10 @@ NewGameConfirmPopupUI& BuildNewGameConfirmPopup(Engine::GameObject& canvas, cons
                  CallOn<P>(popup, &P::OnNoPressed));
   kit.TextButton(frame.panel, "buttonYes", "green", "Yes", {{0.5f, 0}, {0.5f, 0}, {190, 60}, {320, 140}},
                  CallOn<P>(popup, &P::OnYesPressed));
-  P& confirm = frame.popup.AddComponent<P>();
+  P& confirm = frame.root.AddComponent<P>();
   confirm._imgCover = Engine::GameObject::HandleOf(frame.cover);
   confirm._transformPanel = frame.panel.Handle();
-  frame.popup.SetActive(false);
+  frame.root.SetActive(false);
   return confirm;
 }
 

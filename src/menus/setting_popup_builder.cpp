@@ -22,7 +22,7 @@ constexpr Engine::Vector2 kWideButton{600, 130};
 SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit, const SettingPopupOptions& options) {
   PopupFrame frame = BuildPopupFrame(canvas, kit, "SettingPopup", kPanel);
   Engine::GameObject& panel = frame.panel;
-  const Engine::ObjectHandle popup = frame.popup.Handle();
+  const Engine::ObjectHandle popup = frame.root.Handle();
   using P = SettingPopupUI;
 
   Engine::Text& title = kit.Label(panel, "textSettingsTitle", "SETTINGS", 84, {{0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 110}});
@@ -85,10 +85,10 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit, 
   looks.btnMusic = Engine::GameObject::HandleOf(*icons[0]);
   looks.btnSound = Engine::GameObject::HandleOf(*icons[1]);
   looks.imgTap = Engine::GameObject::HandleOf(*icons[2]);
-  SettingPopupUI& settings = frame.popup.AddComponent<SettingPopupUI>(std::move(looks), options.sharePicture, options.onQuit);
+  SettingPopupUI& settings = frame.root.AddComponent<SettingPopupUI>(std::move(looks), options.sharePicture, options.onQuit);
   settings._imgCover = Engine::GameObject::HandleOf(frame.cover);
   settings._transformPanel = panel.Handle();
-  frame.popup.SetActive(false);
+  frame.root.SetActive(false);
   return settings;
 }
 

@@ -1,6 +1,9 @@
 #include "profile/user_data.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -8,19 +11,28 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/base/stored_json.h"
 #include "profile/user_data_json.h"
 
 namespace Tundrel {
 
 namespace {
 
-// Writes the stored text that could not be read in full beside the settings file, so the next
-// Save (which overwrites kSavedKey) does not lose it.
-void KeepStoredTextAside(const Engine::Settings& settings, const std::string& text) {
-  const auto path = settings.File().parent_path() / UserData::kCorruptFileName;
-  if (Engine::Files::WriteAtomic(path, text)) {
-    Engine::Log::Warning("The stored profile's original text is kept in " + path.string());
+constexpr const char* kProfileName = "The stored profile (TD_UserData)";
+
+// Writes stored profile text that could not be read in full beside the settings file, as
+// "TD_UserData.corrupt" or the next free generation, so the next Save (which overwrites the
+// stored text) does not lose it. False when it could not be written.
+bool KeepStoredTextAside(const Engine::Settings& settings, const std::string& text) {
+  const auto base = settings.File().parent_path() / UserData::kSavedKey;
+  const std::optional<std::filesystem::path> path = Engine::Files::FreeAsideName(base);
+  if (path && Engine::Files::WriteAtomicNow(*path, text)) {
+    Engine::Log::Warning(std::string(kProfileName) + ": its original text is kept in " + path->string());
+    return true;
   }
+  Engine::Log::Warning(std::string(kProfileName) + ": its original text could not be kept aside beside " +
+                       settings.File().string() + ", so the profile is not saved over it until it can be");
+  return false;
 }
 
 }  // namespace
@@ -38,30 +50,34 @@ UserData::UserData()
 
 std::shared_ptr<UserData> UserData::LoadOrCreate(Engine::Settings& settings) {
   auto user = std::make_shared<UserData>();
-  const std::string text = settings.GetString(kSavedKey);
+  if (!settings.HasKey(kSavedKey)) return user;
+  const std::optional<std::string> stored = settings.FindString(kSavedKey);
+  const auto unreadable = [&](const std::string& text, const std::string& problem) {
+    Engine::Log::Warning(std::string(kProfileName) + " in " + settings.File().string() + " " + problem +
+                         "; a new profile is used");
+    if (!KeepStoredTextAside(settings, text)) user->_storedTextNotKeptAside = text;
+    return user;
+  };
+  if (!stored) {
+    const std::optional<int> number = settings.FindInt(kSavedKey);
+    return unreadable(number ? std::to_string(*number) : std::string(), "is not a text of JSON");
+  }
+  const std::string& text = *stored;
   if (text.empty()) return user;
 
-  nlohmann::json stored;
-  try {
-    stored = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    Engine::Log::Warning(std::string("The stored profile (") + kSavedKey +
-                         ") is not valid JSON and a new profile is used: " + error.what());
-    KeepStoredTextAside(settings, text);
-    return user;
-  }
-  if (!stored.is_object()) {
-    Engine::Log::Warning(std::string("The stored profile (") + kSavedKey +
-                         ") is not a JSON object and a new profile is used");
-    KeepStoredTextAside(settings, text);
-    return user;
-  }
+  const Engine::StoredJson parsed = Engine::ParseStoredJson(text);
+  if (!parsed.Ok()) return unreadable(text, "cannot be read: " + parsed.problem);
+  if (!parsed.value.is_object()) return unreadable(text, "is " + Engine::QuoteJson(parsed.value) + ", not a JSON object");
 
-  const std::vector<std::string> problems = ApplyUserDataJson(stored, *user);
-  for (const std::string& problem : problems) {
-    Engine::Log::Warning("The stored profile's " + problem);
+  std::vector<std::string> problems;
+  for (const std::string& key : parsed.repeatedKeys) {
+    problems.push_back("member \"" + key + "\" is given more than once; the last one is used");
   }
-  if (!problems.empty()) KeepStoredTextAside(settings, text);
+  for (std::string& problem : ApplyUserDataJson(parsed.value, *user)) problems.push_back(std::move(problem));
+  for (const std::string& problem : problems) {
+    Engine::Log::Warning(std::string(kProfileName) + " in " + settings.File().string() + ": " + problem);
+  }
+  if (!problems.empty() && !KeepStoredTextAside(settings, text)) user->_storedTextNotKeptAside = text;
   return user;
 }
 
@@ -70,6 +86,10 @@ std::shared_ptr<UserData> UserData::LoadOrCreate() {
 }
 
 bool UserData::Save(Engine::Settings& settings) const {
+  if (_storedTextNotKeptAside) {
+    if (!KeepStoredTextAside(settings, *_storedTextNotKeptAside)) return false;
+    _storedTextNotKeptAside.reset();
+  }
   settings.SetString(kSavedKey, UserDataToJson(*this));
   return settings.Save();
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "profile/match_record.h"
@@ -15,9 +17,12 @@ class Settings;
 namespace Tundrel {
 
 // Everything the game remembers about the player between runs, stored as compact JSON under
-// kSavedKey in the stored settings. Loading never fails: a stored text that is not a JSON object
-// is kept aside in a file beside the settings and a new profile is used; a member of the wrong
-// kind keeps its default with a warning naming it, and the original text is kept aside as well.
+// kSavedKey in the stored settings. Loading never fails: a stored value that is not readable JSON
+// text of an object is kept aside in a file beside the settings and a new profile is used; a
+// member missing, unknown, repeated, of the wrong kind or out of range, and an impossible record,
+// are warned about by name, the readable rest is loaded and the original text kept aside as well.
+// When the original cannot be kept aside, Save refuses (trying again each time) rather than write
+// over it.
 class UserData {
  public:
   bool receiveWelcomeGift = false;
@@ -40,7 +45,8 @@ class UserData {
   std::map<PowerupType, bool> powerupUnlocked;
 
   static constexpr const char* kSavedKey = "TD_UserData";
-  // Beside the settings file, the last stored profile text that could not be read in full.
+  // Beside the settings file, the first stored profile text that could not be read in full; later
+  // ones go to "TD_UserData.corrupt.1", ".2", ...
   static constexpr const char* kCorruptFileName = "TD_UserData.corrupt";
 
   // A new player's profile, created now by the device clock.
@@ -57,6 +63,11 @@ class UserData {
 
   // The first record of the match that can be resumed, or nullptr.
   MatchRecordPtr PlayingMatchRecord() const;
+
+ private:
+  // Stored text that could not be read nor kept aside: it must reach a file before Save may
+  // overwrite it.
+  mutable std::optional<std::string> _storedTextNotKeptAside;
 };
 
 }  // namespace Tundrel

@@ -1,16 +1,20 @@
 #include "profile/user_data_json.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <limits>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/base/stored_json.h"
 
 namespace Tundrel {
 
@@ -22,27 +26,6 @@ using OrderedJson = nlohmann::ordered_json;
 constexpr std::array<PowerupType, 4> kStoredPowerups = {
     PowerupType::ChangeColor, PowerupType::Shuffle, PowerupType::Rocket, PowerupType::Bomb};
 
-std::optional<std::int64_t> AsInt64(const Json& value) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-      return std::nullopt;
-    }
-    return static_cast<std::int64_t>(number);
-  }
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  return std::nullopt;
-}
-
-std::optional<int> AsInt(const Json& value) {
-  const std::optional<std::int64_t> number = AsInt64(value);
-  if (!number || *number < std::numeric_limits<int>::min() ||
-      *number > std::numeric_limits<int>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<int>(*number);
-}
-
 std::optional<bool> AsBool(const Json& value) {
   if (!value.is_boolean()) return std::nullopt;
   return value.get<bool>();
@@ -53,11 +36,11 @@ class MemberReader {
  public:
   // `prefix` places the member in the stored object for the warning ("matchRecords[2].").
   void Read(const Json& object, const std::string& prefix, const std::string& name, int& field) {
-    Apply(object, prefix, name, field, AsInt, "a whole number in the 32-bit range");
+    Apply(object, prefix, name, field, Engine::JsonToInt, "a whole number in the 32-bit range");
   }
   void Read(const Json& object, const std::string& prefix, const std::string& name,
             std::int64_t& field) {
-    Apply(object, prefix, name, field, AsInt64, "a whole number in the 64-bit range");
+    Apply(object, prefix, name, field, Engine::JsonToInt64, "a whole number in the 64-bit range");
   }
   void Read(const Json& object, const std::string& prefix, const std::string& name, bool& field) {
     Apply(object, prefix, name, field, AsBool, "true or false");
@@ -65,6 +48,19 @@ class MemberReader {
 
   void Problem(const std::string& path, const std::string& text) {
     _problems.push_back("member \"" + path + "\" " + text);
+  }
+
+  // Warns of every member of `object` outside `known` (a damaged name, or one of another program)
+  // and of every known one that is missing, which keeps its default.
+  void CheckNames(const Json& object, const std::string& prefix, std::initializer_list<std::string_view> known) {
+    for (const auto& [name, value] : object.items()) {
+      if (std::find(known.begin(), known.end(), name) == known.end()) {
+        Problem(prefix + name, "is not known and is dropped (its value was " + Engine::QuoteJson(value) + ")");
+      }
+    }
+    for (std::string_view name : known) {
+      if (!object.contains(name)) Problem(prefix + std::string(name), "is missing; it keeps its default");
+    }
   }
 
   std::vector<std::string> Take() { return std::move(_problems); }
@@ -78,8 +74,7 @@ class MemberReader {
     if (const std::optional<T> value = convert(*found)) {
       field = *value;
     } else {
-      Problem(prefix + name,
-              "is " + found->dump() + ", not " + expected + "; it keeps its default");
+      Problem(prefix + name, "is " + Engine::QuoteJson(*found) + ", not " + expected + "; it keeps its default");
     }
   }
 
@@ -92,10 +87,10 @@ void ReadPowerupMap(const Json& stored, const char* name, std::map<PowerupType, 
   const auto found = stored.find(name);
   if (found == stored.end()) return;
   if (!found->is_object()) {
-    reader.Problem(
-        name, "is " + found->dump() + ", not an object of powerup names; it keeps its defaults");
+    reader.Problem(name, "is " + Engine::QuoteJson(*found) + ", not an object of powerup names; it keeps its defaults");
     return;
   }
+  reader.CheckNames(*found, std::string(name) + ".", {"ChangeColor", "Shuffle", "Rocket", "Bomb"});
   for (PowerupType type : kStoredPowerups) {
     reader.Read(*found, std::string(name) + ".", std::string(PowerupTypeName(type)), map[type]);
   }
@@ -106,21 +101,28 @@ void ReadMatchRecords(const Json& stored, std::vector<MatchRecordPtr>& records,
   const auto found = stored.find("matchRecords");
   if (found == stored.end()) return;
   if (!found->is_array()) {
-    reader.Problem("matchRecords",
-                   "is " + found->dump() + ", not an array of records; no record is loaded");
+    reader.Problem("matchRecords", "is " + Engine::QuoteJson(*found) + ", not an array of records; no record is loaded");
     return;
   }
   for (std::size_t i = 0; i < found->size(); ++i) {
     const Json& entry = (*found)[i];
     const std::string path = "matchRecords[" + std::to_string(i) + "]";
     if (!entry.is_object()) {
-      reader.Problem(path, "is " + entry.dump() + ", not a record; it is left out");
+      reader.Problem(path, "is " + Engine::QuoteJson(entry) + ", not a record; it is left out");
       continue;
     }
     auto record = std::make_shared<MatchRecord>();
+    reader.CheckNames(entry, path + ".", {"stage", "score", "isPlaying"});
     reader.Read(entry, path + ".", "stage", record->stage);
     reader.Read(entry, path + ".", "score", record->score);
     reader.Read(entry, path + ".", "isPlaying", record->isPlaying);
+    // A match never has a negative stage or score, and one restarted from such a record would
+    // break the rules in the middle of play.
+    if (record->stage < 0 || record->score < 0) {
+      reader.Problem(path, "has stage " + std::to_string(record->stage) + " and score " +
+                               std::to_string(record->score) + ", which no match reaches; it is left out");
+      continue;
+    }
     records.push_back(std::move(record));
   }
 }
@@ -173,6 +175,11 @@ std::string UserDataToJson(const UserData& user) {
 
 std::vector<std::string> ApplyUserDataJson(const Json& stored, UserData& user) {
   MemberReader reader;
+  reader.CheckNames(stored, "",
+                    {"receiveWelcomeGift", "coin", "highscore", "enableSound", "enableMusic", "isSingleTap",
+                     "totalPlayedStage", "currentRandomStep", "lastReceivedRewardStage", "maxStage",
+                     "unlockedRandomGift", "useFreeContinue", "lastSpinTime", "firstLaunchTime",
+                     "lastWatchAdsShop", "matchRecords", "powerupQuantities", "powerupUnlocked"});
   reader.Read(stored, "", "receiveWelcomeGift", user.receiveWelcomeGift);
   reader.Read(stored, "", "coin", user.coin);
   reader.Read(stored, "", "highscore", user.highscore);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/base/saturating.h"
 #include "rules/check_requests.h"
 #include "rules/events.h"
 #include "rules/game_utils.h"
@@ -88,7 +89,7 @@ bool UpdateScoreCommandExecutor::Execute(UpdateScoreCommand& command) {
   GameCore::IDataSource& hub = DataSource();
   MainGameData& data = MatchData(hub);
   const int old = data.score;
-  data.score = old + command.score;
+  data.score = Engine::SaturatingAdd(old, command.score);
   hub.AddEvent(std::make_shared<UpdateScoreEvent>(old, data.score, true));
   return true;
 }

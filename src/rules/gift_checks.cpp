@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/random.h"
+#include "engine/base/saturating.h"
 #include "rules/events.h"
 #include "rules/main_game_data.h"
 #include "rules/rules_context.h"
@@ -14,7 +15,7 @@ bool CheckShowRandomGiftActionExecutor::Execute(CheckShowRandomGiftAction&) {
   MainGameData& data = MatchData(hub);
   const RandomRewardConfig& gift = Config().randomRewardConfig;
   // Counted only for calls that changed the match; this does not itself mark the call as changing.
-  if (hub.DataChanged()) data.turn += 1;
+  if (hub.DataChanged()) data.turn = Engine::SaturatingAdd(data.turn, 1);
 
   UserData& user = Profile();
   if (!user.unlockedRandomGift) {
@@ -24,7 +25,10 @@ bool CheckShowRandomGiftActionExecutor::Execute(CheckShowRandomGiftAction&) {
     }
     if (!user.unlockedRandomGift) return true;
   }
-  if (data.turn != gift.requireEndTurn || data.isShowRandomGift) return true;
+  // Reached rather than equal: a match loaded with a profile that had not unlocked the gift yet
+  // unlocks it past the required turn, and a required turn of 0 is never equalled (the first
+  // counted turn is 1). Either way the match still rolls once.
+  if (data.turn < gift.requireEndTurn || data.isShowRandomGift) return true;
   if (Engine::Random::Range(0.0f, 1.0f) <= gift.ratePerStage) hub.AddEvent(std::make_shared<ShowRandomGiftEvent>());
   data.isShowRandomGift = true;
   return true;

@@ -13,7 +13,8 @@ class CheckShowRandomGiftAction : public GameCore::Action {};
 class CheckShowChestAction : public GameCore::Action {};
 
 // Counts the changing turn, unlocks random gifts once the configured stage is reached (saving the
-// profile), and at the configured turn rolls once per match against the configured rate.
+// profile), and once the configured turn is reached rolls once per match against the configured
+// rate.
 class CheckShowRandomGiftActionExecutor : public GameCore::ActionExecutor<CheckShowRandomGiftAction> {
  protected:
   bool Execute(CheckShowRandomGiftAction& request) override;

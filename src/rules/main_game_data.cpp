@@ -1,12 +1,15 @@
 #include "rules/main_game_data.h"
 
 #include <charconv>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/base/stored_json.h"
 
 namespace Tundrel {
 
@@ -17,6 +20,10 @@ constexpr int kTileCount = MainGameData::kBoardWidth * MainGameData::kBoardHeigh
 
 [[noreturn]] void Reject(const std::string& problem) { throw std::runtime_error(problem); }
 
+std::string CellName(int col, int row) {
+  return "tiles[" + std::to_string(col) + "][" + std::to_string(row) + "]";
+}
+
 const nlohmann::json& Member(const nlohmann::json& object, const char* name) {
   const auto found = object.find(name);
   if (found == object.end()) Reject(std::string("member \"") + name + "\" is missing");
@@ -26,21 +33,44 @@ const nlohmann::json& Member(const nlohmann::json& object, const char* name) {
 int IntMember(const nlohmann::json& object, const char* name) {
   const nlohmann::json& value = Member(object, name);
   if (!value.is_number_integer()) Reject(std::string("member \"") + name + "\" is not a whole number");
-  const auto number = value.get<std::int64_t>();
-  if (number < INT32_MIN || number > INT32_MAX) {
-    Reject(std::string("member \"") + name + "\" is out of range");
+  const std::optional<int> number = Engine::JsonToInt(value);
+  if (!number) Reject(std::string("member \"") + name + "\" is " + Engine::QuoteJson(value) + ", out of range");
+  return *number;
+}
+
+// A counter of the match: never negative, and far enough below the top of its range that no
+// turn can overflow it.
+int CounterMember(const nlohmann::json& object, const char* name) {
+  const int number = IntMember(object, name);
+  if (number < 0 || number > MainGameData::kMaxCounter) {
+    Reject(std::string("member \"") + name + "\" is " + std::to_string(number) + ", outside 0-" +
+           std::to_string(MainGameData::kMaxCounter));
   }
-  return static_cast<int>(number);
+  return number;
+}
+
+// Tiles rest on the ones below them and columns close up to the left, as the rules leave them
+// after every turn.
+void CheckSettled(const MainGameData::Board& tiles) {
+  bool emptyColumnSeen = false;
+  for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
+    const bool emptyColumn = tiles[col][0] == nullptr;
+    for (int row = 1; row < MainGameData::kBoardHeight; ++row) {
+      if (tiles[col][row] != nullptr && tiles[col][row - 1] == nullptr) {
+        Reject(CellName(col, row) + " floats above an empty cell");
+      }
+    }
+    if (!emptyColumn && emptyColumnSeen) {
+      Reject("column " + std::to_string(col) + " stands right of an empty column");
+    }
+    emptyColumnSeen = emptyColumnSeen || emptyColumn;
+  }
 }
 
 bool BoolMember(const nlohmann::json& object, const char* name) {
   const nlohmann::json& value = Member(object, name);
   if (!value.is_boolean()) Reject(std::string("member \"") + name + "\" is not true or false");
   return value.get<bool>();
-}
-
-std::string CellName(int col, int row) {
-  return "tiles[" + std::to_string(col) + "][" + std::to_string(row) + "]";
 }
 
 TilePtr ReadTile(const nlohmann::json& entry, int col, int row, std::set<int>& seenIds) {
@@ -189,13 +219,12 @@ std::string MainGameData::ToCompactJsonText() const {
 std::shared_ptr<MainGameData> MainGameData::FromJson(const nlohmann::json& json) {
   if (!json.is_object()) Reject("the match is not a JSON object");
   auto data = std::make_shared<MainGameData>();
-  data->stage = IntMember(json, "stage");
-  if (data->stage < 0) Reject("member \"stage\" is negative");
-  data->score = IntMember(json, "score");
-  data->lastScore = IntMember(json, "lastScore");
+  data->stage = CounterMember(json, "stage");
+  data->score = CounterMember(json, "score");
+  data->lastScore = CounterMember(json, "lastScore");
   data->isStageClear = BoolMember(json, "isStageClear");
   data->isShowRandomGift = BoolMember(json, "isShowRandomGift");
-  data->turn = IntMember(json, "turn");
+  data->turn = CounterMember(json, "turn");
 
   const nlohmann::json& board = Member(json, "tiles");
   if (!board.is_array() || board.size() != kBoardWidth) Reject("member \"tiles\" does not hold 10 columns");
@@ -209,6 +238,7 @@ std::shared_ptr<MainGameData> MainGameData::FromJson(const nlohmann::json& json)
       data->tiles[col][row] = ReadTile(column[static_cast<std::size_t>(row)], col, row, seenIds);
     }
   }
+  CheckSettled(data->tiles);
 
   const nlohmann::json& pictures = Member(json, "sprIndice");
   if (!pictures.is_object()) Reject("member \"sprIndice\" is not an object");
@@ -221,7 +251,7 @@ std::shared_ptr<MainGameData> MainGameData::FromJson(const nlohmann::json& json)
     data->sprIndice[key[0] - '0'] = value.get<int>();
   }
 
-  data->_version = IntMember(json, "Version");
+  data->_version = CounterMember(json, "Version");
   const int state = IntMember(json, "GameState");
   if (state < static_cast<int>(GameState::NotInitialized) || state > static_cast<int>(GameState::Ended)) {
     Reject("member \"GameState\" is " + std::to_string(state) + ", not a state 0-3");

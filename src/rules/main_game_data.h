@@ -23,6 +23,9 @@ class MainGameData final : public GameCore::IGameData {
   static constexpr int kBoardHeight = 10;
   // Colours 0-4, each drawn with one of as many picture variants.
   static constexpr int kTileTypeCount = 5;
+  // The largest stage, score, turn or version a stored match may hold: far beyond any real play,
+  // and far enough below the top of int that no turn can overflow from it.
+  static constexpr int kMaxCounter = 1'000'000'000;
   using Board = std::array<std::array<TilePtr, kBoardHeight>, kBoardWidth>;
 
   int stage = 0;
@@ -61,7 +64,9 @@ class MainGameData final : public GameCore::IGameData {
   // A match read back from the match file's JSON. Throws std::runtime_error naming the member
   // when the JSON does not describe a possible match (a member missing or of the wrong kind, a
   // board that is not 10 x 10, a tile id twice or outside 0-99, a colour outside 0-4, a tile whose
-  // pos disagrees with its cell, an unknown state, a negative stage, a picture map outside 0-4).
+  // pos disagrees with its cell, a tile above an empty cell, a column right of an empty one, an
+  // unknown state, a stage, score, last score, turn or version outside 0-kMaxCounter, a picture
+  // map outside 0-4).
   static std::shared_ptr<MainGameData> FromJson(const nlohmann::json& json);
 
  private:

@@ -69,6 +69,8 @@ bool NewCustomGameActionExecutor::Execute(NewCustomGameAction& request) {
   std::shared_ptr<MainGameData> data = NewMatch();
   data->stage = request.record->stage;
   data->score = request.record->score;
+  // The stage starts from the record's score, so continuing after losing it keeps that score.
+  data->lastScore = data->score;
   const int score = data->score;
   hub.ReplaceGameData(std::move(data));
   EmitMatchStarted(hub, score);

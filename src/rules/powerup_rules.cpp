@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/base/random.h"
+#include "engine/base/saturating.h"
 #include "rules/board_rules.h"
 #include "rules/check_requests.h"
 #include "rules/events.h"
@@ -21,7 +22,7 @@ constexpr int kPowerupScore = 20;
 
 void SpendPowerup(PowerupType type) {
   UserData& user = Profile();
-  user.powerupQuantities[type] -= 1;
+  user.powerupQuantities[type] = Engine::SaturatingAdd(user.powerupQuantities[type], -1);
   user.Save();
 }
 
@@ -45,6 +46,8 @@ bool ChangeColorPowerupCommandExecutor::Execute(ChangeColorPowerupCommand& comma
   changed->tile = std::move(tile);
   hub.AddEvent(std::move(changed));
   hub.AddEvent(std::make_shared<UpdatePowerupStateEvent>());
+  // A new colour can leave the board without a pair: the stage then ends as after a pop.
+  hub.Enqueue(std::make_shared<CheckEndStateAction>());
   return true;
 }
 
@@ -86,6 +89,8 @@ bool ShuffleBoardPowerupCommandExecutor::Execute(ShuffleBoardPowerupCommand& com
   SpendPowerup(PowerupType::Shuffle);
   hub.AddEvent(std::make_shared<ShuffleBoardPowerupEvent>());
   hub.AddEvent(std::make_shared<UpdatePowerupStateEvent>());
+  // So can a shuffle; the stage then ends as after a pop.
+  hub.Enqueue(std::make_shared<CheckEndStateAction>());
   return true;
 }
 

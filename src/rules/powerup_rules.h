@@ -55,13 +55,14 @@ class BombPowerupCommand : public GameCore::Command {
 // Otherwise it changes the board, takes one unit of its powerup from the profile and saves it,
 // then emits its events; rocket and bomb also enqueue the score and the board checks of a pop.
 
-// Repaints one tile; no score and no follow-up checks.
+// Repaints one tile; no score; then the end-of-stage check, as a new colour can leave no pair.
 class ChangeColorPowerupCommandExecutor : public GameCore::CommandExecutor<ChangeColorPowerupCommand> {
  protected:
   bool Execute(ChangeColorPowerupCommand& command) override;
 };
 
-// Deals the tiles back onto the occupied cells in runs of one colour; no score, no checks.
+// Deals the tiles back onto the occupied cells in runs of one colour; no score; then the
+// end-of-stage check, as the new order can leave no pair.
 class ShuffleBoardPowerupCommandExecutor : public GameCore::CommandExecutor<ShuffleBoardPowerupCommand> {
  public:
   // 1 marks a cell that is taken: already filled by the shuffle, or empty before it began.

@@ -1,6 +1,7 @@
 #include "rules/save_load.h"
 
 #include "engine/base/log.h"
+#include "rules/check_requests.h"
 #include "rules/events.h"
 #include "rules/main_game_data.h"
 #include "rules/rules_context.h"
@@ -19,9 +20,7 @@ bool SaveGameActionExecutor::Execute(SaveGameAction& request) {
   GameCore::IDataSource& hub = DataSource();
   const MainGameData& data = MatchData(hub);
   if (data.GetGameState() == GameState::Ended && request.deleteWhenEnded) {
-    std::error_code error;
-    std::filesystem::remove(request.filePath, error);
-    if (error) Engine::Log::Warning("Could not delete the ended match " + request.filePath.string() + ": " + error.message());
+    Engine::Files::Remove(request.filePath);
     return true;
   }
   if (!hub.DataChanged()) return true;
@@ -47,6 +46,9 @@ bool RemapDataActionExecutor::Execute(RemapDataAction&) {
     cleared->anim = false;
     hub.AddEvent(std::move(cleared));
   }
+  // A match saved on a board without a pair left (older builds saved such dead ends after a
+  // powerup) ends its stage now, as the turn that made it should have.
+  if (data.GetGameState() == GameState::Playing) hub.Enqueue(std::make_shared<CheckEndStateAction>());
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "core/request_handler.h"
 #include "engine/base/files.h"
 #include "engine/base/json_file.h"
+#include "engine/base/write_batch.h"
 #include "rules/serializer_settings.h"
 
 namespace Tundrel {
@@ -56,9 +57,9 @@ class SaveGameActionExecutor : public GameCore::ActionExecutor<SaveGameAction> {
 };
 
 // Reads the file into a new T (T::FromJson) and swaps it into the hub. Refused when there is no
-// file; also refused when the file cannot be read, is not JSON or holds an impossible match: that
-// file is then kept aside as "<name>.corrupt" with a warning, so the caller's new match never
-// overwrites it.
+// file; also refused when the file cannot be read (see Engine::ReadJsonFile), repeats a member or
+// holds an impossible match: that file is then kept aside as "<name>.corrupt[.N]" with a warning,
+// so the caller's new match never overwrites it.
 template <class T>
 class LoadGameActionExecutor : public GameCore::ActionExecutor<LoadGameAction> {
  protected:
@@ -69,8 +70,14 @@ class LoadGameActionExecutor : public GameCore::ActionExecutor<LoadGameAction> {
 
   bool Execute(LoadGameAction& request) override {
     const std::filesystem::path path = request.FilePath();
+    // A save of several files that was cut short is finished before the match is read.
+    Engine::WriteBatch::Recover(path.parent_path());
     const Engine::JsonFileRead read = Engine::ReadJsonFile(path);
     if (!read.Ok()) return false;
+    if (!read.repeatedKeys.empty()) {
+      Engine::Files::KeepAside(path, "it gives the member \"" + read.repeatedKeys.front() + "\" more than once");
+      return false;
+    }
     std::shared_ptr<T> data;
     try {
       data = T::FromJson(read.value);
@@ -84,7 +91,8 @@ class LoadGameActionExecutor : public GameCore::ActionExecutor<LoadGameAction> {
 };
 
 // Emits score, stage, coins, powerups, preview, board and, for a cleared stage, the clear mark,
-// without animation; changes nothing and never refuses.
+// without animation; then runs the end-of-stage check of a playing match, which ends the stage of
+// a board without a pair as a pop would. Never refuses.
 class RemapDataActionExecutor : public GameCore::ActionExecutor<RemapDataAction> {
  protected:
   bool Execute(RemapDataAction& request) override;

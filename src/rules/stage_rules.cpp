@@ -5,6 +5,7 @@
 
 #include "core/signals.h"
 #include "engine/base/random.h"
+#include "engine/base/saturating.h"
 #include "rules/events.h"
 #include "rules/game_utils.h"
 #include "rules/gift_checks.h"
@@ -81,7 +82,7 @@ bool CalculateBonusScoreCommandExecutor::Execute(CalculateBonusScoreCommand&) {
   }
   const int bonus = BonusFor(static_cast<int>(remaining.size()));
   const int old = data.score;
-  if (bonus >= 1) data.score += bonus;
+  if (bonus >= 1) data.score = Engine::SaturatingAdd(data.score, bonus);
   auto ended = std::make_shared<CalculateBonusScoreEvent>();
   ended->remainTiles = std::move(remaining);
   ended->oldScore = old;
@@ -113,7 +114,7 @@ bool NewStateCommandExecutor::Execute(NewStateCommand& command) {
   if (command.advanceStage) {
     data.turn = 0;
     data.lastScore = data.score;
-    data.stage += 1;
+    data.stage = Engine::SaturatingAdd(data.stage, 1);
     GameCore::SignalHub::Fire(NewStageSignal(data.stage));
   }
   data.SetGameState(GameState::Playing);
@@ -146,7 +147,7 @@ PowerupType NewStateCommandExecutor::GetUnlockPowerupType() {
   UserData& user = Profile();
   const LevelConfig& config = Config();
   const int stage = MatchData(DataSource()).stage;
-  user.totalPlayedStage += 1;
+  user.totalPlayedStage = Engine::SaturatingAdd(user.totalPlayedStage, 1);
   const auto unlocksNow = [&](PowerupType type, int unlockStage) {
     const auto unlocked = user.powerupUnlocked.find(type);
     return stage == unlockStage && (unlocked == user.powerupUnlocked.end() || !unlocked->second);

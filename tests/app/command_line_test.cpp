@@ -22,7 +22,7 @@ TEST(CommandLineTest, NoOptionsStartTheWindowedGameAtTheDefaultSize) {
 TEST(CommandLineTest, ReadsEveryOption) {
   const CommandLineResult result =
       Parse({"--data-dir", "/tmp/d", "--assets", "a", "--headless", "--size", "720x1280", "--seed",
-             "18446744073709551615", "--scene", "MainGame", "--script", "-", "--log", "run.log"});
+             "18446744073709551615", "--scene", "MainGame", "--script", "-", "--log", "run.log", "--verbose", "--renderer", "software"});
   ASSERT_TRUE(result.options) << result.error;
   const LaunchOptions& o = *result.options;
   EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
@@ -34,6 +34,10 @@ TEST(CommandLineTest, ReadsEveryOption) {
   EXPECT_EQ(o.scene, "MainGame");
   EXPECT_EQ(o.script, "-");
   EXPECT_EQ(o.logFile, std::filesystem::path("run.log"));
+  EXPECT_TRUE(o.verbose);
+  EXPECT_EQ(o.renderer, Engine::RendererKind::Software);
+  EXPECT_EQ(Parse({"--renderer", "accelerated"}).options->renderer, Engine::RendererKind::Accelerated);
+  EXPECT_EQ(Parse({}).options->renderer, Engine::RendererKind::Automatic);
 }
 
 TEST(CommandLineTest, MistakesAreNamed) {
@@ -53,6 +57,7 @@ TEST(CommandLineTest, MistakesAreNamed) {
       {{"--size", "99999x960"}, "--size needs WIDTHxHEIGHT"},
       {{"--scene", ""}, "--scene needs a non-empty value"},
       {{"--headless"}, "--headless needs --script"},
+      {{"--renderer", "gl"}, "--renderer needs software or accelerated; not gl"},
   };
   for (const Case& c : cases) {
     const CommandLineResult result = Parse(c.args);

@@ -99,10 +99,11 @@ TEST_F(HeadlessRender, DrawsSpritesInterfaceAndTextIntoAPng) {
   const Rgb bar = PixelAt(shot, 120, 20);
   EXPECT_EQ(bar.r, 255);
   EXPECT_EQ(bar.g, 0);
-  // The cat's tile is a pale tint (128 px square centred at 120, 160): left of its head.
+  // The red cat's tile is red (128 px square centred at 120, 160): left of its head.
   const Rgb tile = PixelAt(shot, 120 - 56, 160);
   EXPECT_GT(tile.r, 200);
-  EXPECT_GT(tile.g, 150);
+  EXPECT_LT(tile.g, 150);
+  EXPECT_LT(tile.b, 150);
   // Outside the cat the background shows again.
   EXPECT_EQ(PixelAt(shot, 120 - 70, 160).b, 0x30);
   // The label puts light pixels into the bottom band.

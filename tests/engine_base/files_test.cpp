@@ -94,17 +94,58 @@ TEST(Files, WriteIntoAReadOnlyFolderFails) {
   EXPECT_EQ(Files::ReadAll(file).value(), "previous");
 }
 
-TEST(Files, KeepAsideRenamesOverAnOlderCopyAndWarnsWithBothPaths) {
+TEST(Files, KeepAsideTakesTheNextFreeGenerationAndWarnsWithBothPaths) {
   TempDir dir;
   const auto file = dir / "profile.json";
   ASSERT_TRUE(Files::WriteAtomic(dir / "profile.json.corrupt", "older"));
+  fs::create_directory(dir / "profile.json.corrupt.1");  // a name taken by a folder is skipped
   ASSERT_TRUE(Files::WriteAtomic(file, "{broken"));
   Log::Capture capture;
-  Files::KeepAside(file, "not valid JSON");
+  EXPECT_TRUE(Files::KeepAside(file, "not valid JSON"));
   EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(Files::ReadAll(dir / "profile.json.corrupt").value(), "{broken");
-  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "profile.json.corrupt"));
+  EXPECT_EQ(Files::ReadAll(dir / "profile.json.corrupt").value(), "older");
+  EXPECT_EQ(Files::ReadAll(dir / "profile.json.corrupt.2").value(), "{broken");
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "profile.json.corrupt.2"));
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not valid JSON"));
+}
+
+TEST(Files, AFileThatCannotBeKeptAsideIsNeverWrittenOverUntilItCanBe) {
+  TempDir dir;
+  const auto file = dir / "SaveGame.data";
+  ASSERT_TRUE(Files::WriteAtomic(file, "{unreadable"));
+  // Every name it could be kept under is taken.
+  for (int generation = 0;; ++generation) {
+    const std::optional<fs::path> free = Files::FreeAsideName(file);
+    if (!free) break;
+    fs::create_symlink("taken", *free);
+    ASSERT_LT(generation, 5000);
+  }
+  Log::Capture capture;
+  EXPECT_FALSE(Files::KeepAside(file, "not valid JSON"));
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "stays where it is"));
+  EXPECT_FALSE(Files::WriteAtomic(file, "{}"));
+  EXPECT_FALSE(Files::Remove(file));
+  EXPECT_EQ(Files::ReadAll(file).value(), "{unreadable");
+
+  // Once a name is free again, the next write keeps the original aside first.
+  fs::remove(dir / "SaveGame.data.corrupt.7");
+  ASSERT_TRUE(Files::WriteAtomic(file, "{}"));
+  EXPECT_EQ(Files::ReadAll(dir / "SaveGame.data.corrupt.7").value(), "{unreadable");
+  EXPECT_EQ(Files::ReadAll(file).value(), "{}");
+}
+
+TEST(Files, ReadStoredRefusesWhatIsNotASmallRegularFileWithoutBlocking) {
+  TempDir dir;
+  EXPECT_EQ(Files::ReadStored(dir / "missing").status, Engine::StoredRead::Status::Missing);
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "zero");
+  ASSERT_TRUE(Files::WriteAtomic(dir / "big", std::string(2048, ' ')));
+  for (const char* name : {"fifo", "zero", "big"}) {
+    const Engine::StoredRead read = Files::ReadStored(dir / name, 1024);
+    EXPECT_EQ(read.status, Engine::StoredRead::Status::Unreadable) << name;
+    EXPECT_FALSE(read.problem.empty()) << name;
+  }
+  EXPECT_EQ(Files::ReadStored(dir / "big", 2048).contents.size(), 2048u);
 }
 
 TEST(Files, DataDirIsCreatedOnFirstUse) {

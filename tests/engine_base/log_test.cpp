@@ -42,6 +42,22 @@ TEST(Log, FileGetsEveryLevelWithItsPrefix) {
   EXPECT_EQ(Engine::Files::ReadAll(file).value(), "[info] one\n[warning] two\n[error] three\n");
 }
 
+TEST(Log, ConsoleShowsLinesOnlyWhenVerboseWhileTheFileGetsThemAll) {
+  TempDir dir;
+  const auto file = dir / "game.log";
+  Log::SetFile(file);
+  testing::internal::CaptureStderr();
+  Log::Line("v1 \nboard");
+  Log::Warning("real warning");
+  Log::SetVerbose(true);
+  Log::Line("verbose line");
+  Log::SetVerbose(false);
+  const std::string console = testing::internal::GetCapturedStderr();
+  Log::SetFile({});
+  EXPECT_EQ(console, "[warning] real warning\n[info] verbose line\n");
+  EXPECT_EQ(Engine::Files::ReadAll(file).value(), "[info] v1 \nboard\n[warning] real warning\n[info] verbose line\n");
+}
+
 TEST(Log, UnopenableFileIsSkippedAndLoggingGoesOn) {
   TempDir dir;
   Log::Capture capture;

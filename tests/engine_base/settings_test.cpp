@@ -1,7 +1,10 @@
 #include "engine/base/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -84,6 +87,53 @@ TEST(Settings, ValuesOfOtherKindsAreSkippedAndTheOriginalKept) {
     EXPECT_FALSE(settings.HasKey(key)) << key;
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, std::string("\"") + key + "\"")) << key;
   }
+  EXPECT_EQ(Files::ReadAll(dir / "settings.json.corrupt").value(), original);
+}
+
+TEST(Settings, DamagedFilesOfEveryKindAreKeptAsideNamedAndSpared) {
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  } cases[] = {
+      {"an overflowing number", [](const fs::path& f) { Files::WriteAtomic(f, R"({"a":"x","n":1e400})"); }, "overflow"},
+      {"nesting far too deep",
+       [](const fs::path& f) { Files::WriteAtomic(f, std::string(100000, '[') + std::string(100000, ']')); },
+       "nests deeper"},
+      {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0644); }, "not a regular file"},
+      {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "not a regular file"},
+      {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file"},
+      {"a huge file",
+       [](const fs::path& f) { Files::WriteAtomic(f, "{\"a\":\"" + std::string(Files::kMaxStoredBytes, 'x') + "\"}"); },
+       "bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "settings.json";
+    c.make(file);
+    Log::Capture capture;
+    Settings settings(file);
+    EXPECT_FALSE(settings.HasKey("a"));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, file.string()));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, c.reason));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "settings.json.corrupt")));
+    settings.SetInt("x", 1);
+    EXPECT_TRUE(settings.Save());
+  }
+}
+
+TEST(Settings, NumbersOutOfRangeAndRepeatedKeysAreNeverWrapped) {
+  TempDir dir;
+  const auto file = dir / "settings.json";
+  const std::string original = R"({"max":18446744073709551615,"low":-2147483649,"n":4,"n":5})";
+  ASSERT_TRUE(Files::WriteAtomic(file, original));
+  Log::Capture capture;
+  Settings settings(file);
+  EXPECT_FALSE(settings.HasKey("max"));
+  EXPECT_FALSE(settings.HasKey("low"));
+  EXPECT_EQ(settings.GetInt("n"), 5);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "\"n\" appears more than once"));
   EXPECT_EQ(Files::ReadAll(dir / "settings.json.corrupt").value(), original);
 }
 

@@ -181,11 +181,12 @@ TEST_F(Profile, SaveAndLoadGiveBackEveryField) {
   EXPECT_FALSE(std::filesystem::exists(CorruptFile()));
 }
 
-TEST_F(Profile, MissingMembersAndMapEntriesKeepTheirDefaults) {
+TEST_F(Profile, MissingMembersAndMapEntriesKeepTheirDefaultsAndUnknownOnesAreDropped) {
   Log::Capture capture;
-  const auto user = LoadFrom(
+  const std::string stored =
       R"({"coin":40,"powerupQuantities":{"Bomb":7,"None":9,"Laser":2},"extra":[1],)"
-      R"("matchRecords":[{"stage":1,"score":10},{"stage":4,"score":900,"isPlaying":true}]})");
+      R"("matchRecords":[{"stage":1,"score":10},{"stage":4,"score":900,"isPlaying":true}]})";
+  const auto user = LoadFrom(stored);
   EXPECT_EQ(user->coin, 40);
   EXPECT_EQ(user->firstLaunchTime, kNow);  // the time of loading
   EXPECT_TRUE(user->enableSound);
@@ -200,9 +201,96 @@ TEST_F(Profile, MissingMembersAndMapEntriesKeepTheirDefaults) {
   EXPECT_EQ(user->matchRecords[0]->score, 10);
   EXPECT_FALSE(user->matchRecords[0]->isPlaying);
   EXPECT_EQ(user->matchRecords[1]->stage, 4);
-  // Unknown names are no fault.
-  EXPECT_TRUE(capture.Entries().empty());
-  EXPECT_FALSE(std::filesystem::exists(CorruptFile()));
+  // A name may be a damaged one, and a missing member may be one that was damaged: each is
+  // named, and the original text is kept.
+  for (const char* member : {"\"extra\" is not known", "\"powerupQuantities.Laser\" is not known",
+                             "\"powerupQuantities.None\"", "\"highscore\" is missing",
+                             "\"powerupQuantities.Rocket\" is missing", "\"matchRecords[0].isPlaying\" is missing"}) {
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, member)) << member;
+  }
+  EXPECT_EQ(Files::ReadAll(CorruptFile()), stored);
+}
+
+TEST_F(Profile, DamagedNamesRepeatedKeysAndImpossibleRecordsAreNamedAndTheOriginalKept) {
+  const struct {
+    const char* stored;
+    const char* warning;
+    std::function<void(const UserData&)> check;
+  } cases[] = {
+      {R"({"coie":125})", "\"coie\" is not known", [](const UserData& u) { EXPECT_EQ(u.coin, 0); }},
+      {R"({"coin":5,"coin":7})", "\"coin\" is given more than once", [](const UserData& u) { EXPECT_EQ(u.coin, 7); }},
+      {R"({"matchRecords":[{"stage":-3,"score":10,"isPlaying":true},{"stage":2,"score":-1},{"stage":1,"score":5}]})",
+       "\"matchRecords[0]\" has stage -3",
+       [](const UserData& u) {
+         ASSERT_EQ(u.matchRecords.size(), 1u);
+         EXPECT_EQ(u.matchRecords[0]->stage, 1);
+       }},
+      // Numbers beyond every kind, or beyond the field's, never wrap.
+      {R"({"coin":1e400})", "number overflow", [](const UserData& u) { EXPECT_EQ(u.coin, 0); }},
+      {R"({"coin":18446744073709551615,"lastSpinTime":18446744073709551615})", "\"coin\" is 18446744073709551615",
+       [](const UserData& u) {
+         EXPECT_EQ(u.coin, 0);
+         EXPECT_EQ(u.lastSpinTime, 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    std::filesystem::remove(CorruptFile());
+    Log::Capture capture;
+    const auto user = LoadFrom(c.stored);
+    c.check(*user);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, c.warning));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, SettingsFile().string()));
+    EXPECT_EQ(Files::ReadAll(CorruptFile()), c.stored);
+  }
+}
+
+TEST_F(Profile, AProfileNestedFarTooDeepIsKeptAsideWithAShortWarning) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  for (const std::string& stored : {R"({"coin":)" + deep + "}", deep}) {
+    std::filesystem::remove(CorruptFile());
+    Log::Capture capture;
+    const auto user = LoadFrom(stored);
+    EXPECT_EQ(user->coin, 0);
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "nests deeper"));
+    for (const Engine::LogEntry& entry : capture.Entries()) EXPECT_LT(entry.text.size(), 600u);
+    EXPECT_EQ(Files::ReadAll(CorruptFile()), stored);
+  }
+}
+
+TEST_F(Profile, AStoredProfileThatIsNotTextIsKeptAsideNotOverwritten) {
+  ASSERT_TRUE(Files::WriteAtomic(SettingsFile(), R"({"TD_UserData":5})"));
+  Settings settings(SettingsFile());
+  Log::Capture capture;
+  const auto user = UserData::LoadOrCreate(settings);
+  EXPECT_EQ(user->coin, 0);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "TD_UserData"));
+  EXPECT_EQ(Files::ReadAll(CorruptFile()), "5");
+}
+
+TEST_F(Profile, WhenTheOriginalCannotBeKeptAsideTheProfileIsNotSavedOverIt) {
+  // Every name the original could be kept under is taken.
+  for (;;) {
+    const auto free = Files::FreeAsideName(_dir / UserData::kSavedKey);
+    if (!free) break;
+    std::filesystem::create_symlink("taken", *free);
+  }
+  Settings settings(SettingsFile());
+  settings.SetString(UserData::kSavedKey, R"({"coin":125,"highscore")");
+  ASSERT_TRUE(settings.Save());
+  Log::Capture capture;
+  const auto user = UserData::LoadOrCreate(settings);
+  EXPECT_TRUE(capture.Contains(LogLevel::Warning, "not saved over it"));
+  user->coin = 10;
+  EXPECT_FALSE(user->Save(settings));
+  Settings reread(SettingsFile());
+  EXPECT_EQ(reread.GetString(UserData::kSavedKey), R"({"coin":125,"highscore")");
+
+  // Once a name is free, the next save keeps the original there first.
+  std::filesystem::remove(CorruptFile());
+  EXPECT_TRUE(user->Save(settings));
+  EXPECT_EQ(Files::ReadAll(CorruptFile()), R"({"coin":125,"highscore")");
+  EXPECT_EQ(UserData::LoadOrCreate(settings)->coin, 10);
 }
 
 TEST_F(Profile, UnreadableProfileIsKeptAsideAndANewOneUsed) {

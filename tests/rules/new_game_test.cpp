@@ -101,7 +101,8 @@ TEST_F(NewGameTest, CustomGameRestartsFromTheProfilesOwnRecord) {
 
   EXPECT_EQ(Data().stage, 7);
   EXPECT_EQ(Data().score, 12000);
-  EXPECT_EQ(Data().lastScore, 0);
+  // The stage begins at the record's score, so a continue after losing it goes back there.
+  EXPECT_EQ(Data().lastScore, 12000);
   EXPECT_EQ(Data().GetGameState(), GameState::Playing);
   EXPECT_EQ(log->Names(), kStartEvents);
   const auto* score = log->Find<UpdateScoreEvent>();

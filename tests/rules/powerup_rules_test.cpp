@@ -50,7 +50,7 @@ TEST_F(PowerupTest, ATargetOffTheBoardOrOnAnEmptyCellIsRefusedAndChangesNothing)
 }
 
 TEST_F(PowerupTest, ChangeColourRepaintsOneTileEvenToItsOwnColour) {
-  Testing::SetBoard(Data(), {"01", "23"});
+  Testing::SetBoard(Data(), {"01", "2300"});
   for (int newTypeId : {4, 4}) {
     log->events.clear();
     EXPECT_TRUE(Process(std::make_shared<ChangeColorPowerupCommand>(TilePos(1, 1), newTypeId)).isValid);
@@ -58,6 +58,7 @@ TEST_F(PowerupTest, ChangeColourRepaintsOneTileEvenToItsOwnColour) {
     EXPECT_EQ(log->Find<ChangeColorPowerupEvent>()->tile, Data().tiles[1][1]);
   }
   EXPECT_EQ(Testing::BoardRows(Data())[8], "04........");
+  EXPECT_EQ(Testing::BoardRows(Data())[9], "2300......");
   EXPECT_EQ(Stock(PowerupType::ChangeColor), 1);
   EXPECT_EQ(StoredStock(PowerupType::ChangeColor), 1);
   EXPECT_EQ(log->Count<UpdateScoreEvent>(), 0);

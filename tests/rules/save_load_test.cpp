@@ -1,6 +1,7 @@
 #include "rules/save_load.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -30,8 +31,8 @@ void FillExample(MainGameData& data) {
   data.turn = 3;
   Testing::SetBoard(data, {});
   data.tiles[0][0] = std::make_shared<Tile>(7, 2);
-  data.tiles[2][1] = std::make_shared<Tile>(8, 4);
-  data.tiles[2][1]->pos = TilePos(2, 1);
+  data.tiles[1][0] = std::make_shared<Tile>(8, 4);
+  data.tiles[1][0]->pos = TilePos(1, 0);
   data.sprIndice = {{0, 3}, {1, 0}, {2, 4}, {3, 1}, {4, 2}};
   data.SetVersion(12);
   data.SetGameState(GameState::Playing);
@@ -39,10 +40,10 @@ void FillExample(MainGameData& data) {
 
 const std::string kEmptyColumn = "[null,null,null,null,null,null,null,null,null,null]";
 const std::string kExampleJson =
-    R"({"stage":1,"score":250,"lastScore":200,"isStageClear":true,"isShowRandomGift":false,"turn":3,"tiles":[)"
-    R"([{"id":7,"typeId":2,"pos":{"col":0,"row":0}},null,null,null,null,null,null,null,null,null],)" +
-    kEmptyColumn + "," + R"([null,{"id":8,"typeId":4,"pos":{"col":2,"row":1}},null,null,null,null,null,null,null,null],)" +
-    kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," +
+    std::string(R"({"stage":1,"score":250,"lastScore":200,"isStageClear":true,"isShowRandomGift":false,"turn":3,"tiles":[)"
+    R"([{"id":7,"typeId":2,"pos":{"col":0,"row":0}},null,null,null,null,null,null,null,null,null],)"
+    R"([{"id":8,"typeId":4,"pos":{"col":1,"row":0}},null,null,null,null,null,null,null,null,null],)") +
+    kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," + kEmptyColumn + "," +
     kEmptyColumn + "," + kEmptyColumn + R"(],"sprIndice":{"0":3,"1":0,"2":4,"3":1,"4":2},"Version":12,"GameState":2})";
 
 class SaveLoadTest : public Testing::RulesTest {
@@ -157,11 +158,11 @@ TEST_F(SaveLoadTest, AnImpossibleMatchFileIsRefusedAndKeptAside) {
       {"not an object", "[1,2,3]"},
       {"nine columns", edit([](auto& j) { j["tiles"].erase(9); })},
       {"a column of eleven rows", edit([](auto& j) { j["tiles"][3].push_back(nullptr); })},
-      {"a tile id twice", edit([](auto& j) { j["tiles"][2][1]["id"] = 7; })},
-      {"a tile id beyond the views", edit([](auto& j) { j["tiles"][2][1]["id"] = 100; })},
+      {"a tile id twice", edit([](auto& j) { j["tiles"][1][0]["id"] = 7; })},
+      {"a tile id beyond the views", edit([](auto& j) { j["tiles"][1][0]["id"] = 100; })},
       {"a colour above 4", edit([](auto& j) { j["tiles"][0][0]["typeId"] = 5; })},
       {"a negative colour", edit([](auto& j) { j["tiles"][0][0]["typeId"] = -1; })},
-      {"a pos that disagrees with its cell", edit([](auto& j) { j["tiles"][2][1]["pos"]["row"] = 2; })},
+      {"a pos that disagrees with its cell", edit([](auto& j) { j["tiles"][1][0]["pos"]["row"] = 2; })},
       {"a cell that is not a tile", edit([](auto& j) { j["tiles"][5][5] = 3; })},
       {"an unknown state", edit([](auto& j) { j["GameState"] = 4; })},
       {"a negative state", edit([](auto& j) { j["GameState"] = -1; })},
@@ -170,6 +171,21 @@ TEST_F(SaveLoadTest, AnImpossibleMatchFileIsRefusedAndKeptAside) {
       {"a negative stage", edit([](auto& j) { j["stage"] = -2; })},
       {"a picture map key that is no colour", edit([](auto& j) { j["sprIndice"]["7"] = 1; })},
       {"a picture that does not exist", edit([](auto& j) { j["sprIndice"]["2"] = 9; })},
+      {"a tile floating above a gap",
+       edit([](auto& j) { j["tiles"][0][2] = {{"id", 9}, {"typeId", 1}, {"pos", {{"col", 0}, {"row", 2}}}}; })},
+      {"a column right of an empty one",
+       edit([](auto& j) { j["tiles"][3][0] = {{"id", 9}, {"typeId", 1}, {"pos", {{"col", 3}, {"row", 0}}}}; })},
+      {"a negative score", edit([](auto& j) { j["score"] = -5; })},
+      {"a negative last score", edit([](auto& j) { j["lastScore"] = -5; })},
+      {"a negative turn", edit([](auto& j) { j["turn"] = -1; })},
+      {"a negative version", edit([](auto& j) { j["Version"] = -1; })},
+      {"a score the next pop would overflow", edit([](auto& j) { j["score"] = 2147483000; })},
+      {"a stage the next stage would overflow", edit([](auto& j) { j["stage"] = 2147483647; })},
+      {"a version the next turn would overflow", edit([](auto& j) { j["Version"] = 2147483647; })},
+      {"a number beyond every kind", R"({"stage":1e400})"},
+      {"the 64-bit maximum", edit([](auto& j) { j["score"] = 18446744073709551615ull; })},
+      {"nesting far too deep", std::string(100000, '[') + std::string(100000, ']')},
+      {"a member given twice", kExampleJson.substr(0, kExampleJson.size() - 1) + R"(,"score":9})"},
   };
   const std::filesystem::path aside = SaveFile().string() + ".corrupt";
   for (const Case& c : cases) {
@@ -182,6 +198,52 @@ TEST_F(SaveLoadTest, AnImpossibleMatchFileIsRefusedAndKeptAside) {
     EXPECT_FALSE(std::filesystem::exists(SaveFile())) << c.name;
     EXPECT_EQ(ReadFile(aside), c.text) << c.name;
     EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, ".corrupt")) << c.name;
+  }
+}
+
+TEST_F(SaveLoadTest, AMatchFileThatIsNotASmallRegularFileIsRefusedAtOnceAndKeptAside) {
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  } cases[] = {
+      {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }},
+      {"a link to an endless device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+      {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+      {"a huge file",
+       [](const std::filesystem::path& f) { WriteFile(f, kExampleJson + std::string(Engine::Files::kMaxStoredBytes, ' ')); }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(SaveFile().string() + ".corrupt");
+    c.make(SaveFile());
+    Engine::Log::Capture capture;
+    EXPECT_FALSE(Load().isValid) << c.name;
+    EXPECT_TRUE(capture.Contains(Engine::LogLevel::Warning, SaveFile().string())) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(SaveFile().string() + ".corrupt"))) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(SaveFile()))) << c.name;
+  }
+}
+
+TEST_F(SaveLoadTest, ADeadBoardSavedByAnOlderBuildEndsItsStageWhenLoaded) {
+  AddEndTurnRequests();
+  for (const bool reachedTarget : {true, false}) {
+    log->events.clear();
+    Data().SetGameState(GameState::Playing);
+    Testing::SetBoard(Data(), {"0101010101"});  // no pair, and too many tiles for a bonus
+    Data().stage = 0;
+    Data().score = reachedTarget ? config->GetTargetPoint(0) : 0;
+    EXPECT_TRUE(Process(std::make_shared<RemapDataAction>()).isValid);
+    const std::vector<std::string> names = log->Names();
+    ASSERT_GE(names.size(), 7u);
+    EXPECT_EQ(names[5], "NewGameEvent");
+    EXPECT_EQ(names[6], "CalculateBonusScoreEvent");
+    if (reachedTarget) {
+      EXPECT_EQ(Data().stage, 1);
+      EXPECT_TRUE(std::filesystem::exists(SaveFile()));
+    } else {
+      EXPECT_EQ(names.back(), "EndGameEvent");
+      EXPECT_EQ(Data().GetGameState(), GameState::Ended);
+      EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+    }
   }
 }
 
@@ -231,6 +293,7 @@ TEST_F(SaveLoadTest, AFailedWriteLeavesThePreviousFileWhole) {
 }
 
 TEST_F(SaveLoadTest, RemapReplaysTheLoadedMatchForThePresentation) {
+  Testing::SetBoard(Data(), {"00"});
   for (bool cleared : {false, true}) {
     log->events.clear();
     Data().score = 4321;

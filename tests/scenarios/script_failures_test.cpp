@@ -26,8 +26,8 @@ TEST(ScriptFailures, EachFailureNamesItsLineAndReason) {
       {"press buttonRocket\n", "--scene MainGame", "Script line 1: button \"buttonRocket\" is not interactable"},
       // The game-over panel only shows once a match has ended.
       {"press buttonNewGame\n", "--scene MainGame", "Script line 1: button \"buttonNewGame\" is not active"},
-      {"wait_idle\nads complete\n", "", "Script line 2: \"ads\" is not available yet"},
-      {"store approve\n", "", "Script line 1: \"store\" is not available yet"},
+      {"wait_idle\nads complete\n", "", "Script line 2: \"ads complete\" needs an advert on screen, and none shows"},
+      {"store approve\n", "", "Script line 1: \"store approve\" needs a purchase waiting for an answer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -3,9 +3,11 @@
 //   --board OUT.png --assets DIR --font FILE.ttf [--seed N]               mock game screen
 //   --check DIR                                                          sprite check
 //   --check-config ASSETS_DIR                                            tiles and caption check
+//   --cvd ASSETS_DIR [--out SHEET.png --font FILE.ttf]                   colour-blind check
 #include "board_mock.h"
 #include "config_check.h"
 #include "contact_sheet.h"
+#include "cvd_check.h"
 #include "sprite_check.h"
 
 #include <SDL.h>
@@ -28,7 +30,8 @@ constexpr const char* kUsage =
     "  tundrel_contact_sheet --sprites DIR --font FILE.ttf --out SHEET.png [--size 128] [--gray]\n"
     "  tundrel_contact_sheet --board OUT.png --assets DIR --font FILE.ttf [--seed N]\n"
     "  tundrel_contact_sheet --check SPRITES_DIR\n"
-    "  tundrel_contact_sheet --check-config ASSETS_DIR\n";
+    "  tundrel_contact_sheet --check-config ASSETS_DIR\n"
+    "  tundrel_contact_sheet --cvd ASSETS_DIR [--out SHEET.png --font FILE.ttf]\n";
 
 // SDL with no display (the dummy video driver) and SDL_ttf, for as long as it lives. Throws
 // std::runtime_error with SDL's reason when either cannot start.
@@ -70,7 +73,7 @@ struct Arguments {
 
 Arguments Parse(int argc, char** argv) {
   static const char* kValued[] = {"--sprites", "--font", "--out", "--size", "--board", "--assets",
-                                  "--seed",    "--check", "--check-config"};
+                                  "--seed",    "--check", "--check-config", "--cvd"};
   Arguments arguments;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
@@ -123,6 +126,20 @@ int Run(const Arguments& arguments) {
   if (const auto dir = arguments.Get("--check-config")) {
     const ConfigCheckReport report = CheckConfig(*dir);
     return Report(report.problems, report.summary);
+  }
+  if (const auto dir = arguments.Get("--cvd")) {
+    CvdOptions options;
+    options.assetsDir = *dir;
+    if (const auto out = arguments.Get("--out")) {
+      options.sheetFile = *out;
+      options.fontFile = arguments.Need("--font");
+    }
+    const CvdReport report = CheckColourVision(options);
+    for (const std::string& line : report.summary) {
+      std::cout << line << '\n';
+    }
+    return Report(report.problems, "every pair of colours at least deltaE2000 " + std::to_string(static_cast<int>(kCvdMinDeltaE)) +
+                                       " apart under every simulation");
   }
   if (const auto out = arguments.Get("--board")) {
     BoardOptions options;

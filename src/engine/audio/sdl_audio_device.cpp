@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/audio/alsa_messages.h"
 #include "engine/base/log.h"
 
 namespace Engine {
@@ -107,6 +108,7 @@ class SdlAudioDevice::MusicVoice final : public MusicSource {
 };
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+  SilenceAlsaMessages();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("No audio device (") + SDL_GetError() +
                  "); the game goes on without sound");

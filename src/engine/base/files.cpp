@@ -1,15 +1,18 @@
 #include "engine/base/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <system_error>
 
 #include "engine/base/log.h"
+#include "engine/base/write_batch.h"
 
 namespace Engine {
 
@@ -21,7 +24,15 @@ struct Folders {
   std::optional<fs::path> dataDir;
   bool dataDirCreated = false;
   std::optional<fs::path> assetsDir;
+  // The kill-test hook: files still to be put in place before the process stops; 0 is off.
+  int writesBeforeStop = 0;
+  // Unreadable files that could not be kept aside, with the reason: never written over or
+  // removed until keeping them aside succeeds.
+  std::map<fs::path, std::string> notKeptAside;
 };
+
+// Generations of kept-aside files looked for before giving up.
+constexpr int kAsideGenerations = 1000;
 
 Folders& State() {
   static Folders folders;
@@ -75,6 +86,26 @@ void SyncFolder(const fs::path& folder, const fs::path& file) {
   ::close(fd);
 }
 
+// One more file was put in place or removed; ends the process there when the hook says so.
+void CountWrite() {
+  int& left = State().writesBeforeStop;
+  if (left > 0 && --left == 0) ::_exit(137);
+}
+
+// Whether the file may be replaced: true unless it is an unreadable file not yet kept aside, in
+// which case keeping it aside is tried again first.
+bool MayReplace(const fs::path& path) {
+  auto& pending = State().notKeptAside;
+  const auto found = pending.find(path);
+  if (found == pending.end()) return true;
+  const std::string reason = found->second;
+  pending.erase(found);
+  if (Files::KeepAside(path, reason)) return true;
+  Log::Warning("Not saving " + path.string() + ": it could not be read and could not be kept aside, so "
+               "writing would lose it; the game goes on with what it holds in memory");
+  return false;
+}
+
 }  // namespace
 
 const fs::path& Files::DataDir() {
@@ -126,7 +157,63 @@ std::optional<std::string> Files::ReadAll(const fs::path& path) {
   return contents;
 }
 
+StoredRead Files::ReadStored(const fs::path& path, std::size_t maxBytes) {
+  StoredRead result;
+  // Non-blocking, so opening a FIFO returns at once instead of waiting for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return result;
+    result.status = StoredRead::Status::Unreadable;
+    result.problem = "it cannot be opened: " + Reason(errno);
+    return result;
+  }
+  const auto refuse = [&](std::string problem) {
+    ::close(fd);
+    result.status = StoredRead::Status::Unreadable;
+    result.problem = std::move(problem);
+    return result;
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return refuse("its kind cannot be read: " + Reason(errno));
+  if (!S_ISREG(info.st_mode)) return refuse("it is not a regular file");
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    return refuse("it holds " + std::to_string(info.st_size) + " bytes, more than the " +
+                  std::to_string(maxBytes) + " a stored file may have");
+  }
+  std::string contents;
+  contents.reserve(static_cast<std::size_t>(info.st_size));
+  char buffer[16384];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return refuse("reading it failed: " + Reason(errno));
+    }
+    if (got == 0) break;
+    // A file that grows while it is read is held to the same limit.
+    if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
+      return refuse("it grew beyond the " + std::to_string(maxBytes) + " bytes a stored file may have");
+    }
+    contents.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  result.status = StoredRead::Status::Read;
+  result.contents = std::move(contents);
+  return result;
+}
+
 bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
+  if (WriteBatch::Hold(path, std::string(contents))) return true;
+  return WriteAtomicNow(path, contents);
+}
+
+bool Files::Remove(const fs::path& path) {
+  if (WriteBatch::Hold(path, std::nullopt)) return true;
+  return RemoveNow(path);
+}
+
+bool Files::WriteAtomicNow(const fs::path& path, std::string_view contents) {
+  if (!MayReplace(path)) return false;
   fs::path temp = path;
   temp += ".tmp-" + std::to_string(::getpid());
 
@@ -152,19 +239,55 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
   if (::close(fd) != 0) return fail("closing", errno, true);
   if (::rename(temp.c_str(), path.c_str()) != 0) return fail("replacing the file", errno, true);
   SyncFolder(path.parent_path(), path);
+  CountWrite();
   return true;
 }
 
-void Files::KeepAside(const fs::path& path, std::string_view reason) {
-  fs::path aside = path;
-  aside += ".corrupt";
-  if (::rename(path.c_str(), aside.c_str()) != 0) {
-    Log::Warning("Could not keep aside " + path.string() + " (" + std::string(reason) +
-                 ") as " + aside.string() + ": " + Reason(errno));
-    return;
+bool Files::RemoveNow(const fs::path& path) {
+  if (!MayReplace(path)) return false;
+  if (::unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) return true;
+    Log::Warning("Could not delete " + path.string() + ": " + Reason(errno));
+    return false;
   }
-  Log::Warning("Kept " + path.string() + " aside as " + aside.string() + ": " +
-               std::string(reason));
+  SyncFolder(path.parent_path(), path);
+  CountWrite();
+  return true;
 }
+
+std::optional<fs::path> Files::FreeAsideName(const fs::path& path) {
+  for (int generation = 0; generation < kAsideGenerations; ++generation) {
+    fs::path aside = path;
+    aside += generation == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(generation);
+    struct stat info {};
+    if (::lstat(aside.c_str(), &info) != 0 && errno == ENOENT) return aside;
+  }
+  return std::nullopt;
+}
+
+bool Files::KeepAside(const fs::path& path, std::string_view reason) {
+  const std::optional<fs::path> aside = FreeAsideName(path);
+  if (!aside) {
+    State().notKeptAside[path] = std::string(reason);
+    Log::Warning("Could not keep aside " + path.string() + " (" + std::string(reason) +
+                 "): every .corrupt name beside it is taken; it stays where it is and is not "
+                 "written over until some of them are cleared away");
+    return false;
+  }
+  if (::rename(path.c_str(), aside->c_str()) != 0) {
+    const int error = errno;
+    if (error == ENOENT) return true;  // gone already: nothing is left to lose
+    State().notKeptAside[path] = std::string(reason);
+    Log::Warning("Could not keep aside " + path.string() + " (" + std::string(reason) + ") as " +
+                 aside->string() + ": " + Reason(error) +
+                 "; it stays where it is and is not written over until it can be kept aside");
+    return false;
+  }
+  SyncFolder(path.parent_path(), path);
+  Log::Warning("Kept " + path.string() + " aside as " + aside->string() + ": " + std::string(reason));
+  return true;
+}
+
+void Files::StopAfterWrites(int count) { State().writesBeforeStop = count; }
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -7,10 +8,24 @@
 
 namespace Engine {
 
+// What reading a stored file gave: nothing there yet, its whole contents, or the reason it cannot
+// be trusted (not a regular file, too large, a read error).
+struct StoredRead {
+  enum class Status { Missing, Read, Unreadable };
+
+  Status status = Status::Missing;
+  std::string contents;
+  std::string problem;
+};
+
 // Where the game keeps what it writes (the persistent data folder) and what it only reads (the
-// assets folder), with whole-file reads and atomic whole-file writes.
+// assets folder), with whole-file reads and atomic whole-file writes. While a WriteBatch is open,
+// writes and removals are held and reach the disk together when it closes.
 class Files {
  public:
+  // Stored files are a few KiB; anything beyond this is damage, not data.
+  static constexpr std::size_t kMaxStoredBytes = 4 * 1024 * 1024;
+
   // The persistent data folder; created on first use. Defaults to the per-user folder the platform
   // gives (or ./tundrel-data when none is given).
   static const std::filesystem::path& DataDir();
@@ -21,13 +36,34 @@ class Files {
 
   // The whole file, or none when it does not exist or cannot be read.
   static std::optional<std::string> ReadAll(const std::filesystem::path& path);
+  // A file the game stored itself. Opened without blocking (a FIFO cannot hang the game) and
+  // refused unless it is a regular file of at most maxBytes.
+  static StoredRead ReadStored(const std::filesystem::path& path, std::size_t maxBytes = kMaxStoredBytes);
+
   // Writes the whole file atomically: a temporary file beside it, flushed to disk, then renamed
   // over the old one. Returns false (and logs a warning naming the file and the reason) when any
-  // step fails; the previous file is then left whole.
+  // step fails; the previous file is then left whole. An unreadable file that could not be kept
+  // aside is not written over: keeping it aside is tried again, and the write refused while that
+  // fails. Inside a WriteBatch the write is held and this answers true.
   static bool WriteAtomic(const std::filesystem::path& path, std::string_view contents);
-  // Renames an unreadable file to "<name>.corrupt" (replacing an older one) so it is kept for
-  // inspection while the game goes on with defaults; logs a warning naming both paths.
-  static void KeepAside(const std::filesystem::path& path, std::string_view reason);
+  // Deletes the file if it is there; false (with a warning) when it cannot be deleted. Held
+  // inside a WriteBatch like a write.
+  static bool Remove(const std::filesystem::path& path);
+  // The same two, straight to the disk whether or not a batch is open.
+  static bool WriteAtomicNow(const std::filesystem::path& path, std::string_view contents);
+  static bool RemoveNow(const std::filesystem::path& path);
+
+  // Renames an unreadable file to "<name>.corrupt", or "<name>.corrupt.1", ".2", ... when earlier
+  // ones are there, so nothing kept before is overwritten; logs a warning naming both paths and
+  // the reason. False when it could not be renamed: the file then stays where it is, and the
+  // caller must not write over it.
+  static bool KeepAside(const std::filesystem::path& path, std::string_view reason);
+  // The first "<name>.corrupt[.N]" that is free, or none when all of them are taken.
+  static std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& path);
+
+  // Test hook for kill tests: after `count` more files have been put in place or removed, the
+  // process ends at once, as if it had been killed there. 0 turns the hook off.
+  static void StopAfterWrites(int count);
 };
 
 }  // namespace Engine

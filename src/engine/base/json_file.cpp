@@ -1,30 +1,27 @@
 #include "engine/base/json_file.h"
 
-#include <string>
-#include <system_error>
-
 #include "engine/base/files.h"
+#include "engine/base/stored_json.h"
 
 namespace Engine {
 
 JsonFileRead ReadJsonFile(const std::filesystem::path& path) {
   JsonFileRead result;
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return result;
-
-  const std::optional<std::string> text = Files::ReadAll(path);
-  if (!text) {
-    Files::KeepAside(path, "the file could not be read");
+  StoredRead read = Files::ReadStored(path);
+  if (read.status == StoredRead::Status::Missing) return result;
+  if (read.status == StoredRead::Status::Unreadable) {
+    Files::KeepAside(path, read.problem);
     result.status = JsonFileRead::Status::KeptAside;
     return result;
   }
-  try {
-    result.value = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& parseError) {
-    Files::KeepAside(path, std::string("not valid JSON: ") + parseError.what());
+  StoredJson parsed = ParseStoredJson(read.contents);
+  if (!parsed.Ok()) {
+    Files::KeepAside(path, parsed.problem);
     result.status = JsonFileRead::Status::KeptAside;
     return result;
   }
+  result.value = std::move(parsed.value);
+  result.repeatedKeys = std::move(parsed.repeatedKeys);
   result.status = JsonFileRead::Status::Read;
   return result;
 }

@@ -1,24 +1,29 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 namespace Engine {
 
-// The outcome of reading a stored JSON file: missing (nothing stored yet), kept aside (the file
-// could not be read or parsed and now sits beside it as "<name>.corrupt"), or read.
+// The outcome of reading a stored JSON file: missing (nothing stored yet), unreadable (kept
+// aside as "<name>.corrupt[.N]" when that was possible), or read.
 struct JsonFileRead {
   enum class Status { Missing, KeptAside, Read };
 
   Status status = Status::Missing;
   nlohmann::json value;
+  // Keys that appeared twice in one object of a file that was read; the last one counts.
+  std::vector<std::string> repeatedKeys;
 
   bool Ok() const { return status == Status::Read; }
 };
 
-// Reads a whole JSON file. A missing file is reported quietly; one that exists but cannot be read
-// or is not valid JSON is kept aside with a warning, so a later save never overwrites it.
+// Reads a whole stored JSON file. A missing file is reported quietly; one that exists but is not
+// a regular file, is too large, cannot be read or is not JSON the game can read (see
+// ParseStoredJson) is kept aside with a warning naming it and the reason, so a later save never
+// overwrites it.
 JsonFileRead ReadJsonFile(const std::filesystem::path& path);
 
 }  // namespace Engine

@@ -17,6 +17,7 @@ struct LogState {
   std::ofstream file;
   std::filesystem::path filePath;
   bool toStderr = true;
+  bool verbose = false;
   std::vector<Log::Capture*> captures;
 };
 
@@ -50,7 +51,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     capture->_entries.push_back(LogEntry{level, std::string(text)});
   }
   const std::string_view prefix = Prefix(level);
-  if (state.toStderr && state.captures.empty()) {
+  if (state.toStderr && state.captures.empty() && (level != LogLevel::Line || state.verbose)) {
     std::cerr << prefix << text << '\n';
   }
   if (state.file.is_open()) {
@@ -83,6 +84,12 @@ void Log::SetStderr(bool enabled) {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
   state.toStderr = enabled;
+}
+
+void Log::SetVerbose(bool verbose) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.verbose = verbose;
 }
 
 Log::Capture::Capture() {

@@ -14,9 +14,11 @@ struct LogEntry {
   std::string text;
 };
 
-// The diagnostic log of the whole process: lines, warnings and errors, written to stderr and,
-// when a file is set, appended to that file. Texts are written exactly as given. A log file that
-// cannot be opened is reported once on stderr and the log goes on without it.
+// The diagnostic log of the whole process: lines, warnings and errors. Warnings and errors are
+// written to stderr; lines (the board log, the request log, timings) reach stderr only when the
+// run is verbose, so a normal start prints nothing but real warnings. When a file is set every
+// entry is appended to it. Texts are written exactly as given. A log file that cannot be opened
+// is reported once on stderr and the log goes on without it.
 class Log {
  public:
   static void Line(std::string_view text);
@@ -27,6 +29,8 @@ class Log {
   // Appends every later entry to this file as well; an empty path stops writing to a file.
   static void SetFile(const std::filesystem::path& path);
   static void SetStderr(bool enabled);
+  // Lines on stderr as well as warnings and errors (off by default).
+  static void SetVerbose(bool verbose);
   // Whether a log file is open, so detailed diagnostics can go to it without crowding stderr.
   static bool WritesToFile();
 

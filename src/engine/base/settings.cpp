@@ -1,11 +1,12 @@
 #include "engine/base/settings.h"
 
-#include <limits>
 #include <memory>
 
 #include "engine/base/files.h"
 #include "engine/base/json_file.h"
 #include "engine/base/log.h"
+#include "engine/base/stored_json.h"
+#include "engine/base/write_batch.h"
 
 namespace Engine {
 
@@ -45,13 +46,33 @@ void Settings::DeleteKey(const std::string& key) { _values.erase(key); }
 bool Settings::Save() const {
   nlohmann::json json = nlohmann::json::object();
   for (const auto& [key, value] : _values) {
-    std::visit([&](const auto& v) { json[key] = v; }, value);
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      json[key] = *text;
+    } else {
+      json[key] = std::get<int>(value);
+    }
   }
   return Files::WriteAtomic(_file, json.dump());
 }
 
+std::optional<std::string> Settings::FindString(const std::string& key) const {
+  const auto found = _values.find(key);
+  if (found == _values.end()) return std::nullopt;
+  if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
+  return std::nullopt;
+}
+
+std::optional<int> Settings::FindInt(const std::string& key) const {
+  const auto found = _values.find(key);
+  if (found == _values.end()) return std::nullopt;
+  if (const auto* number = std::get_if<int>(&found->second)) return *number;
+  return std::nullopt;
+}
+
 void Settings::Load() {
   _values.clear();
+  // A save of several files that was cut short is finished before anything is read.
+  WriteBatch::Recover(_file.parent_path());
   JsonFileRead read = ReadJsonFile(_file);
   if (!read.Ok()) return;
   if (!read.value.is_object()) {
@@ -60,15 +81,19 @@ void Settings::Load() {
   }
 
   bool skipped = false;
+  for (const std::string& key : read.repeatedKeys) {
+    Log::Warning("Stored setting \"" + key + "\" appears more than once in " + _file.string() +
+                 "; the last one is used");
+    skipped = true;
+  }
   for (const auto& [key, value] : read.value.items()) {
     if (value.is_string()) {
       _values[key] = value.get<std::string>();
-    } else if (value.is_number_integer() && value >= std::numeric_limits<int>::min() &&
-               value <= std::numeric_limits<int>::max()) {
-      _values[key] = value.get<int>();
+    } else if (const std::optional<int> number = JsonToInt(value)) {
+      _values[key] = *number;
     } else {
-      Log::Warning("Stored setting \"" + key + "\" in " + _file.string() +
-                   " is neither a string nor a whole number in range; it is not loaded");
+      Log::Warning("Stored setting \"" + key + "\" in " + _file.string() + " is " + QuoteJson(value) +
+                   ", neither a string nor a whole number in the 32-bit range; it is not loaded");
       skipped = true;
     }
   }

@@ -20,6 +20,8 @@ namespace {
 constexpr float kFixedStep = 1.0f / 60.0f;
 // Longest step after a stall; and how long a timed sleep may last before the game clock catches up.
 constexpr float kMaxStep = 0.1f;
+// Frames come at most this often, whether or not presenting waits for the display.
+constexpr double kFramePeriod = 1.0 / 60.0;
 constexpr int kMaxTimedSleepMs = 100;
 // Input and drawing run before other callbacks of their phase.
 constexpr int kInputOrder = -1000;
@@ -77,20 +79,23 @@ std::unique_ptr<Application> Application::Create(const ApplicationOptions& optio
     error = "No display available: no window system is running (SDL found only its \"" + chosen + "\" driver)";
     return nullptr;
   }
+  const RendererDecision decision = ChooseRenderer(options.renderer, options.cacheDir);
+  const Uint32 glFlag = decision.kind == RendererKind::Accelerated ? SDL_WINDOW_OPENGL : 0;
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                        options.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+                                        options.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | glFlag);
   if (window == nullptr) {
     error = std::string("No display available: ") + SDL_GetError();
     QuitSdl();
     return nullptr;
   }
-  auto renderer = SdlRenderer::ForWindow(window, options.vsync, fonts, reason);
+  auto renderer = SdlRenderer::ForWindow(window, decision.kind, options.vsync, fonts, reason);
   if (!renderer) {
     SDL_DestroyWindow(window);
     QuitSdl();
     error = "No display available: " + reason;
     return nullptr;
   }
+  Log::Line(std::string(renderer->IsSoftware() ? "Software" : "Accelerated") + " renderer: " + decision.reason);
   return std::unique_ptr<Application>(new Application(options, loop, window, std::move(renderer)));
 }
 
@@ -102,13 +107,14 @@ Application::Application(const ApplicationOptions& options, FrameLoop& loop, SDL
       _renderer(std::move(renderer)),
       _sprites(options.assetsDir / "sprites"),
       _scenes(loop),
-      _ui(_scenes, _input) {
+      _ui(_scenes, _input),
+      _updater(*_renderer) {
   UpdateScreenSize();
   _inputCallback = _loop.Add(FramePhase::Input, [this] {
     _input.NewFrame();
     _ui.Step();
   }, kInputOrder);
-  _drawCallback = _loop.Add(FramePhase::Draw, [this] { DrawFrame(_scenes, *_renderer, _drawList); }, kDrawOrder);
+  _drawCallback = _loop.Add(FramePhase::Draw, [this] { Draw(); }, kDrawOrder);
   if (_window != nullptr) {
     // Routines finishing on other threads wake a sleeping window loop with an empty event.
     _loop.SetWakeHandler([] {
@@ -144,14 +150,32 @@ void Application::UpdateScreenSize() {
   }
 }
 
+void Application::Draw() {
+  _updater.Update(_scenes, _drawList);
+  if (_shown) return;
+  if (_window != nullptr) {
+    // Shown only now that a whole frame is ready, and drawn again at once: pixels drawn before
+    // the window was mapped may not have reached it.
+    SDL_ShowWindow(_window);
+    _updater.Invalidate();
+    _updater.Update(_scenes, _drawList);
+  }
+  _shown = true;
+  if (_onFirstFrame) _onFirstFrame();
+}
+
 void Application::HandleEvent(const SDL_Event& event) {
-  _hadEvents = true;
   switch (event.type) {
     case SDL_QUIT:
       _quit = true;
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
+      // The window system may have lost what was on screen.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        _updater.Invalidate();
+      }
       break;
     default:
       _input.Queue(event);
@@ -182,11 +206,10 @@ int Application::Run() {
   using Steady = std::chrono::steady_clock;
   auto last = Steady::now();
   std::uint64_t structure = _scenes.StructureVersion();
-  bool drawAgain = true;  // the first frame, and one after anything changed outside the tweens
+  bool stepAgain = true;  // the first frame, and one after a scene load or destroys at a frame's end
   while (!_quit) {
     bool sleptForEvent = false;
-    _hadEvents = false;
-    if (!drawAgain && _loop.Idle() && !_input.HasPending()) {
+    if (!stepAgain && _loop.Idle() && !_input.HasPending()) {
       // Nothing moves: sleep until an event, or until the next timed routine (in short naps so the
       // game clock, which advances by capped steps, keeps up with real time).
       const std::optional<double> wake = _loop.NextWakeTime();
@@ -198,6 +221,9 @@ int Application::Run() {
       PollEvents(true, timeout);
       sleptForEvent = !wake.has_value();
     } else {
+      // Keeps a moving screen to the frame rate when presenting does not wait for the display.
+      const double early = kFramePeriod - std::chrono::duration<double>(Steady::now() - last).count();
+      if (early > 0.001) SDL_Delay(static_cast<Uint32>(early * 1000.0));
       PollEvents(false, 0);
     }
     const auto now = Steady::now();
@@ -207,8 +233,10 @@ int Application::Run() {
     // the waking input begins with an ordinary step instead of leaping ahead.
     dt = sleptForEvent ? kFixedStep : std::clamp(dt, 0.0f, kMaxStep);
     _loop.Step(dt);
+    // Input changes the screen, if at all, within its own frame; a structure change at the end of
+    // a frame is drawn by the next one.
     const std::uint64_t nowStructure = _scenes.StructureVersion();
-    drawAgain = _hadEvents || nowStructure != structure;
+    stepAgain = nowStructure != structure;
     structure = nowStructure;
   }
   return 0;
@@ -216,6 +244,7 @@ int Application::Run() {
 
 bool Application::SaveScreenshot(const std::filesystem::path& file) {
   DrawFrame(_scenes, *_renderer, _drawList, false);
+  _updater.Invalidate();  // the fresh frame was drawn over what the updater knows is on screen
   return _renderer->SaveScreenshot(file);
 }
 

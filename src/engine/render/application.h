@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "engine/input/ui_events.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
+#include "engine/render/renderer_choice.h"
+#include "engine/render/screen_updater.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/scene_manager.h"
 
@@ -24,12 +27,16 @@ struct ApplicationOptions {
   std::string title = "Tundrel";
   bool vsync = true;
   std::filesystem::path assetsDir;  // sprites/ and fonts/ are read from here
+  RendererKind renderer = RendererKind::Automatic;  // for a window; headless always draws in software
+  std::filesystem::path cacheDir;   // per-user cache: the renderer choice; empty keeps nothing
 };
 
 // The application shell: SDL set-up, the window (or the off-screen surface), the renderer, the
 // scenes, input and the interface's pointer routing, and running the frame loop. In a window it
-// steps with the real clock and, when nothing moves, sleeps in SDL_WaitEventTimeout until the next
-// event or routine; headless it steps the fixed 1/60 s clock as fast as the machine allows.
+// steps with the real clock, at most 60 frames a second, and, when nothing moves, sleeps in
+// SDL_WaitEventTimeout until the next event or routine; headless it steps the fixed 1/60 s clock
+// as fast as the machine allows. Frames are drawn only where the screen changes (ScreenUpdater).
+// The window stays hidden until its first frame is drawn, so it never shows an empty one.
 // Create fails cleanly (null, with `error` = "No display available: <reason>") when a window cannot
 // be opened, so the caller prints one line and exits non-zero.
 class Application {
@@ -56,12 +63,16 @@ class Application {
   bool QuitRequested() const { return _quit; }
   // Draws a fresh frame of the scenes (not shown) and writes it as a PNG.
   bool SaveScreenshot(const std::filesystem::path& file);
+  // Called once, right after the first frame is on screen (headless: after it is drawn).
+  void SetOnFirstFrame(std::function<void()> callback) { _onFirstFrame = std::move(callback); }
+  const ScreenUpdater& Updater() const { return _updater; }
 
  private:
   Application(const ApplicationOptions& options, FrameLoop& loop, SDL_Window* window, std::unique_ptr<Renderer> renderer);
   void PollEvents(bool wait, int timeoutMs);
   void HandleEvent(const union SDL_Event& event);
   void UpdateScreenSize();
+  void Draw();
 
   ApplicationOptions _options;
   FrameLoop& _loop;
@@ -72,10 +83,12 @@ class Application {
   Input _input;
   UiEvents _ui;
   DrawList _drawList;
+  ScreenUpdater _updater;
+  std::function<void()> _onFirstFrame;
+  bool _shown = false;  // the window is mapped (headless: the first frame was drawn)
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;
   bool _quit = false;
-  bool _hadEvents = false;
 };
 
 }  // namespace Engine

@@ -30,3 +30,21 @@ ScreenQuad MakeScreenQuad(const Camera& camera, const Affine& world, float left,
 }
 
 }  // namespace Engine
+
+namespace Engine {
+
+PixelRect BoundsOf(const ScreenQuad& quad, float width, float height) {
+  const float r = quad.angle * std::numbers::pi_v<float> / 180.0f;
+  const float c = std::fabs(std::cos(r));
+  const float s = std::fabs(std::sin(r));
+  const float halfW = 0.5f * (width * c + height * s);
+  const float halfH = 0.5f * (width * s + height * c);
+  // One pixel more on each side covers rounding to whole pixels and linear filtering.
+  const int left = static_cast<int>(std::floor(quad.center.x - halfW)) - 1;
+  const int top = static_cast<int>(std::floor(quad.center.y - halfH)) - 1;
+  const int right = static_cast<int>(std::ceil(quad.center.x + halfW)) + 1;
+  const int bottom = static_cast<int>(std::ceil(quad.center.y + halfH)) + 1;
+  return {left, top, right - left, bottom - top};
+}
+
+}  // namespace Engine

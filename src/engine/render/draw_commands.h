@@ -5,6 +5,7 @@
 
 #include "engine/base/vector2.h"
 #include "engine/render/color.h"
+#include "engine/render/pixel_rect.h"
 #include "engine/render/sprite.h"
 
 namespace Engine {
@@ -18,6 +19,8 @@ struct ScreenQuad {
   float angle = 0;  // degrees, clockwise on screen
   bool flipX = false;
   bool flipY = false;
+
+  friend bool operator==(const ScreenQuad&, const ScreenQuad&) = default;
 };
 
 enum class FillMethod { None, Horizontal, Vertical };
@@ -35,6 +38,8 @@ struct SpriteDraw {
   FillMethod fill = FillMethod::None;
   float fillAmount = 1.0f;
   bool fillFromEnd = false;
+
+  friend bool operator==(const SpriteDraw&, const SpriteDraw&) = default;
 };
 
 enum class FontFace { Bold, Medium };
@@ -74,5 +79,9 @@ struct Affine;
 class Camera;
 ScreenQuad MakeScreenQuad(const Camera& camera, const Affine& world, float left, float bottom, float width,
                           float height);
+
+// The whole pixels a quad of that size, centred and turned as `quad`, can touch (filtering
+// included).
+PixelRect BoundsOf(const ScreenQuad& quad, float width, float height);
 
 }  // namespace Engine

@@ -64,6 +64,7 @@ void DrawList::Draw(Renderer& renderer, const Camera& camera) const {
   for (const DrawItem& item : _items) {
     if (item.groupAlpha <= 0.0f) continue;
     const DrawContext context{camera, item.groupAlpha, item.canvasScale, item.isInterface};
+    renderer.BeginSource(item.drawable);
     item.drawable->Draw(renderer, context);
   }
 }

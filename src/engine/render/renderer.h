@@ -7,8 +7,11 @@
 namespace Engine {
 
 // Where a frame is drawn: a window or an off-screen surface through SDL, or nothing at all in tests
-// (NullRenderer). A frame is BeginFrame, draws in back-to-front order, EndFrame. Drawing never
-// fails: a picture or font that cannot be loaded draws a placeholder and is reported once.
+// (NullRenderer). A whole frame is BeginFrame, draws in back-to-front order, EndFrame. A renderer
+// that keeps its pixels between frames can also draw part of a frame: BeginPartialFrame, then for
+// each changed region ClearRegion and the draws that touch it (clipped to it), then EndFrame, which
+// shows only those regions. Drawing never fails: a picture or font that cannot be loaded draws a
+// placeholder and is reported once.
 class Renderer {
  public:
   virtual ~Renderer() = default;
@@ -18,6 +21,26 @@ class Renderer {
   virtual void DrawText(const TextDraw& draw) = 0;
   // Finishes the frame; `present` false keeps it off the window (for screenshots of a fresh frame).
   virtual void EndFrame(bool present = true) = 0;
+
+  // Tells which drawable the next draws come from, so a frame's record can match its draws with
+  // the previous frame's. Renderers that draw at once ignore it.
+  virtual void BeginSource(const void* /*source*/) {}
+
+  // True when what was drawn stays in place until drawn over, so a partial frame is possible.
+  virtual bool KeepsPixels() const { return false; }
+  virtual void BeginPartialFrame() { BeginFrame(Color::Black()); }
+  // Limits later draws of the frame to `region` and fills it with `clear`.
+  virtual void ClearRegion(Color /*clear*/, PixelRect /*region*/) {}
+
+  // Whether a draw clipped to a region gives there exactly the pixels of the draw unclipped. A
+  // scaled or turned picture is sampled from where the clip starts, so it is not: a region that
+  // cuts through such a draw grows to take all of it.
+  virtual bool ClipSafe(const SpriteDraw& /*draw*/) { return true; }
+  virtual bool ClipSafe(const TextDraw& /*draw*/) { return true; }
+
+  // The pixels a draw can touch.
+  virtual PixelRect Bounds(const SpriteDraw& draw) { return BoundsOf(draw.quad, draw.quad.width, draw.quad.height); }
+  virtual PixelRect Bounds(const TextDraw& draw) { return BoundsOf(draw.box, draw.box.width, draw.box.height); }
 
   // The output size in render pixels.
   virtual int OutputWidth() const = 0;

@@ -42,6 +42,14 @@ SDL_RendererFlip Flip(const ScreenQuad& quad) {
   return static_cast<SDL_RendererFlip>(flip);
 }
 
+// The whole pixels an upright copy of that size centred at (x, y) lands on, as CopyPart snaps it.
+SDL_Rect Snapped(float centerX, float centerY, float width, float height) {
+  const int left = static_cast<int>(std::lround(centerX - 0.5f * width));
+  const int top = static_cast<int>(std::lround(centerY - 0.5f * height));
+  return SDL_Rect{left, top, static_cast<int>(std::lround(centerX - 0.5f * width + width)) - left,
+                  static_cast<int>(std::lround(centerY - 0.5f * height + height)) - top};
+}
+
 // Draws the src part of a texture into the part of `quad` that is `offset` from its centre (in the
 // quad's frame) and `width` × `height` in size, turned with the quad.
 void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const ScreenQuad& quad, float ox,
@@ -51,10 +59,7 @@ void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
   if (quad.angle == 0.0f && !quad.flipX && !quad.flipY) {
     // Upright copies land on whole pixels: a picture drawn at its own size then blits unscaled
     // (far cheaper in software) and neighbouring pictures meet without gaps.
-    const int left = static_cast<int>(std::lround(dst.x));
-    const int top = static_cast<int>(std::lround(dst.y));
-    const SDL_Rect snapped{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
-                           static_cast<int>(std::lround(dst.y + dst.h)) - top};
+    const SDL_Rect snapped = Snapped(quad.center.x + offset.x, quad.center.y + offset.y, width, height);
     SDL_RenderCopy(renderer, texture, &src, &snapped);
   } else {
     SDL_RenderCopyExF(renderer, texture, &src, &dst, quad.angle, nullptr, Flip(quad));
@@ -120,11 +125,17 @@ struct SdlRenderer::TextEntry {
   }
 };
 
-std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsync, std::filesystem::path fontsDir,
-                                                    std::string& error) {
-  Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, RendererKind kind, bool vsync,
+                                                    std::filesystem::path fontsDir, std::string& error) {
+  SDL_Renderer* renderer = nullptr;
+  if (kind == RendererKind::Accelerated) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+  }
+  if (renderer == nullptr) {
+    // Without this SDL backs the window surface with a GL texture on Linux, probing GL first.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer == nullptr) {
     error = SDL_GetError();
     return nullptr;
@@ -132,7 +143,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, bool vsy
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer, &info);
   const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, std::move(fontsDir), software));
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, window, nullptr, std::move(fontsDir), software));
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(int width, int height, std::filesystem::path fontsDir,
@@ -148,11 +159,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(int width, int height, std:
     SDL_FreeSurface(surface);
     return nullptr;
   }
-  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, std::move(fontsDir), true));
+  return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, nullptr, surface, std::move(fontsDir), true));
 }
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::filesystem::path fontsDir, bool software)
-    : _renderer(renderer), _surface(surface), _fontsDir(std::move(fontsDir)), _software(software) {
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, std::filesystem::path fontsDir,
+                         bool software)
+    : _renderer(renderer), _window(window), _surface(surface), _fontsDir(std::move(fontsDir)), _software(software) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -183,15 +195,61 @@ int SdlRenderer::OutputHeight() const {
 
 void SdlRenderer::BeginFrame(Color clear) {
   ++_frame;
+  _partial = false;
+  _regions.clear();
+  SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::BeginPartialFrame() {
+  ++_frame;
+  _partial = true;
+  _regions.clear();
+}
+
+void SdlRenderer::ClearRegion(Color clear, PixelRect region) {
+  _regions.push_back(region);
+  Clip(nullptr);
+  const SDL_Rect rect{region.x, region.y, region.w, region.h};
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+  SDL_RenderFillRect(_renderer, &rect);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::Clip(const PixelRect* area) {
+  PixelRect clip;
+  if (_partial && !_regions.empty()) {
+    clip = area != nullptr ? _regions.back().Intersected(*area) : _regions.back();
+  } else if (area != nullptr) {
+    clip = *area;
+  } else {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    return true;
+  }
+  if (clip.Empty()) return false;
+  const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
+  SDL_RenderSetClipRect(_renderer, &rect);
+  return true;
 }
 
 void SdlRenderer::EndFrame(bool present) {
   if (_surface != nullptr) {
     SDL_RenderFlush(_renderer);  // the surface holds the frame only once queued commands ran
+  } else if (present && _partial && _window != nullptr) {
+    // The software renderer draws into the window's surface, which keeps the rest of the frame:
+    // only the redrawn regions go to the display.
+    SDL_RenderFlush(_renderer);
+    _shownRects.clear();
+    for (const PixelRect& r : _regions) _shownRects.push_back(SDL_Rect{r.x, r.y, r.w, r.h});
+    SDL_UpdateWindowSurfaceRects(_window, _shownRects.data(), static_cast<int>(_shownRects.size()));
   } else if (present) {
     SDL_RenderPresent(_renderer);
+  }
+  if (_partial) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _partial = false;
   }
   if (_frame % 60 == 0) Sweep();
 }
@@ -423,7 +481,11 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pic
       area.h = h;
     }
     if (area.w <= 0 || area.h <= 0) return;
-    SDL_RenderSetClipRect(_renderer, &area);
+    const PixelRect bar{area.x, area.y, area.w, area.h};
+    if (!Clip(&bar)) {
+      Clip(nullptr);
+      return;
+    }
   }
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
@@ -440,7 +502,7 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pic
       }
     }
   }
-  if (clip) SDL_RenderSetClipRect(_renderer, nullptr);
+  if (clip) Clip(nullptr);
 }
 
 TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize) {
@@ -526,19 +588,90 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
   return entry.fill != nullptr ? &entry : nullptr;
 }
 
+SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry* entry) const {
+  TextPlace place;
+  place.width = entry != nullptr ? entry->fillWidth * draw.scale.x
+                                 : 0.55f * draw.style.pixelSize * static_cast<float>(draw.text.size()) * draw.scale.x;
+  place.height = entry != nullptr ? entry->fillHeight * draw.scale.y : draw.style.pixelSize * draw.scale.y;
+  const ScreenQuad& box = draw.box;
+  place.ox = draw.style.horizontal == HorizontalAlign::Left    ? -0.5f * box.width + 0.5f * place.width
+             : draw.style.horizontal == HorizontalAlign::Right ? 0.5f * box.width - 0.5f * place.width
+                                                               : 0.0f;
+  place.oy = draw.style.vertical == VerticalAlign::Top      ? -0.5f * box.height + 0.5f * place.height
+             : draw.style.vertical == VerticalAlign::Bottom ? 0.5f * box.height - 0.5f * place.height
+                                                            : 0.0f;
+  return place;
+}
+
+bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
+  const ScreenQuad& quad = draw.quad;
+  if (quad.angle != 0.0f || quad.flipX || quad.flipY) return false;
+  // A solid rectangle (and the placeholder) is one colour however it is cut.
+  if (draw.sprite == nullptr || draw.sprite->missing) return true;
+  if ((draw.sliced && draw.sprite->border.Any()) || (draw.fill != FillMethod::None && draw.fillAmount < 1.0f)) return false;
+  float sx = 1.0f;
+  float sy = 1.0f;
+  bool opaque = false;
+  SDL_Texture* texture = PictureFor(*draw.sprite, static_cast<int>(std::ceil(quad.width)), static_cast<int>(std::ceil(quad.height)),
+                                    sx, sy, opaque);
+  if (texture == nullptr) return true;
+  int w = 0;
+  int h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  const SDL_Rect dst = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
+  return dst.w == w && dst.h == h;
+}
+
+bool SdlRenderer::ClipSafe(const TextDraw& draw) {
+  if (draw.box.angle != 0.0f) return false;
+  const TextEntry* entry = TextFor(draw);
+  if (entry == nullptr) return true;
+  const TextPlace place = Place(draw, entry);
+  const float cx = draw.box.center.x + place.ox;
+  const float cy = draw.box.center.y + place.oy;
+  const SDL_Rect fill = Snapped(cx, cy, place.width, place.height);
+  if (fill.w != entry->fillWidth || fill.h != entry->fillHeight) return false;
+  if (entry->outline == nullptr) return true;
+  const SDL_Rect outline = Snapped(cx, cy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
+  return outline.w == entry->outlineWidth && outline.h == entry->outlineHeight;
+}
+
+PixelRect SdlRenderer::Bounds(const SpriteDraw& draw) {
+  // A picture still on screen but outside the regions drawn stays in use.
+  if (draw.sprite != nullptr) {
+    const auto found = _pictures.find(draw.sprite->id);
+    if (found != _pictures.end()) {
+      for (auto& picture : found->second) picture->lastUsed = _frame;
+    }
+  }
+  return Renderer::Bounds(draw);
+}
+
+PixelRect SdlRenderer::Bounds(const TextDraw& draw) {
+  if (draw.text.empty() || draw.color.a <= 0.0f) return {};
+  const TextEntry* entry = TextFor(draw);
+  const TextPlace place = Place(draw, entry);
+  float width = place.width;
+  float height = place.height;
+  if (entry != nullptr && entry->outline != nullptr) {
+    width = std::max(width, entry->outlineWidth * draw.scale.x);
+    height = std::max(height, entry->outlineHeight * draw.scale.y);
+  }
+  ScreenQuad at = draw.box;
+  const SDL_FPoint offset = Rotate(place.ox, place.oy, draw.box.angle);
+  at.center = {draw.box.center.x + offset.x, draw.box.center.y + offset.y};
+  return BoundsOf(at, width, height);
+}
+
 void SdlRenderer::DrawText(const TextDraw& draw) {
   if (draw.text.empty() || draw.color.a <= 0.0f) return;
   TextEntry* entry = TextFor(draw);
-  const float width = entry != nullptr ? entry->fillWidth * draw.scale.x
-                                       : 0.55f * draw.style.pixelSize * static_cast<float>(draw.text.size()) * draw.scale.x;
-  const float height = entry != nullptr ? entry->fillHeight * draw.scale.y : draw.style.pixelSize * draw.scale.y;
+  const TextPlace place = Place(draw, entry);
+  const float width = place.width;
+  const float height = place.height;
+  const float ox = place.ox;
+  const float oy = place.oy;
   const ScreenQuad& box = draw.box;
-  const float ox = draw.style.horizontal == HorizontalAlign::Left    ? -0.5f * box.width + 0.5f * width
-                   : draw.style.horizontal == HorizontalAlign::Right ? 0.5f * box.width - 0.5f * width
-                                                                     : 0.0f;
-  const float oy = draw.style.vertical == VerticalAlign::Top      ? -0.5f * box.height + 0.5f * height
-                   : draw.style.vertical == VerticalAlign::Bottom ? 0.5f * box.height - 0.5f * height
-                                                                  : 0.0f;
   ScreenQuad at = box;
   at.flipX = at.flipY = false;
   if (entry == nullptr) {

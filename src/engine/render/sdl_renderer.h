@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/render/renderer.h"
+#include "engine/render/renderer_choice.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -26,9 +28,11 @@ namespace Engine {
 // shape is drawn instead. Renderings unused for a few seconds are freed.
 class SdlRenderer : public Renderer {
  public:
-  // For a window; false-y (null) result with `error` set when no renderer can be made.
-  static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, bool vsync, std::filesystem::path fontsDir,
-                                                std::string& error);
+  // For a window, with the kind of renderer chosen for it (an accelerated one that cannot be made
+  // falls back to software); null with `error` set when no renderer can be made. The software one
+  // draws into the window's own surface, with no GL driver loaded.
+  static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, RendererKind kind, bool vsync,
+                                                std::filesystem::path fontsDir, std::string& error);
   // For an off-screen surface of the given size (the surface is owned by the renderer).
   static std::unique_ptr<SdlRenderer> ForSurface(int width, int height, std::filesystem::path fontsDir,
                                                  std::string& error);
@@ -38,6 +42,13 @@ class SdlRenderer : public Renderer {
   void DrawSprite(const SpriteDraw& draw) override;
   void DrawText(const TextDraw& draw) override;
   void EndFrame(bool present = true) override;
+  bool KeepsPixels() const override { return _software; }
+  void BeginPartialFrame() override;
+  void ClearRegion(Color clear, PixelRect region) override;
+  bool ClipSafe(const SpriteDraw& draw) override;
+  bool ClipSafe(const TextDraw& draw) override;
+  PixelRect Bounds(const SpriteDraw& draw) override;
+  PixelRect Bounds(const TextDraw& draw) override;
   int OutputWidth() const override;
   int OutputHeight() const override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
@@ -53,8 +64,20 @@ class SdlRenderer : public Renderer {
   struct Picture;
   struct TextEntry;
   struct FontKey;
+  // Where a text's renderings land: the fill's size and its offset from the box centre.
+  struct TextPlace {
+    float width = 0;
+    float height = 0;
+    float ox = 0;
+    float oy = 0;
+  };
 
-  SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::filesystem::path fontsDir, bool software);
+  SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, std::filesystem::path fontsDir,
+              bool software);
+  TextPlace Place(const TextDraw& draw, const TextEntry* entry) const;
+  // Limits drawing to `area` within the region being drawn (null: the region alone, or nothing in
+  // a whole frame); false, changing nothing, when that leaves no pixel.
+  bool Clip(const PixelRect* area);
   SDL_Texture* PictureFor(const Sprite& sprite, int widthPx, int heightPx, float& scaleX, float& scaleY, bool& opaque);
   TextEntry* TextFor(const TextDraw& draw);
   TTF_Font* Font(FontFace face, int pixelSize);
@@ -64,6 +87,7 @@ class SdlRenderer : public Renderer {
   void Sweep();
 
   SDL_Renderer* _renderer;
+  SDL_Window* _window;    // null off screen
   SDL_Surface* _surface;  // owned when drawing off screen
   std::filesystem::path _fontsDir;
   bool _software;
@@ -73,6 +97,10 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::uint32_t, TTF_Font*> _fonts;                                  // face and size
   std::vector<std::string> _reported;  // files already warned about
   SDL_Texture* _white = nullptr;
+  // A partial frame's regions, shown by EndFrame; the one being drawn limits every draw.
+  std::vector<PixelRect> _regions;
+  bool _partial = false;
+  std::vector<SDL_Rect> _shownRects;
   std::size_t _rasterCount = 0;
   std::size_t _textRenderCount = 0;
 };

@@ -1,0 +1,48 @@
+#include <benchmark/benchmark.h>
+
+#include "engine/base/random.h"
+#include "rules/game_utils.h"
+#include "rules/hint_solver.h"
+#include "rules/main_game_data.h"
+
+namespace Tundrel {
+namespace {
+
+SolverBoard FullBoard(std::uint64_t seed) {
+  Engine::Random::Seed(seed);
+  MainGameData data;
+  GameUtils::RandomTiles(data);
+  return SolverBoard::FromData(data);
+}
+
+// The whole search for a fresh, full board: what a hint costs at the start of a stage, where it
+// is most expensive.
+void BM_HintFullBoard(benchmark::State& state) {
+  const SolverBoard board = FullBoard(static_cast<std::uint64_t>(state.range(0)));
+  int work = 0;
+  for (auto _ : state) {
+    HintSolver solver(board, 0, 1000, HintSolver::Options{});
+    solver.Solve();
+    work = solver.Work();
+    benchmark::DoNotOptimize(solver.BestFinalScore());
+  }
+  state.counters["units"] = work;
+}
+BENCHMARK(BM_HintFullBoard)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// One frame's share of the search: a step of 4 units, the budget a frame can afford.
+void BM_HintStepOfFour(benchmark::State& state) {
+  const SolverBoard board = FullBoard(1);
+  HintSolver solver(board, 0, 1000, HintSolver::Options{});
+  for (auto _ : state) {
+    if (solver.Step(4)) {
+      state.PauseTiming();
+      solver = HintSolver(board, 0, 1000, HintSolver::Options{});
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_HintStepOfFour)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace Tundrel

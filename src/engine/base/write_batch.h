@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+// One unit of stored files: while a batch is open, Files::WriteAtomic and Files::Remove are held,
+// and when the outermost batch closes they reach the disk together. With more than one file in
+// one folder, a journal of every change is first written atomically beside them; it is removed
+// once all changes are in place, and a start that finds one (the process was stopped half-way)
+// puts every change of it in place before the files are read. So a kill at any moment leaves
+// either all of a batch's changes or none. When the journal cannot be written, nothing of the
+// batch is written and the previous files stay whole. Opened on the main thread only; batches
+// opened inside an open one join it.
+class WriteBatch {
+ public:
+  static constexpr const char* kJournalName = "pending-writes.journal";
+
+  WriteBatch();
+  ~WriteBatch();
+  WriteBatch(const WriteBatch&) = delete;
+  WriteBatch& operator=(const WriteBatch&) = delete;
+
+  // Takes a write (contents) or a removal (none) when a batch is open; false when none is open.
+  static bool Hold(const std::filesystem::path& path, std::optional<std::string> contents);
+
+  // Finishes a batch that was cut short in this folder: every change of its journal is put in
+  // place and the journal removed. A journal that cannot be read is kept aside with a warning
+  // and nothing of it is applied. Does nothing when there is no journal.
+  static void Recover(const std::filesystem::path& folder);
+
+ private:
+  using Change = std::pair<std::filesystem::path, std::optional<std::string>>;
+  static void Commit(std::vector<Change> changes);
+};
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+#include "engine/platform/pending_purchases.h"
+
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/base/settings.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr const char* kReceiptPrefix = "sandbox-";
+
+std::vector<PendingPurchase> Parse(const std::string& text) {
+  const nlohmann::json json = nlohmann::json::parse(text);
+  std::vector<PendingPurchase> purchases;
+  for (const nlohmann::json& item : json.at("purchases")) {
+    PendingPurchase purchase;
+    purchase.productId = item.at("id").get<std::string>();
+    purchase.productName = item.at("name").get<std::string>();
+    purchase.transaction = item.at("transaction").get<std::uint64_t>();
+    purchases.push_back(std::move(purchase));
+  }
+  return purchases;
+}
+
+}  // namespace
+
+PendingPurchases::PendingPurchases(Settings& settings) : _settings(settings) {
+  if (!_settings.HasKey(kSavedKey)) return;
+  const std::string text = _settings.GetString(kSavedKey);
+  try {
+    _purchases = Parse(text);
+  } catch (const nlohmann::json::exception& error) {
+    const std::filesystem::path aside = _settings.File().parent_path() / kCorruptFileName;
+    Log::Warning("The stored pending purchases cannot be read (" + std::string(error.what()) +
+                 "); kept aside in " + aside.string() + " for support");
+    Files::WriteAtomic(aside, text);
+    _purchases.clear();
+  }
+}
+
+bool PendingPurchases::Contains(const std::string& productId, std::uint64_t transaction) const {
+  for (const PendingPurchase& purchase : _purchases) {
+    if (purchase.productId == productId && purchase.transaction == transaction) return true;
+  }
+  return false;
+}
+
+PendingPurchase PendingPurchases::Add(const std::string& productId, const std::string& productName) {
+  PendingPurchase purchase{productId, productName,
+                           static_cast<std::uint64_t>(_settings.GetInt(kTransactionKey, 0)) + 1};
+  _settings.SetInt(kTransactionKey, static_cast<int>(purchase.transaction));
+  _purchases.push_back(purchase);
+  Store();
+  _settings.Save();
+  return purchase;
+}
+
+bool PendingPurchases::Remove(const std::string& productId, std::uint64_t transaction) {
+  for (auto it = _purchases.begin(); it != _purchases.end(); ++it) {
+    if (it->productId == productId && it->transaction == transaction) {
+      _purchases.erase(it);
+      Store();
+      return true;
+    }
+  }
+  return false;
+}
+
+void PendingPurchases::Store() {
+  if (_purchases.empty()) {
+    _settings.DeleteKey(kSavedKey);
+    return;
+  }
+  nlohmann::json list = nlohmann::json::array();
+  for (const PendingPurchase& purchase : _purchases) {
+    list.push_back({{"id", purchase.productId}, {"name", purchase.productName}, {"transaction", purchase.transaction}});
+  }
+  _settings.SetString(kSavedKey, nlohmann::json{{"purchases", list}}.dump());
+}
+
+std::string PendingPurchases::Receipt(std::uint64_t transaction) {
+  return kReceiptPrefix + std::to_string(transaction);
+}
+
+std::optional<std::uint64_t> PendingPurchases::TransactionOf(const std::string& receipt) {
+  const std::string_view prefix(kReceiptPrefix);
+  if (receipt.size() <= prefix.size() || receipt.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  std::uint64_t transaction = 0;
+  const char* begin = receipt.data() + prefix.size();
+  const char* end = receipt.data() + receipt.size();
+  const auto [last, error] = std::from_chars(begin, end, transaction);
+  if (error != std::errc() || last != end) return std::nullopt;
+  return transaction;
+}
+
+}  // namespace Engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Settings;
+
+// One successful purchase that the game has not yet confirmed as credited.
+struct PendingPurchase {
+  std::string productId;
+  std::string productName;
+  std::uint64_t transaction = 0;
+};
+
+// The purchases that succeeded but are not yet credited, kept in the stored settings so that a
+// success is never lost to a closed popup or a restart. Only the store's transaction number is
+// kept, never a receipt. A stored list that cannot be read is kept aside in a file beside the
+// settings with a warning, and the list starts empty.
+class PendingPurchases {
+ public:
+  static constexpr const char* kSavedKey = "TD_PendingPurchases";
+  static constexpr const char* kTransactionKey = "TD_StoreTransaction";
+  static constexpr const char* kCorruptFileName = "TD_PendingPurchases.corrupt";
+
+  explicit PendingPurchases(Settings& settings);
+
+  const std::vector<PendingPurchase>& All() const { return _purchases; }
+  bool Contains(const std::string& productId, std::uint64_t transaction) const;
+  // A new purchase with the next transaction number, written to disk at once.
+  PendingPurchase Add(const std::string& productId, const std::string& productName);
+  // Drops the purchase from the stored list without writing to disk: the caller's next save of the
+  // settings writes the removal together with whatever it credited. False when it was not pending.
+  bool Remove(const std::string& productId, std::uint64_t transaction);
+
+  // The receipt a sandbox purchase reports, and the transaction read back from one.
+  static std::string Receipt(std::uint64_t transaction);
+  static std::optional<std::uint64_t> TransactionOf(const std::string& receipt);
+
+ private:
+  void Store();
+
+  Settings& _settings;
+  std::vector<PendingPurchase> _purchases;
+};
+
+}  // namespace Engine

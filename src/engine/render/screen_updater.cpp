@@ -1,0 +1,174 @@
+#include "engine/render/screen_updater.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/render/draw_list.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/scene_manager.h"
+
+namespace Engine {
+
+namespace {
+
+// More regions than this are drawn as their bounding box: each region replays every draw that
+// touches it, so many small ones cost more than one larger.
+constexpr std::size_t kMaxRegions = 6;
+// Past this share of the screen a whole frame is as cheap as the regions.
+constexpr double kWholeFrameShare = 0.6;
+
+bool KeyLess(const void* source, int ordinal, const void* otherSource, int otherOrdinal) {
+  return source != otherSource ? std::less<const void*>()(source, otherSource) : ordinal < otherOrdinal;
+}
+
+}  // namespace
+
+ScreenUpdater::ScreenUpdater(Renderer& renderer) : _renderer(renderer), _shown(renderer), _next(renderer) {}
+
+bool ScreenUpdater::Update(SceneManager& scenes, DrawList& scratch) {
+  const Camera* camera = scenes.MainCamera();
+  _next.BeginFrame(camera != nullptr ? camera->BackgroundColor() : Color::Black());
+  if (camera != nullptr) {
+    scratch.Build(scenes);
+    scratch.Draw(_next, *camera);
+  }
+  const int width = _renderer.OutputWidth();
+  const int height = _renderer.OutputHeight();
+  const bool sameScreen = _valid && width == _width && height == _height;
+  _width = width;
+  _height = height;
+  _regions.clear();
+  if (sameScreen && _next.SameAs(_shown)) return false;
+
+  if (sameScreen && _renderer.KeepsPixels() && _next.ClearColor() == _shown.ClearColor() && FindDamage()) {
+    if (_regions.empty()) {
+      // Different draws with the same pixels (a source replaced by an equal one).
+      std::swap(_shown, _next);
+      return false;
+    }
+    DrawRegions();
+  } else {
+    _regions.clear();
+    DrawWhole();
+  }
+  _valid = true;
+  ++_framesDrawn;
+  std::swap(_shown, _next);
+  return true;
+}
+
+bool ScreenUpdater::FindDamage() {
+  _oldKeys.clear();
+  for (std::size_t i = 0; i < _shown.Size(); ++i) {
+    _oldKeys.push_back(Key{_shown[i].source, _shown[i].ordinal, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(_oldKeys.begin(), _oldKeys.end(),
+            [](const Key& a, const Key& b) { return KeyLess(a.source, a.ordinal, b.source, b.ordinal); });
+  _matched.assign(_shown.Size(), false);
+
+  _kept.clear();
+  for (std::size_t j = 0; j < _next.Size(); ++j) {
+    const DisplayCommand& now = _next[j];
+    const auto found = std::lower_bound(_oldKeys.begin(), _oldKeys.end(), now, [](const Key& key, const DisplayCommand& c) {
+      return KeyLess(key.source, key.ordinal, c.source, c.ordinal);
+    });
+    if (found == _oldKeys.end() || found->source != now.source || found->ordinal != now.ordinal) {
+      AddDamage(now.bounds);
+      continue;
+    }
+    const DisplayCommand& before = _shown[found->index];
+    _matched[found->index] = true;
+    if (!now.SameDrawing(before) || !(now.bounds == before.bounds)) {
+      AddDamage(before.bounds);
+      AddDamage(now.bounds);
+    } else {
+      _kept.push_back(Kept{static_cast<std::uint32_t>(j), found->index});
+    }
+  }
+  // A draw that stays as it was keeps its pixels only while the unchanged draws around it keep
+  // their places above and below it. The longest run of them still in their old order stays; any
+  // other is drawn again where it lies, which repaints every overlap it changed.
+  const std::size_t n = _kept.size();
+  _runEnd.clear();
+  _before.assign(n, -1);
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto at = std::lower_bound(_runEnd.begin(), _runEnd.end(), _kept[k].oldIndex,
+                                     [this](std::uint32_t end, std::uint32_t old) { return _kept[end].oldIndex < old; });
+    if (at != _runEnd.begin()) _before[k] = static_cast<int>(*(at - 1));
+    if (at == _runEnd.end()) {
+      _runEnd.push_back(static_cast<std::uint32_t>(k));
+    } else {
+      *at = static_cast<std::uint32_t>(k);
+    }
+  }
+  _inRun.assign(n, false);
+  for (int k = _runEnd.empty() ? -1 : static_cast<int>(_runEnd.back()); k >= 0; k = _before[static_cast<std::size_t>(k)]) {
+    _inRun[static_cast<std::size_t>(k)] = true;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!_inRun[k]) AddDamage(_next[_kept[k].newIndex].bounds);
+  }
+  for (std::size_t i = 0; i < _shown.Size(); ++i) {
+    if (!_matched[i]) AddDamage(_shown[i].bounds);
+  }
+  // Regions grow over the draws they would cut and must not; each growth may reach further ones.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t j = 0; j < _next.Size() && !grew; ++j) {
+      const DisplayCommand& command = _next[j];
+      if (command.clipSafe) continue;
+      const PixelRect bounds = command.bounds.Intersected(PixelRect{0, 0, _width, _height});
+      for (const PixelRect& region : _regions) {
+        if (region.Intersects(bounds) && !(region.Intersected(bounds) == bounds)) {
+          AddDamage(bounds);
+          grew = true;
+          break;
+        }
+      }
+    }
+  }
+  long long area = 0;
+  for (const PixelRect& region : _regions) area += region.Area();
+  return static_cast<double>(area) < kWholeFrameShare * static_cast<double>(_width) * static_cast<double>(_height);
+}
+
+void ScreenUpdater::AddDamage(PixelRect rect) {
+  rect = rect.Intersected(PixelRect{0, 0, _width, _height});
+  if (rect.Empty()) return;
+  // Overlapping regions merge, so no pixel is drawn twice in a frame.
+  for (std::size_t i = 0; i < _regions.size();) {
+    if (_regions[i].Intersects(rect)) {
+      rect = rect.United(_regions[i]);
+      _regions.erase(_regions.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  _regions.push_back(rect);
+  if (_regions.size() > kMaxRegions) {
+    PixelRect all;
+    for (const PixelRect& region : _regions) all = all.United(region);
+    _regions.assign(1, all);
+  }
+}
+
+void ScreenUpdater::DrawWhole() {
+  _renderer.BeginFrame(_next.ClearColor());
+  for (std::size_t i = 0; i < _next.Size(); ++i) _next[i].Replay(_renderer);
+  _renderer.EndFrame(true);
+}
+
+void ScreenUpdater::DrawRegions() {
+  _renderer.BeginPartialFrame();
+  for (const PixelRect& region : _regions) {
+    _renderer.ClearRegion(_next.ClearColor(), region);
+    for (std::size_t i = 0; i < _next.Size(); ++i) {
+      if (_next[i].bounds.Intersects(region)) _next[i].Replay(_renderer);
+    }
+  }
+  _renderer.EndFrame(true);
+  ++_partialFrames;
+}
+
+}  // namespace Engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/display_list.h"
+
+namespace Engine {
+
+class DrawList;
+class SceneManager;
+
+// Keeps the screen in step with the scenes at the least cost: each frame it records what the scenes
+// would draw and compares it with what the screen shows. Nothing changed (the pointer moved over
+// nothing, a tween of something hidden): no frame at all. Something changed: on a renderer that
+// keeps its pixels, only the regions where old and new draws differ are drawn again, each with every
+// draw that touches it; otherwise, and when most of the screen changed, the whole frame is drawn.
+// Whatever a setter, a tween, a routine or a structure change does is seen the same way, because
+// the decision rests on the draws themselves. Invalidate() after anything that spoils the pixels on
+// screen (a window exposed or resized, a screenshot drawn over them). Never fails.
+class ScreenUpdater {
+ public:
+  explicit ScreenUpdater(Renderer& renderer);
+
+  // Records this frame of the scenes and draws what changed; true when anything was drawn.
+  bool Update(SceneManager& scenes, DrawList& scratch);
+  void Invalidate() { _valid = false; }
+
+  std::uint64_t FramesDrawn() const { return _framesDrawn; }
+  std::uint64_t PartialFrames() const { return _partialFrames; }
+  // The regions the last partial frame drew (empty after a whole frame).
+  const std::vector<PixelRect>& LastRegions() const { return _regions; }
+
+ private:
+  struct Key {
+    const void* source;
+    int ordinal;
+    std::uint32_t index;
+  };
+  // An unchanged draw: where it is in this frame's list and where it was in the last one's.
+  struct Kept {
+    std::uint32_t newIndex;
+    std::uint32_t oldIndex;
+  };
+
+  // Fills _regions with where _next differs from _shown; false when only a whole frame will do.
+  bool FindDamage();
+  void AddDamage(PixelRect rect);
+  void DrawWhole();
+  void DrawRegions();
+
+  Renderer& _renderer;
+  DisplayList _shown;
+  DisplayList _next;
+  bool _valid = false;
+  int _width = 0;
+  int _height = 0;
+  std::vector<Key> _oldKeys;
+  std::vector<bool> _matched;
+  // Scratch of the longest run of unchanged draws in their old order.
+  std::vector<Kept> _kept;
+  std::vector<std::uint32_t> _runEnd;
+  std::vector<int> _before;
+  std::vector<bool> _inRun;
+  std::vector<PixelRect> _regions;
+  std::uint64_t _framesDrawn = 0;
+  std::uint64_t _partialFrames = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "menus/base_popup_ui.h"
+#include "menus/record_item_ui.h"
+
+namespace Engine {
+class SceneManager;
+}
+
+namespace Tundrel {
+
+// The match records: one row per record of the profile, as many as there are rows. Continuing the
+// match in progress is free and loads its saved file; restarting a finished one pays its price
+// (the row only offers what the player can pay) and starts a new board at its stage and score.
+// Either choice is handed to the game screen through the memory cache ("load_game",
+// "custom_game"). Rows that are gone are skipped.
+class RecordPopupUI : public BasePopupUI {
+ public:
+  explicit RecordPopupUI(Engine::SceneManager& scenes) : _scenes(scenes) {}
+
+  void Show() override;
+  void OnContinueMatch(const MatchRecordPtr& record);
+
+  std::vector<Engine::Handle<RecordItemUI>> _itemUIs;
+
+ private:
+  void BindRows();
+
+  Engine::SceneManager& _scenes;
+  bool _rowsBound = false;
+};
+
+}  // namespace Tundrel

@@ -1,0 +1,153 @@
+#include "menus/shop_iap_item_ui.h"
+
+#include "core/game_signals.h"
+#include "core/locator.h"
+#include "core/signal_hub.h"
+#include "engine/base/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "menus/base_popup_ui.h"
+#include "menus/coin_flight.h"
+#include "profile/user_data.h"
+
+namespace Tundrel {
+
+namespace {
+
+constexpr float kTimeMove = 0.75f;
+constexpr double kInterval = 0.1;
+constexpr double kLandingWait = 1.0;
+
+void Write(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
+  for (const auto& text : texts) {
+    if (Engine::Text* label = text.Get()) label->SetText(value);
+  }
+}
+
+void Show(const std::vector<Engine::Handle<Engine::Text>>& texts, bool active) {
+  for (const auto& text : texts) {
+    if (Engine::Text* label = text.Get()) label->Owner().SetActive(active);
+  }
+}
+
+const std::shared_ptr<Engine::IStoreService>& Store() { return GameCore::Locator<Engine::IStoreService>::Instance(); }
+
+}  // namespace
+
+ShopIAPItemUI::~ShopIAPItemUI() {
+  RemoveListeners();
+  for (const auto& shower : _showers) shower->Kill();
+}
+
+int ShopIAPItemUI::SaleCoins(const Engine::ProductInfo& product) {
+  return static_cast<int>((static_cast<double>(product.Discount) / 100.0 + 1.0) * static_cast<double>(product.Coin));
+}
+
+void ShopIAPItemUI::Setup(const std::vector<Engine::ProductInfo>& products, bool isSale) {
+  _products = products;
+  _isSale = isSale;
+  _productInfo.reset();
+  for (const Engine::ProductInfo& product : products) {
+    if (product.Name == productName) {
+      _productInfo = product;
+      break;
+    }
+  }
+  if (!_productInfo) {
+    Engine::Log::Error("Could not found product name " + productName);
+    return;
+  }
+  const auto& store = Store();
+  Write(textOldPrices, "For " + std::to_string(_productInfo->Coin));
+  Write(textPrices, store ? store->LocalizedPrice(_productInfo->Id) : std::string());
+  Write(textCoinSales, std::to_string(SaleCoins(*_productInfo)));
+  Write(textCoins, std::to_string(_productInfo->Coin));
+  Show(textOldPrices, isSale);
+  Show(textCoinSales, isSale);
+  Show(textCoins, !isSale);
+  if (Engine::Image* sale = imgSale.Get()) sale->Owner().SetActive(isSale);
+}
+
+void ShopIAPItemUI::OnBuy() {
+  const auto& store = Store();
+  if (!store || !_productInfo) return;
+  RemoveListeners();
+  const Engine::Handle<ShopIAPItemUI> self = Engine::GameObject::HandleOf(*this);
+  _successListener = store->AddPurchaseSucceededListener(
+      Life(), [self](const std::string& id, bool testMode, const std::string& receipt) {
+        if (ShopIAPItemUI* row = self.Get()) row->OnPurchaseSuccess(id, testMode, receipt);
+      });
+  _failureListener = store->AddPurchaseFailedListener(Life(), [self](const std::string& id, const std::string& reason) {
+    if (ShopIAPItemUI* row = self.Get()) row->OnPurchaseFailed(id, reason);
+  });
+  _buying = true;
+  if (OnBuyStart) OnBuyStart();
+  const Engine::IStoreService::BuyStatus status = store->Buy(_productInfo->Name);
+  if (status == Engine::IStoreService::BuyStatus::InProgress) return;
+  // A store that answers at once reports success through its listener too, so only a refusal
+  // ends the purchase here.
+  if (status != Engine::IStoreService::BuyStatus::Success) BuyComplete();
+}
+
+void ShopIAPItemUI::OnPurchaseSuccess(const std::string& id, bool, const std::string& receipt) {
+  const Engine::ProductInfo* product = nullptr;
+  for (const Engine::ProductInfo& known : _products) {
+    if (known.Id == id) product = &known;
+  }
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  const auto& store = Store();
+  if (product == nullptr || !profile || !store) {
+    // Left pending with the store, to be credited where the product is known.
+    Engine::Log::Error("Could not found product name " + id);
+    return;
+  }
+  const bool own = _buying && _productInfo && _productInfo->Id == id;
+  profile->coin += _isSale ? SaleCoins(*product) : product->Coin;
+  // The confirmation and the coins reach the disk in the same write of the stored settings.
+  store->ConfirmCredited(id, receipt);
+  profile->Save();
+  GameCore::SignalHub::Fire(BuyIAPItemSignal(*product));
+  Shower();
+  if (own) BuyComplete();
+}
+
+void ShopIAPItemUI::OnPurchaseFailed(const std::string&, const std::string&) {
+  if (_buying) BuyComplete();
+}
+
+void ShopIAPItemUI::BuyComplete() {
+  _buying = false;
+  RemoveListeners();
+  if (OnBuyComplete) OnBuyComplete();
+}
+
+void ShopIAPItemUI::RemoveListeners() {
+  const auto& store = Store();
+  if (store) {
+    if (_successListener != 0) store->RemoveListener(_successListener);
+    if (_failureListener != 0) store->RemoveListener(_failureListener);
+  }
+  _successListener = 0;
+  _failureListener = 0;
+}
+
+void ShopIAPItemUI::Shower() {
+  const Engine::Image* start = startCoin.Get();
+  const Engine::GameObject* target = targetCoin.Get();
+  if (start == nullptr || target == nullptr) return;
+  // The coins fly above every row, as children of the popup (or of the row outside one).
+  const BasePopupUI* popup = Owner().GetComponentInParent<BasePopupUI>();
+  const Engine::ObjectHandle parent = popup != nullptr ? popup->Owner().Handle() : Owner().Handle();
+  const Engine::Vector3 from = start->Owner().Position();
+  Engine::SequencePtr shower = Engine::Sequence::Make();
+  CoinFlight::Shower(shower, 0.0, kInterval, parent, startCoin, from, target->Position() - from, kTimeMove);
+  shower->AppendInterval(kLandingWait);
+  shower->AppendCallback([] { GameCore::SignalHub::Fire(BankrollUpdatedSignal{}); });
+  shower->SetTarget(Life());
+  shower->Play();
+  std::erase_if(_showers, [](const Engine::SequencePtr& old) { return !old->IsActive(); });
+  _showers.push_back(shower);
+}
+
+}  // namespace Tundrel

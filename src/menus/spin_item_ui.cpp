@@ -1,0 +1,18 @@
+#include "menus/spin_item_ui.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace Tundrel {
+
+void SpinItemUI::SetSprite(Engine::SpritePtr sprite) {
+  if (Engine::Image* img = _img.Get()) img->SetSprite(std::move(sprite));
+}
+
+void SpinItemUI::SetText(const std::string& text) {
+  for (const auto& handle : _texts) {
+    if (Engine::Text* label = handle.Get()) label->SetText(text);
+  }
+}
+
+}  // namespace Tundrel

@@ -1,0 +1,304 @@
+#include "menus/stage_reward_popup_ui.h"
+
+#include <stdexcept>
+
+#include "core/game_signals.h"
+#include "core/locator.h"
+#include "core/signal_hub.h"
+#include "engine/anim/frame_loop.h"
+#include "engine/anim/tween.h"
+#include "engine/scene/object_tweens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_tweens.h"
+#include "game_screen/ui_kit.h"
+#include "menus/popup_frame.h"
+#include "menus/stage_reward_item_ui.h"
+#include "profile/user_data.h"
+#include "rules/powerup_type.h"
+
+namespace Tundrel {
+
+namespace {
+
+constexpr float kGroupFadeIn = 0.5f;
+constexpr float kGroupFadeOut = 0.25f;
+constexpr float kCellScale = 0.9f;
+constexpr float kCellTime = 0.5f;
+constexpr float kChestSquash = 0.6f;
+constexpr float kChestSquashTime = 0.5f;
+constexpr float kChestPop = 0.8f;
+constexpr float kChestPopTime = 0.3f;
+constexpr float kIconFlight = 0.5f;
+constexpr double kHideAt = 2.5;
+
+template <class T>
+void SetShown(const Engine::Handle<T>& element, bool shown) {
+  if (T* target = element.Get()) target->Owner().SetActive(shown);
+}
+
+UserData& Profile() {
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  if (!profile) throw std::logic_error("The stage reward needs the player profile; publish it first");
+  return *profile;
+}
+
+// Adds `amount` without running past the largest int, so a huge stock can never wrap negative.
+int AddCapped(int value, int amount) {
+  int sum = 0;
+  if (__builtin_add_overflow(value, amount, &sum)) return amount > 0 ? std::numeric_limits<int>::max() : value;
+  return sum;
+}
+
+}  // namespace
+
+StageRewardPopupUI::~StageRewardPopupUI() {
+  if (_sequence) _sequence->Kill();
+}
+
+void StageRewardPopupUI::Play(Engine::SequencePtr sequence) {
+  if (_sequence) _sequence->Kill();
+  _sequence = std::move(sequence);
+  _sequence->Play();
+}
+
+void StageRewardPopupUI::Show() {
+  const auto& config = GameCore::Locator<LevelConfig>::Instance();
+  if (!config) throw std::logic_error("The stage reward needs the level configuration; publish it first");
+  if (_sequence) _sequence->Kill();
+  _claimed = false;
+
+  const Engine::GameObject* in = _markerIn.Get();
+  for (const auto& item : _items) {
+    StageRewardItemUI* cell = item.Get();
+    if (cell == nullptr) continue;
+    Engine::FrameLoop::Main().Tweens().KillByTarget(cell->Life());
+    if (in != nullptr) cell->Owner().SetPosition(in->Position());
+    // Width 0: the cells stay unseen inside the chest until they unfold.
+    cell->Owner().SetLocalScale(Engine::Vector3(0.0f, kCellScale, kCellScale));
+  }
+  SetShown(_imgChestClose, true);
+  if (Engine::Image* chest = _imgChestClose.Get()) chest->Owner().SetLocalScale(1.0f);
+  SetShown(_imgChestOpen, false);
+  SetShown(_buttonOpen, true);
+  SetShown(_buttonClaim, false);
+  for (const auto* group : {&_bankrollUI, &_widgetChangeColor, &_widgetRocket}) {
+    if (Engine::CanvasGroup* target = group->Get()) target->SetAlpha(0.0f);
+  }
+
+  _rewardConfig = config->GetNextReward(Profile().lastReceivedRewardStage);
+  const int amounts[] = {_rewardConfig.numCoin, _rewardConfig.numChangeColor, _rewardConfig.numRocket};
+  for (std::size_t i = 0; i < _items.size() && i < std::size(amounts); ++i) {
+    if (StageRewardItemUI* cell = _items[i].Get()) cell->SetValue(amounts[i]);
+  }
+
+  BasePopupUI::Show();
+  // The counters fade in once the panel has sprung up.
+  Engine::SequencePtr sequence = Engine::Sequence::Make()->AppendInterval(kDuration);
+  for (const auto* group : {&_bankrollUI, &_widgetChangeColor, &_widgetRocket}) {
+    if (Engine::CanvasGroup* target = group->Get()) sequence->Join(Engine::DoFade(*target, 1.0f, kGroupFadeIn));
+  }
+  Play(sequence);
+}
+
+void StageRewardPopupUI::OnOpenPressed() {
+  SetShown(_buttonOpen, false);
+  Engine::SequencePtr sequence = Engine::Sequence::Make();
+  if (Engine::Image* chest = _imgChestClose.Get()) {
+    sequence->Append(Engine::DoScale(chest->Owner(), kChestSquash, kChestSquashTime));
+    sequence->Append(Engine::DoScale(chest->Owner(), kChestPop, kChestPopTime));
+  }
+  const Engine::Handle<StageRewardPopupUI> self = Engine::GameObject::HandleOf(*this);
+  sequence->AppendCallback([self] {
+    if (StageRewardPopupUI* popup = self.Get()) {
+      SetShown(popup->_imgChestClose, false);
+      SetShown(popup->_imgChestOpen, true);
+    }
+  });
+  for (std::size_t i = 0; i < _items.size(); ++i) {
+    StageRewardItemUI* cell = _items[i].Get();
+    const Engine::GameObject* out = i < _markerOuts.size() ? _markerOuts[i].Get() : nullptr;
+    if (cell == nullptr || out == nullptr) continue;
+    sequence->AppendCallback([] { GameCore::SignalHub::Fire(ChestOpenSignal()); });
+    sequence->Append(Engine::DoMove(cell->Owner(), out->Position(), kCellTime));
+    sequence->Join(Engine::DoScale(cell->Owner(), kCellScale, kCellTime));
+  }
+  sequence->AppendCallback([self] {
+    if (StageRewardPopupUI* popup = self.Get()) SetShown(popup->_buttonClaim, true);
+  });
+  Play(sequence);
+}
+
+void StageRewardPopupUI::OnClaimRequest() {
+  if (_claimed || !IsShown()) return;
+  _claimed = true;
+  UserData& profile = Profile();
+  profile.coin = AddCapped(profile.coin, _rewardConfig.numCoin);
+  int& changeColor = profile.powerupQuantities[PowerupType::ChangeColor];
+  changeColor = AddCapped(changeColor, _rewardConfig.numChangeColor);
+  int& rocket = profile.powerupQuantities[PowerupType::Rocket];
+  rocket = AddCapped(rocket, _rewardConfig.numRocket);
+  profile.lastReceivedRewardStage = _rewardConfig.stage;
+  // Saved before anything moves: closing the game during the flights keeps the reward.
+  profile.Save();
+
+  Engine::SequencePtr sequence = Engine::Sequence::Make();
+  const Engine::Handle<StageRewardPopupUI> self = Engine::GameObject::HandleOf(*this);
+  sequence->InsertCallback(0.0, [self] {
+    if (StageRewardPopupUI* popup = self.Get()) SetShown(popup->_buttonClaim, false);
+  });
+  struct Flight {
+    double at;
+    Engine::Handle<Engine::Image> icon;
+    Engine::ObjectHandle target;
+    std::function<void()> arrived;
+  };
+  const Flight flights[] = {
+      {0.25, _imgIconCoin, _targetCoin, [] { GameCore::SignalHub::Fire(BankrollUpdatedSignal()); }},
+      {0.5, _imgIconChangeColor, _targetChangeColor,
+       [] { GameCore::SignalHub::Fire(ItemUpdatedSignal(PowerupType::ChangeColor)); }},
+      {0.75, _imgIconRocket, _targetRocket, [] { GameCore::SignalHub::Fire(ItemUpdatedSignal(PowerupType::Rocket)); }},
+  };
+  Engine::GameObject* panel = _transformPanel.Get();
+  for (const Flight& flight : flights) {
+    const Engine::Image* icon = flight.icon.Get();
+    const Engine::GameObject* target = flight.target.Get();
+    if (icon == nullptr || target == nullptr || panel == nullptr) {
+      sequence->InsertCallback(flight.at + kIconFlight, flight.arrived);
+      continue;
+    }
+    // Made when its time comes, from where the icon is then.
+    auto copy = std::make_shared<Engine::ObjectHandle>();
+    const Engine::Handle<Engine::Image> source = flight.icon;
+    const Engine::ObjectHandle parent = panel->Handle();
+    const Engine::ObjectHandle to = flight.target;
+    sequence->InsertCallback(flight.at, [copy, source, parent, to] {
+      Engine::Image* from = source.Get();
+      Engine::GameObject* under = parent.Get();
+      const Engine::GameObject* goal = to.Get();
+      if (from == nullptr || under == nullptr || goal == nullptr) return;
+      Engine::Image& flying = CopyPicture(*from, *under, from->Owner().Name() + "Flying");
+      *copy = flying.Owner().Handle();
+      Engine::DoMove(flying.Owner(), goal->Position(), kIconFlight);
+    });
+    sequence->InsertCallback(flight.at + kIconFlight, [copy, arrived = flight.arrived] {
+      arrived();
+      if (Engine::GameObject* flying = copy->Get()) flying->Destroy();
+    });
+  }
+  sequence->InsertCallback(kHideAt, [self] {
+    if (StageRewardPopupUI* popup = self.Get()) popup->Hide();
+  });
+  Play(sequence);
+}
+
+void StageRewardPopupUI::Hide() {
+  BasePopupUI::Hide();
+  FadeGroups(0.0f, kGroupFadeOut);
+}
+
+void StageRewardPopupUI::FadeGroups(float alpha, float duration) {
+  for (const auto* group : {&_bankrollUI, &_widgetChangeColor, &_widgetRocket}) {
+    if (Engine::CanvasGroup* target = group->Get()) Engine::DoFade(*target, alpha, duration);
+  }
+}
+
+}  // namespace Tundrel
+
+namespace Tundrel {
+
+namespace {
+
+// A counter at the top of the screen: a card with an icon and a number, faded as a group.
+struct Counter {
+  Engine::CanvasGroup& group;
+  Engine::Image& icon;
+  Engine::Text& text;
+};
+
+Counter BuildCounter(Engine::GameObject& parent, const UiKit& kit, const std::string& name, const std::string& sprite,
+                     float x) {
+  Engine::Image& card = kit.Picture(parent, name, "panel_card", {{0.5f, 1.0f}, {0.5f, 0.5f}, {x, -120}, {300, 130}});
+  card.SetCatchesTouches(false);
+  auto& group = card.Owner().AddComponent<Engine::CanvasGroup>();
+  Engine::Image& icon = kit.Picture(card.Owner(), name + "Icon", sprite, {{0.0f, 0.5f}, {0.5f, 0.5f}, {70, 0}, {100, 100}});
+  icon.SetPreserveAspect(true);
+  icon.SetCatchesTouches(false);
+  Engine::Text& text = kit.Label(card.Owner(), name + "Text", "0", 64, {{0.0f, 0.5f}, {0.0f, 0.5f}, {135, 4}, {150, 100}},
+                                 UiKit::kInk, Engine::HorizontalAlign::Left);
+  return Counter{group, icon, text};
+}
+
+}  // namespace
+
+StageRewardPopupUI& BuildStageRewardPopup(Engine::GameObject& canvas, const UiKit& kit) {
+  PopupFrame frame = BuildPopupFrame(canvas, kit, "StageRewardPopupUI", {960, 1280});
+  auto& popup = frame.root.AddComponent<StageRewardPopupUI>();
+  popup._imgCover = Engine::GameObject::HandleOf(frame.cover);
+  popup._transformPanel = frame.panel.Handle();
+  Engine::GameObject& panel = frame.panel;
+  const Engine::Vector2 centre{0.5f, 0.5f};
+
+  kit.Label(panel, "textStageRewardTitle", "Stage reward!", 92, {centre, centre, {0, 540}, {900, 130}});
+  Engine::Image& closed = kit.Picture(panel, "imgChestClose", "chest_closed", {centre, centre, {0, 200}, {480, 480}});
+  Engine::Image& open = kit.Picture(panel, "imgChestOpen", "chest_open", {centre, centre, {0, 200}, {480, 480}});
+  for (Engine::Image* chest : {&closed, &open}) {
+    chest->SetPreserveAspect(true);
+    chest->SetCatchesTouches(false);
+  }
+  popup._imgChestClose = Engine::GameObject::HandleOf(closed);
+  popup._imgChestOpen = Engine::GameObject::HandleOf(open);
+  popup._markerIn = kit.Group(panel, "markerIn", {centre, centre, {0, 170}, {10, 10}}).Handle();
+
+  struct Cell {
+    const char* name;
+    const char* sprite;
+    Engine::Handle<Engine::Image>& icon;
+  };
+  const Cell cells[] = {{"rewardCoin", "coin", popup._imgIconCoin},
+                        {"rewardChangeColor", "powerup_change_color", popup._imgIconChangeColor},
+                        {"rewardRocket", "powerup_rocket", popup._imgIconRocket}};
+  for (int i = 0; i < 3; ++i) {
+    const float x = static_cast<float>(i - 1) * 300.0f;
+    popup._markerOuts.push_back(
+        kit.Group(panel, "markerOut" + std::to_string(i), {centre, centre, {x, -230}, {10, 10}}).Handle());
+    Engine::Image& card = kit.Picture(panel, cells[i].name, "panel_card", {centre, centre, {0, 170}, {260, 300}});
+    card.SetCatchesTouches(false);
+    Engine::Image& icon = kit.Picture(card.Owner(), std::string(cells[i].name) + "Icon", cells[i].sprite,
+                                      {centre, centre, {0, 40}, {160, 160}});
+    icon.SetPreserveAspect(true);
+    icon.SetCatchesTouches(false);
+    cells[i].icon = Engine::GameObject::HandleOf(icon);
+    Engine::Text& amount = kit.Label(card.Owner(), std::string(cells[i].name) + "Text", "0", 70,
+                                     {centre, centre, {0, -95}, {240, 90}});
+    auto& item = card.Owner().AddComponent<StageRewardItemUI>();
+    item._texts = {Engine::GameObject::HandleOf(amount)};
+    popup._items.push_back(Engine::GameObject::HandleOf(item));
+  }
+
+  const Engine::Handle<StageRewardPopupUI> self = Engine::GameObject::HandleOf(popup);
+  popup._buttonOpen = Engine::GameObject::HandleOf(
+      kit.TextButton(panel, "buttonOpen", "green", "Open", {centre, centre, {0, -500}, {520, 170}}, [self] {
+        if (StageRewardPopupUI* target = self.Get()) target->OnOpenPressed();
+      }));
+  popup._buttonClaim = Engine::GameObject::HandleOf(
+      kit.TextButton(panel, "buttonClaim", "green", "Claim", {centre, centre, {0, -500}, {520, 170}}, [self] {
+        if (StageRewardPopupUI* target = self.Get()) target->OnClaimRequest();
+      }));
+
+  Counter coins = BuildCounter(frame.root, kit, "stageRewardCoins", "coin", -330);
+  Counter changeColor = BuildCounter(frame.root, kit, "stageRewardChangeColor", "powerup_change_color", 0);
+  Counter rocket = BuildCounter(frame.root, kit, "stageRewardRocket", "powerup_rocket", 330);
+  popup._bankrollUI = Engine::GameObject::HandleOf(coins.group);
+  popup._widgetChangeColor = Engine::GameObject::HandleOf(changeColor.group);
+  popup._widgetRocket = Engine::GameObject::HandleOf(rocket.group);
+  popup._targetCoin = coins.icon.Owner().Handle();
+  popup._targetChangeColor = changeColor.icon.Owner().Handle();
+  popup._targetRocket = rocket.icon.Owner().Handle();
+  return popup;
+}
+
+}  // namespace Tundrel

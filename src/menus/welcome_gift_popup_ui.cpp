@@ -1,0 +1,60 @@
+#include "menus/welcome_gift_popup_ui.h"
+
+#include <string>
+
+#include "core/locator.h"
+#include "core/signal_hub.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "core/game_signals.h"
+#include "menus/coin_flight.h"
+#include "profile/user_data.h"
+
+namespace Tundrel {
+
+namespace {
+
+constexpr float kTimeMove = 0.5f;
+constexpr double kLandingWait = 0.75;
+constexpr double kCloseWait = 1.25;
+
+}  // namespace
+
+WelcomeGiftPopupUI::~WelcomeGiftPopupUI() {
+  if (_shower) _shower->Kill();
+}
+
+void WelcomeGiftPopupUI::Show(int quantity) {
+  BasePopupUI::Show();
+  for (const auto& text : _textQuantities) {
+    if (Engine::Text* label = text.Get()) label->SetText("+" + std::to_string(quantity));
+  }
+  if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
+    profile->receiveWelcomeGift = true;
+    profile->coin += quantity;
+    profile->Save();
+  }
+}
+
+void WelcomeGiftPopupUI::Claim() {
+  if (Engine::Button* button = _btnClaim.Get()) button->SetInteractable(false);
+  const Engine::Image* target = _coinTarget.Get();
+  const Engine::GameObject* start = _startPosition.Get();
+  const Engine::Vector3 from = start != nullptr ? start->Position() : Engine::Vector3();
+  const Engine::Vector3 moveBy = target != nullptr ? target->Owner().Position() - from : Engine::Vector3();
+  const double interval = kTimeMove * 0.125;
+
+  _shower = Engine::Sequence::Make();
+  CoinFlight::Shower(_shower, 0.0, interval, Owner().Handle(), _coinTarget, from, moveBy, kTimeMove);
+  const Engine::Handle<WelcomeGiftPopupUI> self = Engine::GameObject::HandleOf(*this);
+  const double lastCoin = interval * (CoinFlight::kCoins - 1);
+  _shower->InsertCallback(lastCoin + kLandingWait, [] { GameCore::SignalHub::Fire(BankrollUpdatedSignal{}); });
+  _shower->InsertCallback(lastCoin + kLandingWait + kCloseWait, [self] {
+    if (WelcomeGiftPopupUI* popup = self.Get()) popup->Hide();
+  });
+  _shower->SetTarget(Owner().Life());
+  _shower->Play();
+}
+
+}  // namespace Tundrel

@@ -1,0 +1,57 @@
+#include "presentation/combo_text_config.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/base/files.h"
+
+namespace Tundrel {
+
+namespace {
+
+[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what) {
+  throw std::runtime_error(file.string() + ": " + what);
+}
+
+int WholeNumber(const std::filesystem::path& file, const nlohmann::json& rule, const char* key,
+                const std::string& field) {
+  const auto value = rule.find(key);
+  if (value == rule.end() || !value->is_number_integer()) {
+    Fail(file, "\"" + field + "." + key + "\" needs a whole number of tiles");
+  }
+  return value->get<int>();
+}
+
+}  // namespace
+
+std::vector<ComboTextConfig> ComboTextConfig::Load(const std::filesystem::path& file) {
+  const auto text = Engine::Files::ReadAll(file);
+  if (!text) Fail(file, "the caption configuration cannot be read; check that the file exists");
+  const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) Fail(file, "the caption configuration is not a JSON object");
+  const auto rules = json.find("comboTextConfigs");
+  if (rules == json.end() || !rules->is_array()) Fail(file, "\"comboTextConfigs\" needs a list of caption rules");
+
+  std::vector<ComboTextConfig> configs;
+  for (std::size_t i = 0; i < rules->size(); ++i) {
+    const std::string field = "comboTextConfigs[" + std::to_string(i) + "]";
+    const nlohmann::json& rule = (*rules)[i];
+    if (!rule.is_object()) Fail(file, "\"" + field + "\" must be an object");
+    ComboTextConfig config;
+    config.min = WholeNumber(file, rule, "min", field);
+    config.max = WholeNumber(file, rule, "max", field);
+    if (config.max < config.min) Fail(file, "\"" + field + ".max\" is below its min");
+    const auto words = rule.find("words");
+    if (words == rule.end() || !words->is_array() || words->empty()) {
+      Fail(file, "\"" + field + ".words\" needs at least one caption");
+    }
+    for (const nlohmann::json& word : *words) {
+      if (!word.is_string()) Fail(file, "\"" + field + ".words\" holds " + word.dump() + ", not a caption");
+      config.sprites.push_back(word.get<std::string>());
+    }
+    configs.push_back(std::move(config));
+  }
+  return configs;
+}
+
+}  // namespace Tundrel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/base/vector2.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/vector3.h"
+#include "rules/tile.h"
+
+namespace GameCore {
+class CameraAutoSize;
+}
+
+namespace Tundrel {
+
+// The values the screen's builder chooses for the board's layout, in world units.
+struct VisualHelperConfig {
+  Engine::Vector2 originalTileSize{1.28f, 1.28f};
+  float tilePaddingEdge = 0.3f;
+  float tilePaddingEachOther = 0.08f;
+  float tileOffsetY = 3.2f;
+};
+
+// The board geometry of the game screen: where each cell sits in the world and which cell a touch
+// falls in. The ten columns and nine gaps fill the visible width between the side paddings (views
+// wider than 9:16 keep two more world units free on each side); rows step up from tileOffsetY above
+// the bottom of the view. Cells under a point are not clamped: a point left of or below the board
+// gives -1, right of or above it 10 or more. Calculate without a living camera fitter throws
+// std::logic_error.
+class VisualHelper : public Engine::Component {
+ public:
+  VisualHelper() = default;
+  VisualHelper(Engine::Handle<GameCore::CameraAutoSize> fitter, const VisualHelperConfig& config);
+
+  Engine::Handle<GameCore::CameraAutoSize> cameraAutoSize;
+  Engine::Vector2 originalTileSize{1.28f, 1.28f};
+  float tilePaddingEdge = 0.3f;
+  float tilePaddingEachOther = 0.08f;
+  float tileOffsetY = 3.2f;
+
+  // Fits the board to the view the camera fitter has computed.
+  void Calculate();
+  Engine::Vector3 BoardPos(int c, int r, float z = 0.0f) const;
+  TilePos BoardPosIndex(Engine::Vector2 touchPos) const;
+
+  Engine::Vector2 TileSize() const { return _tileSize; }
+  void SetTileSize(Engine::Vector2 size) { _tileSize = size; }
+  float TileScale() const { return _tileScale; }
+  void SetTileScale(float scale) { _tileScale = scale; }
+  Engine::Vector3 TileScaleV3() const { return _tileScaleV3; }
+  void SetTileScaleV3(Engine::Vector3 scale) { _tileScaleV3 = scale; }
+  // The lower-left corner of cell (0, 0) and the size of the whole board, for its backdrop.
+  Engine::Vector3 TileStartPos() const { return _tileStartPos; }
+  Engine::Vector2 BoardSize() const;
+
+ private:
+  Engine::Vector2 _tileSize{1.0f, 1.0f};
+  float _tileScale = 1.0f;
+  Engine::Vector3 _tileScaleV3 = Engine::Vector3::One();
+  Engine::Vector3 _tileStartPos;
+};
+
+}  // namespace Tundrel

@@ -1,0 +1,198 @@
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/lifetime.h"
+#include "engine/base/settings.h"
+#include "engine/engine_fixture.h"
+#include "engine/platform/desktop_store_service.h"
+#include "engine/render/sprite_library.h"
+#include "engine_base/temp_dir.h"
+
+namespace Engine {
+namespace {
+
+// The main-thread hand-over as the runner provides it: any thread queues, the test drains.
+class HandOver {
+ public:
+  DesktopStoreService::Post Post() {
+    return [this](std::function<void()> action) {
+      std::lock_guard lock(_mutex);
+      _actions.push_back(std::move(action));
+    };
+  }
+  // Runs what has arrived; when told to wait, waits up to a second for at least one action.
+  void Drain(bool wait = true) {
+    for (int i = 0; wait && i < 1000 && Empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::deque<std::function<void()>> actions;
+    {
+      std::lock_guard lock(_mutex);
+      actions.swap(_actions);
+    }
+    for (auto& action : actions) action();
+  }
+  bool Empty() {
+    std::lock_guard lock(_mutex);
+    return _actions.empty();
+  }
+
+ private:
+  std::mutex _mutex;
+  std::deque<std::function<void()>> _actions;
+};
+
+StoreCatalog Catalog() {
+  return StoreCatalog::FromJson(nlohmann::json::parse(R"({"products": [
+      {"name": "small", "id": "id.small", "price": "$0.99", "coin": 100, "discount": 20},
+      {"name": "large", "id": "id.large", "price": "$9.99", "coin": 1200, "discount": 50}]})"),
+                                "store.json");
+}
+
+// A buyer as the coin store is one: credits into a balance kept in the same settings, confirms,
+// then saves once.
+struct Buyer {
+  Lifetime life;
+  Settings& settings;
+  IStoreService& store;
+  std::vector<std::string> credited;
+
+  void Listen() {
+    store.AddPurchaseSucceededListener(life.Handle(), [this](const std::string& id, bool, const std::string& receipt) {
+      credited.push_back(id);
+      settings.SetInt("coins", settings.GetInt("coins") + (id == "id.small" ? 100 : 1200));
+      store.ConfirmCredited(id, receipt);
+      settings.Save();
+    });
+  }
+};
+
+class StoreServiceTest : public Testing::EngineTest {
+ protected:
+  std::unique_ptr<DesktopStoreService> MakeStore() {
+    return std::make_unique<DesktopStoreService>(*scenes, sprites, *settings, Catalog(), handOver.Post());
+  }
+  // A restart: the settings read back from disk and a new service over them.
+  std::unique_ptr<DesktopStoreService> Restart(std::unique_ptr<DesktopStoreService>& store) {
+    store.reset();
+    settings = std::make_unique<Settings>(dir / "settings.json");
+    return MakeStore();
+  }
+
+  TempDir dir;
+  std::unique_ptr<Settings> settings = std::make_unique<Settings>(dir / "settings.json");
+  SpriteLibrary sprites{TUNDREL_SOURCE_ASSETS_DIR "/sprites"};
+  HandOver handOver;
+};
+
+TEST_F(StoreServiceTest, AnApprovedPurchaseIsCreditedOnceAndForgottenAfterTheCredit) {
+  auto store = MakeStore();
+  Buyer buyer{{}, *settings, *store, {}};
+  buyer.Listen();
+  ASSERT_EQ(store->Buy("small"), IStoreService::BuyStatus::InProgress);
+  EXPECT_NE(scenes->Find(SandboxPurchasePanel::kObjectName), nullptr);
+  EXPECT_EQ(store->Buy("large"), IStoreService::BuyStatus::Busy);
+  ASSERT_TRUE(store->Approve());
+  EXPECT_TRUE(buyer.credited.empty()) << "the answer comes through the hand-over, not at once";
+  handOver.Drain();
+  EXPECT_EQ(buyer.credited, std::vector<std::string>{"id.small"});
+  EXPECT_TRUE(store->Pending().empty());
+
+  store = Restart(store);
+  Buyer later{{}, *settings, *store, {}};
+  later.Listen();
+  handOver.Drain(false);
+  EXPECT_TRUE(later.credited.empty());
+  EXPECT_EQ(settings->GetInt("coins"), 100);
+}
+
+TEST_F(StoreServiceTest, ASuccessNobodyHearsWaitsAcrossARestartForTheNextBuyer) {
+  auto store = MakeStore();
+  {
+    Buyer gone{{}, *settings, *store, {}};
+    gone.Listen();
+    store->Buy("large");
+  }  // the popup closed while the sheet was asking
+  store->Approve();
+  handOver.Drain();
+  ASSERT_EQ(store->Pending().size(), 1u);
+
+  store = Restart(store);
+  ASSERT_EQ(store->Pending().size(), 1u) << "the pending purchase survives in stored data";
+  Buyer next{{}, *settings, *store, {}};
+  next.Listen();
+  next.Listen();  // a second listener in the same frame must not credit it again
+  handOver.Drain();
+  EXPECT_EQ(next.credited, std::vector<std::string>{"id.large"});
+  EXPECT_EQ(settings->GetInt("coins"), 1200);
+  store = Restart(store);
+  EXPECT_TRUE(store->Pending().empty());
+}
+
+TEST_F(StoreServiceTest, ADeclinedPurchaseReportsAFailureAndOwesNothing) {
+  auto store = MakeStore();
+  Lifetime life;
+  std::vector<std::string> failed;
+  bool succeeded = false;
+  store->AddPurchaseSucceededListener(life.Handle(), [&](auto&&...) { succeeded = true; });
+  store->AddPurchaseFailedListener(life.Handle(), [&](const std::string& id, const std::string&) { failed.push_back(id); });
+  store->Buy("small");
+  ASSERT_TRUE(store->Decline());
+  EXPECT_FALSE(store->Decline()) << "no panel asks any more";
+  handOver.Drain();
+  EXPECT_EQ(failed, std::vector<std::string>{"id.small"});
+  EXPECT_FALSE(succeeded);
+  EXPECT_TRUE(store->Pending().empty());
+}
+
+TEST_F(StoreServiceTest, RefusesUnknownProductsAndDropsAnswersThatOutliveTheService) {
+  auto store = MakeStore();
+  EXPECT_EQ(store->Buy("nothing"), IStoreService::BuyStatus::NotInStore);
+  EXPECT_EQ(store->LocalizedPrice("id.large"), "$9.99");
+  EXPECT_EQ(store->LocalizedPrice("id.none"), "");
+  store->Buy("small");
+  store->Approve();
+  store.reset();
+  handOver.Drain();  // reaches a service that is gone: nothing happens
+  EXPECT_FALSE(settings->HasKey(PendingPurchases::kSavedKey));
+}
+
+TEST_F(StoreServiceTest, AnUnreadablePendingListIsKeptAside) {
+  settings->SetString(PendingPurchases::kSavedKey, "{not json");
+  settings->Save();
+  auto store = MakeStore();
+  EXPECT_TRUE(store->Pending().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir / PendingPurchases::kCorruptFileName));
+}
+
+TEST(StoreCatalog, RefusesCataloguesThatBreakTheirLimitsNamingTheField) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"products": []})", "\"products\""},
+      {R"({"products": [{"name": "a", "id": "x", "price": "1", "coin": 0, "discount": 0}]})", "\"coin\""},
+      {R"({"products": [{"name": "a", "id": "x", "price": "1", "coin": 5, "discount": 1001}]})", "\"discount\""},
+      {R"({"products": [{"name": "a", "id": "x", "price": "", "coin": 5, "discount": 0}]})", "\"price\""},
+      {R"({"products": [{"name": "a", "id": "x", "price": "1", "coin": 5, "discount": 0},
+                        {"name": "a", "id": "y", "price": "1", "coin": 5, "discount": 0}]})", "repeats \"a\""},
+      {R"({"products": [{"id": "x", "price": "1", "coin": 5, "discount": 0}]})", "\"name\" is missing"},
+  };
+  for (const auto& [text, expected] : cases) {
+    try {
+      StoreCatalog::FromJson(nlohmann::json::parse(text), "store.json");
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find("store.json"), std::string::npos);
+    }
+  }
+}
+
+TEST(StoreCatalog, TheShippedCatalogueLoads) {
+  const StoreCatalog catalog = StoreCatalog::Load(TUNDREL_SOURCE_ASSETS_DIR "/config/store.json");
+  EXPECT_FALSE(catalog.Products().empty());
+}
+
+}  // namespace
+}  // namespace Engine
