@@ -19,7 +19,8 @@ namespace Tundrel {
 UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayout& layout, const GameHudOptions& options) {
   Engine::GameObject& canvas = kit.Canvas(scene, "GameHud", kHudSortingOrder);
   UIController& ui = canvas.AddComponent<UIController>();
-  HudBuildContext context{canvas, kit, layout, ui};
+  HudLayoutFollower& follower = canvas.AddComponent<HudLayoutFollower>(layout);
+  HudBuildContext context{canvas, kit, follower, ui};
   BuildHudTopPanel(context);
   BuildHudPowerupBar(context);
   BuildHudOverlays(context, options.colourPictures);
@@ -40,5 +41,7 @@ UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayo
 }
 
 void MoveAboveBoard(UIController& ui) { ui.Owner().SetAsLastSibling(); }
+
+HudLayoutFollower* LayoutFollowerOf(UIController& ui) { return ui.Owner().GetComponent<HudLayoutFollower>(); }
 
 }  // namespace Tundrel

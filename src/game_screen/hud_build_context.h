@@ -1,11 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/rect_transform.h"
 #include "game_screen/hud_layout.h"
+#include "game_screen/hud_layout_follower.h"
 #include "game_screen/ui_kit.h"
 
 namespace Tundrel {
@@ -13,12 +16,29 @@ namespace Tundrel {
 class UIController;
 
 // What the parts of the heads-up display are built from: the display's canvas, the kit, the
-// layout of this screen shape and the controller whose handles each part fills.
+// follower that lays them out for the screen's shape, and the controller whose handles each part
+// fills.
 struct HudBuildContext {
   Engine::GameObject& canvas;
   const UiKit& kit;
-  const HudLayout& layout;
+  HudLayoutFollower& follower;
   UIController& ui;
+
+  const HudLayout& Layout() const { return follower.Layout(); }
+  // Places `object` by `place` for the current layout and again whenever the layout changes.
+  void Follow(Engine::GameObject& object, std::function<Place(const HudLayout&)> place) const {
+    const Engine::ObjectHandle handle = object.Handle();
+    follower.Follow([handle, place = std::move(place)](const HudLayout& layout) {
+      Engine::GameObject* target = handle.Get();
+      if (target == nullptr) return;
+      const Place where = place(layout);
+      Engine::RectTransform& rect = *target->Rect();
+      rect.SetAnchor(where.anchor);
+      rect.SetPivot(where.pivot);
+      rect.SetAnchoredPosition(where.position);
+      rect.SetSizeDelta(where.size);
+    });
+  }
 };
 
 // A place for a layout rectangle directly under the display's canvas (anchored at its lower left).
@@ -33,11 +53,11 @@ inline Place PlaceAt(Engine::Vector2 centre, Engine::Vector2 size) {
 }
 
 // The read-outs, the menu button, the coin display and the gift and chest buttons.
-void BuildHudTopPanel(HudBuildContext& context);
+void BuildHudTopPanel(const HudBuildContext& context);
 // The four powerup buttons on their bar.
-void BuildHudPowerupBar(HudBuildContext& context);
+void BuildHudPowerupBar(const HudBuildContext& context);
 // The cover and everything drawn above it: intro and bonus texts, caption, badge, hand, the
 // description panel and the colour picker (its buttons show `colourPictures`, one per colour).
-void BuildHudOverlays(HudBuildContext& context, const std::vector<Engine::SpritePtr>& colourPictures);
+void BuildHudOverlays(const HudBuildContext& context, const std::vector<Engine::SpritePtr>& colourPictures);
 
 }  // namespace Tundrel

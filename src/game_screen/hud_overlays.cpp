@@ -20,6 +20,8 @@ using Engine::GameObject;
 constexpr Engine::Color kOutline = Engine::Color::Hex(0x3b2a3f, 0.8f);
 constexpr float kPickerButton = 150.0f;
 constexpr float kPickerStep = 184.0f;
+// The floating panels fit the narrowest board (3:4) and every wider one.
+constexpr float kPanelWidth = 980.0f;
 
 template <class T>
 Engine::Handle<T> HandleOf(T& component) {
@@ -42,7 +44,7 @@ Engine::Image& Overlay(const UiKit& kit, GameObject& parent, std::string name, c
   return image;
 }
 
-void BuildCover(HudBuildContext& context) {
+void BuildCover(const HudBuildContext& context) {
   GameObject& object = context.kit.Group(context.canvas, "imgCover", {});
   object.Rect()->Stretch();
   Engine::Image& cover = object.AddComponent<Engine::Image>();
@@ -52,27 +54,32 @@ void BuildCover(HudBuildContext& context) {
   context.ui.imgCover = HandleOf(cover);
 }
 
-void BuildStageTexts(HudBuildContext& context) {
+// Places a headline across the screen at `above` canvas units over the board's middle.
+void FollowAcross(const HudBuildContext& context, Engine::GameObject& object, float x, float above, float height) {
+  context.Follow(object, [x, above, height](const HudLayout& layout) {
+    return Place{{0.5f, 0}, {0.5f, 0.5f}, {x * layout.canvas.x, layout.board.CentreY() + above},
+                 {layout.canvas.x - 40.0f, height}};
+  });
+}
+
+void BuildStageTexts(const HudBuildContext& context) {
   const UiKit& kit = context.kit;
-  const HudLayout& layout = context.layout;
   UIController& ui = context.ui;
-  const float middle = layout.board.CentreY();
   // The intro texts wait off screen to the right; the stage intro slides them across.
-  const float offScreen = 2.0f * layout.canvas.x;
-  const Engine::Vector2 wide{layout.canvas.x - 40.0f, 150.0f};
-  Engine::Text& stage = Headline(kit, context.canvas, "textIntroStage", 120, {{0.5f, 0}, {0.5f, 0.5f}, {offScreen, middle + 90}, wide});
-  Engine::Text& target =
-      Headline(kit, context.canvas, "textIntroTarget", 68, {{0.5f, 0}, {0.5f, 0.5f}, {offScreen, middle - 40}, {wide.x, 100}});
+  Engine::Text& stage = Headline(kit, context.canvas, "textIntroStage", 120, {});
+  Engine::Text& target = Headline(kit, context.canvas, "textIntroTarget", 68, {});
+  FollowAcross(context, stage.Owner(), 2.0f, 90, 150);
+  FollowAcross(context, target.Owner(), 2.0f, -40, 100);
   stage.SetGradient(Engine::Color::Hex(0xfff6a8), Engine::Color::Hex(0xffb330));
   stage.Owner().SetActive(false);
   target.Owner().SetActive(false);
   ui.textIntroStage = HandleOf(stage);
   ui.textIntroTarget = HandleOf(target);
 
-  Engine::Text& remaining = Headline(kit, context.canvas, "textBonusRemainingTile", 64,
-                                     {{0.5f, 0}, {0.5f, 0.5f}, {0, middle + 150}, {wide.x, 100}});
-  Engine::Text& bonus = Headline(kit, context.canvas, "textBonusScore", 110,
-                                 {{0.5f, 0}, {0.5f, 0.5f}, {0, middle}, {wide.x, 150}});
+  Engine::Text& remaining = Headline(kit, context.canvas, "textBonusRemainingTile", 64, {});
+  Engine::Text& bonus = Headline(kit, context.canvas, "textBonusScore", 110, {});
+  FollowAcross(context, remaining.Owner(), 0.0f, 150, 100);
+  FollowAcross(context, bonus.Owner(), 0.0f, 0, 150);
   bonus.SetGradient(Engine::Color::Hex(0xfff6a8), Engine::Color::Hex(0xffb330));
   remaining.Owner().SetActive(false);
   bonus.Owner().SetActive(false);
@@ -80,18 +87,22 @@ void BuildStageTexts(HudBuildContext& context) {
   ui.textBonusScore = HandleOf(bonus);
 
   // The combo caption flashes over the upper part of the board.
-  GameObject& combo = kit.Group(context.canvas, "rootCombo",
-                                {{0.5f, 0}, {0.5f, 0.5f}, {0, layout.board.y + layout.board.height * 0.72f}, {wide.x, 200}});
+  GameObject& combo = kit.Group(context.canvas, "rootCombo", {});
+  context.Follow(combo, [](const HudLayout& layout) {
+    return Place{{0.5f, 0}, {0.5f, 0.5f}, {0, layout.board.y + layout.board.height * 0.72f}, {layout.canvas.x - 40.0f, 200}};
+  });
   Engine::CanvasGroup& group = combo.AddComponent<Engine::CanvasGroup>();
   group.SetBlocksTouches(false);
-  Engine::Text& caption = Headline(kit, combo, "imgCombo", 130, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {wide.x, 200}});
+  Engine::Text& caption = Headline(kit, combo, "imgCombo", 130, {});
+  caption.Owner().Rect()->Stretch();
   caption.SetGradient(Engine::Color::Hex(0xfff1f8), Engine::Color::Hex(0xff6fae));
   combo.SetActive(false);
   ui.rootCombo = HandleOf(group);
   ui.imgCombo = HandleOf(caption);
 
+  // The stage-clear badge is placed by the stage animations: it pops up in the middle of the view.
   ui.imgStageClear = HandleOf(Overlay(kit, context.canvas, "imgStageClear", "stage_clear_badge",
-                                      PlaceAt({layout.canvas.x * 0.5f, middle}, {600, 600})));
+                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 600}}));
 }
 
 // The tutorial hand points down with its fingertip at its position.
@@ -102,16 +113,16 @@ Engine::Image& Hand(const UiKit& kit, GameObject& parent, std::string name, cons
   return hand;
 }
 
-void BuildDescription(HudBuildContext& context) {
+void BuildDescription(const HudBuildContext& context) {
   const UiKit& kit = context.kit;
   Engine::Image& panel = kit.Picture(context.canvas, "panelPowerupDescription", "panel_popup",
-                                     {{0.5f, 1}, {0.5f, 0}, {0, 0}, {context.layout.board.width, 250}});
+                                     {{0.5f, 1}, {0.5f, 0}, {0, 0}, {kPanelWidth, 250}});
   GameObject& object = panel.Owner();
   Engine::Image& picture = kit.Picture(object, "imgPowerup", "powerup_change_color",
                                        {{0, 0.5f}, {0, 0.5f}, {40, 0}, {170, 170}});
   picture.SetPreserveAspect(true);
   Engine::Text& text = kit.Label(object, "textPowerupDescription", "", 46,
-                                 {{0, 0.5f}, {0, 0.5f}, {240, 0}, {context.layout.board.width - 290, 200}}, UiKit::kInk,
+                                 {{0, 0.5f}, {0, 0.5f}, {240, 0}, {kPanelWidth - 290, 200}}, UiKit::kInk,
                                  Engine::HorizontalAlign::Left);
   text.SetWrap(true);
   object.SetActive(false);
@@ -130,11 +141,11 @@ void BuildDescription(HudBuildContext& context) {
   context.ui.powerupDescriptionUI = HandleOf(object.AddComponent<PowerupDescriptionUI>(std::move(parts)));
 }
 
-void BuildColourPicker(HudBuildContext& context, const std::vector<Engine::SpritePtr>& colourPictures) {
+void BuildColourPicker(const HudBuildContext& context, const std::vector<Engine::SpritePtr>& colourPictures) {
   const UiKit& kit = context.kit;
   const float width = kPickerStep * 5.0f + 60.0f;
   Engine::Image& panel = kit.Picture(context.canvas, "panelColourPicker", "panel_popup",
-                                     PlaceAt({context.layout.canvas.x * 0.5f, context.layout.canvas.y * 0.5f}, {width, 220}));
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, 220}});
   GameObject& object = panel.Owner();
   // The picker's own clicks are wired by ChangeTileColorUI: button i picks colour i.
   ChangeTileColorUI::Parts parts;
@@ -160,12 +171,12 @@ void BuildColourPicker(HudBuildContext& context, const std::vector<Engine::Sprit
 
 }  // namespace
 
-void BuildHudOverlays(HudBuildContext& context, const std::vector<Engine::SpritePtr>& colourPictures) {
+void BuildHudOverlays(const HudBuildContext& context, const std::vector<Engine::SpritePtr>& colourPictures) {
   BuildCover(context);
   BuildStageTexts(context);
   BuildDescription(context);
   BuildColourPicker(context, colourPictures);
-  context.ui.imgHand = HandleOf(Hand(context.kit, context.canvas, "imgHand", PlaceAt({0, 0}, {170, 170})));
+  context.ui.imgHand = HandleOf(Hand(context.kit, context.canvas, "imgHand", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170}}));
 }
 
 }  // namespace Tundrel

@@ -41,9 +41,10 @@ Engine::Image& Decoration(const UiKit& kit, Engine::GameObject& parent, std::str
 
 // One powerup button: the face carries the button, its own canvas (raised above the cover while
 // armed) and the cell; the glow, icon, lock, add-more mark and count are drawn on it in that order.
-PowerupCellUI& BuildCell(const UiKit& kit, Engine::GameObject& parent, const CellLook& look, Engine::Vector2 centre) {
+PowerupCellUI& BuildCell(const UiKit& kit, Engine::GameObject& parent, const CellLook& look, float anchorX) {
   const std::string name = look.name;
-  Engine::Image& face = kit.Picture(parent, name, "button_blue", PlaceAt(centre, {kCellSize, kCellSize}));
+  Engine::Image& face =
+      kit.Picture(parent, name, "button_blue", {{anchorX, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize}});
   Engine::GameObject& object = face.Owner();
   Engine::Button& button = object.AddComponent<Engine::Button>();
   button.SetPressedSprite(kit.Sprites().Get("button_blue_pressed"));
@@ -76,13 +77,13 @@ PowerupCellUI& BuildCell(const UiKit& kit, Engine::GameObject& parent, const Cel
 
 }  // namespace
 
-void BuildHudPowerupBar(HudBuildContext& context) {
-  const HudRect& bar = context.layout.powerupBar;
-  Engine::GameObject& plate = context.kit.Picture(context.canvas, "panelPowerups", "panel_card", PlaceOf(bar)).Owner();
+void BuildHudPowerupBar(const HudBuildContext& context) {
+  Engine::GameObject& plate = context.kit.Picture(context.canvas, "panelPowerups", "panel_card", {}).Owner();
+  context.Follow(plate, [](const HudLayout& layout) { return PlaceOf(layout.powerupBar); });
   for (std::size_t i = 0; i < kCells.size(); ++i) {
-    const float x = bar.width * (static_cast<float>(i) + 0.5f) / static_cast<float>(kCells.size());
-    // Cells are placed on the plate, measured from its lower left like the canvas.
-    PowerupCellUI& cell = BuildCell(context.kit, plate, kCells[i], {x, bar.height * 0.5f});
+    // Each cell sits in its quarter of the plate, whatever the plate's width.
+    const float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(kCells.size());
+    PowerupCellUI& cell = BuildCell(context.kit, plate, kCells[i], x);
     context.ui.*(kCells[i].field) = Engine::GameObject::HandleOf(cell);
   }
 }

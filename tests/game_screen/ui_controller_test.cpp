@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
@@ -5,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game_screen/hud_layout_follower.h"
 #include "game_screen/powerup_description_ui.h"
 #include "menus/base_popup_ui.h"
 #include "menus/setting_popup_ui.h"
@@ -123,6 +126,20 @@ TEST_F(Hud, TheGiftChestAndItemShopStayHiddenUntilTheirPopupsExist) {
   ui->OpenShopUI(PowerupType::Bomb);
   EXPECT_FALSE(Cover().Owner().ActiveSelf());
   EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "item shop"));
+}
+
+TEST_F(Hud, ANewScreenShapeLaysTheDisplayOutAgainAndHandsTheBoardItsPlace) {
+  HudLayoutFollower& follower = *LayoutFollowerOf(*ui);
+  std::optional<HudLayout> told;
+  follower.onRelayout = [&told](const HudLayout& layout) { told = layout; };
+  follower.Relayout(14.4f, 19.2f);
+  const HudLayout tablet = HudLayout::For(14.4f, 19.2f);
+  ASSERT_TRUE(told);
+  EXPECT_FLOAT_EQ(told->tileOffsetY, tablet.tileOffsetY);
+  Engine::RectTransform& panel = *Object("panelScore").Rect();
+  EXPECT_FLOAT_EQ(panel.AnchoredPosition().x, tablet.scorePanel.x);
+  EXPECT_FLOAT_EQ(panel.Size().x, tablet.scorePanel.width);
+  EXPECT_FLOAT_EQ(Object("panelPowerups").Rect()->AnchoredPosition().y, tablet.powerupBar.y);
 }
 
 // A stand-in for the coin store: a popup made from a template each time it opens.
