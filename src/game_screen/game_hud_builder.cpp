@@ -1,22 +1,23 @@
-#include "menus/setting_popup_ui.h"
-#include "menus/lose_popup_ui.h"
-#include "menus/tutorial_tip_popup_ui.h"
-#include "engine/ui/rect_transform.h"
 #include "game_screen/game_hud_builder.h"
 
 #include "core/signals.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "game_screen/hud_build_context.h"
 #include "game_screen/ui_controller.h"
 #include "menus/lose_popup_builder.h"
+#include "menus/lose_popup_ui.h"
 #include "menus/setting_popup_builder.h"
+#include "menus/setting_popup_ui.h"
 #include "menus/tutorial_tip_popup_builder.h"
+#include "menus/tutorial_tip_popup_ui.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
 
-UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayout& layout, const GameHudOptions& options) {
+UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayout& layout,
+                           const GameHudOptions& options) {
   Engine::GameObject& canvas = kit.Canvas(scene, "GameHud", kHudSortingOrder);
   UIController& ui = canvas.AddComponent<UIController>();
   HudLayoutFollower& follower = canvas.AddComponent<HudLayoutFollower>(layout);
@@ -33,8 +34,8 @@ UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayo
   layer.SetSortingOrder(kPopupSortingOrder);
   ui.tutorialTipPopupUI = Engine::GameObject::HandleOf(BuildTutorialTipPopup(popups, kit));
   ui.losePopupUI = Engine::GameObject::HandleOf(BuildLosePopup(popups, kit));
-  ui.settingPopupUI = Engine::GameObject::HandleOf(
-      BuildSettingPopup(popups, kit, SettingPopupOptions{options.sharePicture, options.onQuit, true}));
+  ui.settingPopupUI = Engine::GameObject::HandleOf(BuildSettingPopup(
+      popups, kit, SettingPopupOptions{options.sharePicture, options.onQuit, true}));
 
   ui.OnHighScoreUpdated(HighScoreUpdatedSignal());
   return ui;
@@ -42,6 +43,8 @@ UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayo
 
 void MoveAboveBoard(UIController& ui) { ui.Owner().SetAsLastSibling(); }
 
-HudLayoutFollower* LayoutFollowerOf(UIController& ui) { return ui.Owner().GetComponent<HudLayoutFollower>(); }
+HudLayoutFollower* LayoutFollowerOf(UIController& ui) {
+  return ui.Owner().GetComponent<HudLayoutFollower>();
+}
 
 }  // namespace Tundrel

@@ -38,13 +38,15 @@ inline constexpr int kStoreSortingOrder = 30;
 // The gift, chest and item-shop buttons stay hidden until their popups are wired. The display
 // lays itself out again when the camera fitter refits. Returns the controller, which lives on the
 // canvas object. Call MoveAboveBoard once the board is built.
-UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayout& layout, const GameHudOptions& options);
+UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayout& layout,
+                           const GameHudOptions& options);
 
 // Puts the display after the board in drawing order, so that at the shared sorting order it draws
 // over the tiles.
 void MoveAboveBoard(UIController& ui);
 
-// What keeps the display of BuildGameHud laid out for the screen's shape (null for another display).
+// What keeps the display of BuildGameHud laid out for the screen's shape (null for another
+// display).
 HudLayoutFollower* LayoutFollowerOf(UIController& ui);
 
 }  // namespace Tundrel

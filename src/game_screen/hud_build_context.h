@@ -43,7 +43,9 @@ struct HudBuildContext {
 
 // A place for a layout rectangle directly under the display's canvas (anchored at its lower left).
 inline Place PlaceOf(const HudRect& rect, Engine::Vector2 pivot = {0.0f, 0.0f}) {
-  return Place{{0.0f, 0.0f}, pivot, {rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y},
+  return Place{{0.0f, 0.0f},
+               pivot,
+               {rect.x + rect.width * pivot.x, rect.y + rect.height * pivot.y},
                {rect.width, rect.height}};
 }
 
@@ -58,6 +60,7 @@ void BuildHudTopPanel(const HudBuildContext& context);
 void BuildHudPowerupBar(const HudBuildContext& context);
 // The cover and everything drawn above it: intro and bonus texts, caption, badge, hand, the
 // description panel and the colour picker (its buttons show `colourPictures`, one per colour).
-void BuildHudOverlays(const HudBuildContext& context, const std::vector<Engine::SpritePtr>& colourPictures);
+void BuildHudOverlays(const HudBuildContext& context,
+                      const std::vector<Engine::SpritePtr>& colourPictures);
 
 }  // namespace Tundrel

@@ -27,14 +27,15 @@ HudLayout HudLayout::For(float viewWidth, float viewHeight) {
   layout.sideMargin = viewWidth / viewHeight > kReferenceRatio ? kWideSideMargin : 0.0f;
 
   // The board as the geometry fits it: ten columns and nine gaps across the width between margins.
-  const float tile = (viewWidth - 2.0f * layout.tilePaddingEdge - 9.0f * layout.tilePaddingEachOther -
-                      2.0f * layout.sideMargin) / 10.0f;
+  const float tile = (viewWidth - 2.0f * layout.tilePaddingEdge -
+                      9.0f * layout.tilePaddingEachOther - 2.0f * layout.sideMargin) /
+                     10.0f;
   const float boardWorld = 10.0f * tile + 9.0f * layout.tilePaddingEachOther;
   const float boardSize = boardWorld * kUnitsPerWorld;
   const float boardLeft = (layout.tilePaddingEdge + layout.sideMargin) * kUnitsPerWorld;
 
-  const float fixed = kPowerupBarHeight + boardSize + kHintGap + kHintHeight + kScorePanelHeight + kStatusGap +
-                      kStatusRowHeight + 2.0f * kMinEdge;
+  const float fixed = kPowerupBarHeight + boardSize + kHintGap + kHintHeight + kScorePanelHeight +
+                      kStatusGap + kStatusRowHeight + 2.0f * kMinEdge;
   // Four equal shares: bottom edge, bar to board, hint to panel, top edge.
   const float share = std::max(0.0f, layout.canvas.y - fixed) / 4.0f;
 

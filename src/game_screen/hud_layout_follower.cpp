@@ -11,9 +11,11 @@ HudLayoutFollower::~HudLayoutFollower() {
 }
 
 void HudLayoutFollower::Awake() {
-  if (const auto& view = GameCore::Locator<GameCore::CameraAutoSize>::Instance()) _revision = view->Revision();
+  if (const auto& view = GameCore::Locator<GameCore::CameraAutoSize>::Instance())
+    _revision = view->Revision();
   // Before the board's own step, so the board refits to the geometry this hands it.
-  _frameStep = Engine::FrameLoop::Main().Add(Engine::FramePhase::Update, [this] { Step(); }, -1);
+  _frameStep = Engine::FrameLoop::Main().Add(
+      Engine::FramePhase::Update, [this] { Step(); }, -1);
 }
 
 void HudLayoutFollower::Follow(Placement placement) {

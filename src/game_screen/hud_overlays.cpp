@@ -1,6 +1,6 @@
-#include "engine/render/sprite_library.h"
 #include <string>
 
+#include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -29,14 +29,15 @@ Engine::Handle<T> HandleOf(T& component) {
 }
 
 // A big white word with a dark outline, drawn over the board.
-Engine::Text& Headline(const UiKit& kit, GameObject& parent, std::string name, float fontSize, const Place& place) {
+Engine::Text& Headline(const UiKit& kit, GameObject& parent, std::string name, float fontSize,
+                       const Place& place) {
   Engine::Text& text = kit.Label(parent, std::move(name), "", fontSize, place, UiKit::kPaper);
   text.SetOutline(kOutline, fontSize * 0.07f);
   return text;
 }
 
-Engine::Image& Overlay(const UiKit& kit, GameObject& parent, std::string name, const std::string& sprite,
-                       const Place& place) {
+Engine::Image& Overlay(const UiKit& kit, GameObject& parent, std::string name,
+                       const std::string& sprite, const Place& place) {
   Engine::Image& image = kit.Picture(parent, std::move(name), sprite, place);
   image.SetPreserveAspect(true);
   image.SetCatchesTouches(false);
@@ -55,9 +56,12 @@ void BuildCover(const HudBuildContext& context) {
 }
 
 // Places a headline across the screen at `above` canvas units over the board's middle.
-void FollowAcross(const HudBuildContext& context, Engine::GameObject& object, float x, float above, float height) {
+void FollowAcross(const HudBuildContext& context, Engine::GameObject& object, float x, float above,
+                  float height) {
   context.Follow(object, [x, above, height](const HudLayout& layout) {
-    return Place{{0.5f, 0}, {0.5f, 0.5f}, {x * layout.canvas.x, layout.board.CentreY() + above},
+    return Place{{0.5f, 0},
+                 {0.5f, 0.5f},
+                 {x * layout.canvas.x, layout.board.CentreY() + above},
                  {layout.canvas.x - 40.0f, height}};
   });
 }
@@ -89,7 +93,10 @@ void BuildStageTexts(const HudBuildContext& context) {
   // The combo caption flashes over the upper part of the board.
   GameObject& combo = kit.Group(context.canvas, "rootCombo", {});
   context.Follow(combo, [](const HudLayout& layout) {
-    return Place{{0.5f, 0}, {0.5f, 0.5f}, {0, layout.board.y + layout.board.height * 0.72f}, {layout.canvas.x - 40.0f, 200}};
+    return Place{{0.5f, 0},
+                 {0.5f, 0.5f},
+                 {0, layout.board.y + layout.board.height * 0.72f},
+                 {layout.canvas.x - 40.0f, 200}};
   });
   Engine::CanvasGroup& group = combo.AddComponent<Engine::CanvasGroup>();
   group.SetBlocksTouches(false);
@@ -122,8 +129,8 @@ void BuildDescription(const HudBuildContext& context) {
                                        {{0, 0.5f}, {0, 0.5f}, {40, 0}, {170, 170}});
   picture.SetPreserveAspect(true);
   Engine::Text& text = kit.Label(object, "textPowerupDescription", "", 46,
-                                 {{0, 0.5f}, {0, 0.5f}, {240, 0}, {kPanelWidth - 290, 200}}, UiKit::kInk,
-                                 Engine::HorizontalAlign::Left);
+                                 {{0, 0.5f}, {0, 0.5f}, {240, 0}, {kPanelWidth - 290, 200}},
+                                 UiKit::kInk, Engine::HorizontalAlign::Left);
   text.SetWrap(true);
   object.SetActive(false);
 
@@ -133,15 +140,21 @@ void BuildDescription(const HudBuildContext& context) {
   parts.imgPowerup = HandleOf(picture);
   parts.text = HandleOf(text);
   parts.descriptions = {
-      {PowerupType::ChangeColor, sprites.Get("powerup_change_color"), "Change colour: tap a cat, then pick its new colour."},
-      {PowerupType::Shuffle, sprites.Get("powerup_shuffle"), "Shuffle: tap the board to mix up all the cats."},
-      {PowerupType::Rocket, sprites.Get("powerup_rocket"), "Rocket: tap a column to clear it from top to bottom."},
-      {PowerupType::Bomb, sprites.Get("powerup_bomb"), "Bomb: tap a cat to blast it and the eight around it."},
+      {PowerupType::ChangeColor, sprites.Get("powerup_change_color"),
+       "Change colour: tap a cat, then pick its new colour."},
+      {PowerupType::Shuffle, sprites.Get("powerup_shuffle"),
+       "Shuffle: tap the board to mix up all the cats."},
+      {PowerupType::Rocket, sprites.Get("powerup_rocket"),
+       "Rocket: tap a column to clear it from top to bottom."},
+      {PowerupType::Bomb, sprites.Get("powerup_bomb"),
+       "Bomb: tap a cat to blast it and the eight around it."},
   };
-  context.ui.powerupDescriptionUI = HandleOf(object.AddComponent<PowerupDescriptionUI>(std::move(parts)));
+  context.ui.powerupDescriptionUI =
+      HandleOf(object.AddComponent<PowerupDescriptionUI>(std::move(parts)));
 }
 
-void BuildColourPicker(const HudBuildContext& context, const std::vector<Engine::SpritePtr>& colourPictures) {
+void BuildColourPicker(const HudBuildContext& context,
+                       const std::vector<Engine::SpritePtr>& colourPictures) {
   const UiKit& kit = context.kit;
   const float width = kPickerStep * 5.0f + 60.0f;
   Engine::Image& panel = kit.Picture(context.canvas, "panelColourPicker", "panel_popup",
@@ -150,20 +163,25 @@ void BuildColourPicker(const HudBuildContext& context, const std::vector<Engine:
   // The picker's own clicks are wired by ChangeTileColorUI: button i picks colour i.
   ChangeTileColorUI::Parts parts;
   // Above the tile the pointer hangs under the panel; below it, flipped, it sits on top.
-  parts.imgChange = HandleOf(Overlay(kit, object, "imgChange", "picker_arrow", {{0.5f, 0}, {0.5f, 0.5f}, {0, -14}, {88, 44}}));
-  Engine::Image& up = Overlay(kit, object, "imgChangeUp", "picker_arrow", {{0.5f, 1}, {0.5f, 0.5f}, {0, 14}, {88, 44}});
+  parts.imgChange = HandleOf(Overlay(kit, object, "imgChange", "picker_arrow",
+                                     {{0.5f, 0}, {0.5f, 0.5f}, {0, -14}, {88, 44}}));
+  Engine::Image& up = Overlay(kit, object, "imgChangeUp", "picker_arrow",
+                              {{0.5f, 1}, {0.5f, 0.5f}, {0, 14}, {88, 44}});
   up.Owner().SetLocalScale(Engine::Vector3(1.0f, -1.0f, 1.0f));
   parts.imgChangeUp = HandleOf(up);
   for (std::size_t i = 0; i < 5; ++i) {
     const float x = (static_cast<float>(i) - 2.0f) * kPickerStep;
-    const std::string sprite = i < colourPictures.size() && colourPictures[i] ? colourPictures[i]->name : "";
-    Engine::Button& button = kit.PictureButton(object, "colour" + std::to_string(i), sprite,
-                                               {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kPickerButton, kPickerButton}},
-                                               nullptr);
-    button.SetTints(Engine::Color::White(), Engine::Color{0.85f, 0.85f, 0.85f, 1.0f}, Engine::Color{0.5f, 0.5f, 0.5f, 0.45f});
+    const std::string sprite =
+        i < colourPictures.size() && colourPictures[i] ? colourPictures[i]->name : "";
+    Engine::Button& button = kit.PictureButton(
+        object, "colour" + std::to_string(i), sprite,
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kPickerButton, kPickerButton}}, nullptr);
+    button.SetTints(Engine::Color::White(), Engine::Color{0.85f, 0.85f, 0.85f, 1.0f},
+                    Engine::Color{0.5f, 0.5f, 0.5f, 0.45f});
     parts.buttons.push_back(HandleOf(button));
   }
-  parts.imgHand = HandleOf(Hand(kit, object, "imgPickerHand", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {150, 150}}));
+  parts.imgHand = HandleOf(
+      Hand(kit, object, "imgPickerHand", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {150, 150}}));
   parts.rt = HandleOf(*object.Rect());
   object.SetActive(false);
   context.ui.changeTileColorUI = HandleOf(object.AddComponent<ChangeTileColorUI>(std::move(parts)));
@@ -171,12 +189,14 @@ void BuildColourPicker(const HudBuildContext& context, const std::vector<Engine:
 
 }  // namespace
 
-void BuildHudOverlays(const HudBuildContext& context, const std::vector<Engine::SpritePtr>& colourPictures) {
+void BuildHudOverlays(const HudBuildContext& context,
+                      const std::vector<Engine::SpritePtr>& colourPictures) {
   BuildCover(context);
   BuildStageTexts(context);
   BuildDescription(context);
   BuildColourPicker(context, colourPictures);
-  context.ui.imgHand = HandleOf(Hand(context.kit, context.canvas, "imgHand", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170}}));
+  context.ui.imgHand = HandleOf(Hand(context.kit, context.canvas, "imgHand",
+                                     {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {170, 170}}));
 }
 
 }  // namespace Tundrel

@@ -1,7 +1,7 @@
-#include "engine/render/sprite_library.h"
 #include <array>
 #include <string>
 
+#include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -25,14 +25,15 @@ struct CellLook {
 };
 
 constexpr std::array<CellLook, 4> kCells = {{
-    {PowerupType::ChangeColor, "powerupChangeColor", "powerup_change_color", &UIController::powerupChangeColor},
+    {PowerupType::ChangeColor, "powerupChangeColor", "powerup_change_color",
+     &UIController::powerupChangeColor},
     {PowerupType::Shuffle, "powerupShuffle", "powerup_shuffle", &UIController::powerupShuffle},
     {PowerupType::Rocket, "powerupRocket", "powerup_rocket", &UIController::powerupRocket},
     {PowerupType::Bomb, "powerupBomb", "powerup_bomb", &UIController::powerupBomb},
 }};
 
-Engine::Image& Decoration(const UiKit& kit, Engine::GameObject& parent, std::string name, const std::string& sprite,
-                          const Place& place) {
+Engine::Image& Decoration(const UiKit& kit, Engine::GameObject& parent, std::string name,
+                          const std::string& sprite, const Place& place) {
   Engine::Image& image = kit.Picture(parent, std::move(name), sprite, place);
   image.SetPreserveAspect(true);
   image.SetCatchesTouches(false);
@@ -41,24 +42,30 @@ Engine::Image& Decoration(const UiKit& kit, Engine::GameObject& parent, std::str
 
 // One powerup button: the face carries the button, its own canvas (raised above the cover while
 // armed) and the cell; the glow, icon, lock, add-more mark and count are drawn on it in that order.
-PowerupCellUI& BuildCell(const UiKit& kit, Engine::GameObject& parent, const CellLook& look, float anchorX) {
+PowerupCellUI& BuildCell(const UiKit& kit, Engine::GameObject& parent, const CellLook& look,
+                         float anchorX) {
   const std::string name = look.name;
-  Engine::Image& face =
-      kit.Picture(parent, name, "button_blue", {{anchorX, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize}});
+  Engine::Image& face = kit.Picture(
+      parent, name, "button_blue", {{anchorX, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCellSize, kCellSize}});
   Engine::GameObject& object = face.Owner();
   Engine::Button& button = object.AddComponent<Engine::Button>();
   button.SetPressedSprite(kit.Sprites().Get("button_blue_pressed"));
   Engine::Canvas& canvas = object.AddComponent<Engine::Canvas>();
   AddPressFeedback(object);
 
-  Engine::Image& glow = Decoration(kit, object, name + "Glow", "tile_selected",
-                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCellSize + 44, kCellSize + 44}});
+  Engine::Image& glow =
+      Decoration(kit, object, name + "Glow", "tile_selected",
+                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kCellSize + 44, kCellSize + 44}});
   glow.Owner().SetActive(false);
-  Engine::Image& icon = Decoration(kit, object, name + "Icon", look.icon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {136, 136}});
-  Engine::Image& lock = Decoration(kit, object, name + "Lock", "lock", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {120, 120}});
-  Engine::Image& add = Decoration(kit, object, name + "Add", "badge_add", {{1, 1}, {0.5f, 0.5f}, {-22, -22}, {76, 76}});
-  Engine::Text& count = kit.Label(object, name + "Count", "0", 58, {{1, 0}, {1, 0}, {-14, 4}, {130, 70}}, UiKit::kPaper,
-                                  Engine::HorizontalAlign::Right);
+  Engine::Image& icon = Decoration(kit, object, name + "Icon", look.icon,
+                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {136, 136}});
+  Engine::Image& lock = Decoration(kit, object, name + "Lock", "lock",
+                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 6}, {120, 120}});
+  Engine::Image& add = Decoration(kit, object, name + "Add", "badge_add",
+                                  {{1, 1}, {0.5f, 0.5f}, {-22, -22}, {76, 76}});
+  Engine::Text& count =
+      kit.Label(object, name + "Count", "0", 58, {{1, 0}, {1, 0}, {-14, 4}, {130, 70}},
+                UiKit::kPaper, Engine::HorizontalAlign::Right);
   count.SetOutline(Engine::Color::Hex(0x2c3e7a, 0.9f), 5.0f);
 
   PowerupCellUI::Parts parts;
@@ -78,7 +85,8 @@ PowerupCellUI& BuildCell(const UiKit& kit, Engine::GameObject& parent, const Cel
 }  // namespace
 
 void BuildHudPowerupBar(const HudBuildContext& context) {
-  Engine::GameObject& plate = context.kit.Picture(context.canvas, "panelPowerups", "panel_card", {}).Owner();
+  Engine::GameObject& plate =
+      context.kit.Picture(context.canvas, "panelPowerups", "panel_card", {}).Owner();
   context.Follow(plate, [](const HudLayout& layout) { return PlaceOf(layout.powerupBar); });
   for (std::size_t i = 0; i < kCells.size(); ++i) {
     // Each cell sits in its quarter of the plate, whatever the plate's width.

@@ -23,9 +23,11 @@ void ShowToast(Engine::Scene& scene, const UiKit& kit, const std::string& text) 
   if (Engine::GameObject* old = scene.Find(kToastName)) old->Destroy();
   Engine::GameObject& canvas = kit.Canvas(scene, kToastName, kToastOrder);
   Engine::GameObject& pill =
-      kit.Picture(canvas, "toastPanel", "panel_card", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 130}}).Owner();
+      kit.Picture(canvas, "toastPanel", "panel_card", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 130}})
+          .Owner();
   pill.GetComponent<Engine::Image>()->SetCatchesTouches(false);
-  Engine::Text& label = kit.Label(pill, "toastText", text, 46, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {840, 110}});
+  Engine::Text& label =
+      kit.Label(pill, "toastText", text, 46, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 2}, {840, 110}});
   label.SetWrap(true);
   Engine::CanvasGroup& group = canvas.AddComponent<Engine::CanvasGroup>();
   group.SetAlpha(0.0f);

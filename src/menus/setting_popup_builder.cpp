@@ -19,15 +19,18 @@ constexpr Engine::Vector2 kWideButton{600, 130};
 
 }  // namespace
 
-SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit, const SettingPopupOptions& options) {
+SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
+                                  const SettingPopupOptions& options) {
   PopupFrame frame = BuildPopupFrame(canvas, kit, "SettingPopup", kPanel);
   Engine::GameObject& panel = frame.panel;
   const Engine::ObjectHandle popup = frame.root.Handle();
   using P = SettingPopupUI;
 
-  Engine::Text& title = kit.Label(panel, "textSettingsTitle", "SETTINGS", 84, {{0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 110}});
+  Engine::Text& title = kit.Label(panel, "textSettingsTitle", "SETTINGS", 84,
+                                  {{0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 110}});
   title.SetOutline(Engine::Color::Hex(0xffffff, 0.9f), 4.0f);
-  kit.PictureButton(panel, "buttonCloseSettings", "icon_close", {{1, 1}, {0.5f, 0.5f}, {-36, -36}, {120, 120}},
+  kit.PictureButton(panel, "buttonCloseSettings", "icon_close",
+                    {{1, 1}, {0.5f, 0.5f}, {-36, -36}, {120, 120}},
                     CallOn<P>(popup, &P::OnClosePressed));
 
   // Three round switches with their captions.
@@ -48,7 +51,9 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit, 
     Engine::Button& button = kit.IconButton(panel, switches[i].name, "blue", switches[i].icon,
                                             {{0.5f, 1}, {0.5f, 1}, {x, -200}, {kSwitch, kSwitch}},
                                             CallOn<P>(popup, switches[i].action), 0.7f);
-    icons[i] = button.Owner().FindChild(std::string(switches[i].name) + "Icon")->GetComponent<Engine::Image>();
+    icons[i] = button.Owner()
+                   .FindChild(std::string(switches[i].name) + "Icon")
+                   ->GetComponent<Engine::Image>();
     kit.Label(panel, std::string(switches[i].name) + "Caption", switches[i].caption, 44,
               {{0.5f, 1}, {0.5f, 1}, {x, -410}, {kSwitchStep, 60}}, UiKit::kMuted);
   }
@@ -64,13 +69,14 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit, 
       {"buttonSupport", "blue", "Support", &P::OnSupportPressed},
       {"buttonRate", "orange", "Rate us", &P::OnRateUsPressed},
   };
-  if (options.showMainMenu) actions.push_back({"buttonMainMenu", "blue", "Main menu", &P::OnMainMenuPressed});
+  if (options.showMainMenu)
+    actions.push_back({"buttonMainMenu", "blue", "Main menu", &P::OnMainMenuPressed});
   actions.push_back({"buttonQuit", "grey", "Quit", &P::OnQuitPressed});
   float y = -510;
   const float step = (kPanel.y - 560.0f) / static_cast<float>(actions.size());
   for (const Action& action : actions) {
-    kit.TextButton(panel, action.name, action.colour, action.label, {{0.5f, 1}, {0.5f, 1}, {0, y}, kWideButton},
-                   CallOn<P>(popup, action.action));
+    kit.TextButton(panel, action.name, action.colour, action.label,
+                   {{0.5f, 1}, {0.5f, 1}, {0, y}, kWideButton}, CallOn<P>(popup, action.action));
     y -= step;
   }
 
@@ -85,7 +91,8 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit, 
   looks.btnMusic = Engine::GameObject::HandleOf(*icons[0]);
   looks.btnSound = Engine::GameObject::HandleOf(*icons[1]);
   looks.imgTap = Engine::GameObject::HandleOf(*icons[2]);
-  SettingPopupUI& settings = frame.root.AddComponent<SettingPopupUI>(std::move(looks), options.sharePicture, options.onQuit);
+  SettingPopupUI& settings = frame.root.AddComponent<SettingPopupUI>(
+      std::move(looks), options.sharePicture, options.onQuit);
   settings._imgCover = Engine::GameObject::HandleOf(frame.cover);
   settings._transformPanel = panel.Handle();
   frame.root.SetActive(false);

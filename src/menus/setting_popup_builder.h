@@ -24,6 +24,7 @@ struct SettingPopupOptions {
 // The settings popup "SettingPopup" under `canvas`, inactive: the music, sound and tap-mode
 // switches ("buttonMusic", "buttonSound", "buttonTap"), "buttonShare", "buttonSupport",
 // "buttonRate", "buttonMainMenu", "buttonQuit" and the close button "buttonCloseSettings".
-SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit, const SettingPopupOptions& options);
+SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
+                                  const SettingPopupOptions& options);
 
 }  // namespace Tundrel

@@ -1,9 +1,10 @@
+#include "engine/platform/desktop_share_service.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/base/log.h"
-#include "engine/platform/desktop_share_service.h"
 #include "engine_base/temp_dir.h"
 
 namespace Engine {
@@ -58,7 +59,8 @@ TEST(DesktopShare, ConfigurationThatCouldOpenSomethingElseIsRefused) {
       R"(["not", "an", "object"])",
       "{",
   };
-  for (const char* text : bad) EXPECT_THROW(ShareConfig::Load(write(text)), std::runtime_error) << text;
+  for (const char* text : bad)
+    EXPECT_THROW(ShareConfig::Load(write(text)), std::runtime_error) << text;
   EXPECT_THROW(ShareConfig::Load(dir / "missing.json"), std::runtime_error);
 }
 

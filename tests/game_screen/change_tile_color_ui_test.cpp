@@ -1,3 +1,5 @@
+#include "game_screen/change_tile_color_ui.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -5,7 +7,6 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "game_screen/change_tile_color_ui.h"
 #include "hud_fixture.h"
 
 namespace Tundrel::Testing {
@@ -57,8 +58,18 @@ TEST_F(ColourPicker, HangsBelowATileInTheUpperHalfAndStandsAboveOneInTheLowerHal
     const char* hidden;
   };
   const Case cases[] = {
-      {{2.5f, 3.0f, 0}, true, 1.0f, 3.0f - ChangeTileColorUI::kGapBelow, "imgChangeUp", "imgChange"},
-      {{-3.5f, -4.0f, 0}, false, 0.0f, -4.0f + ChangeTileColorUI::kGapAbove, "imgChange", "imgChangeUp"},
+      {{2.5f, 3.0f, 0},
+       true,
+       1.0f,
+       3.0f - ChangeTileColorUI::kGapBelow,
+       "imgChangeUp",
+       "imgChange"},
+      {{-3.5f, -4.0f, 0},
+       false,
+       0.0f,
+       -4.0f + ChangeTileColorUI::kGapAbove,
+       "imgChange",
+       "imgChangeUp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);

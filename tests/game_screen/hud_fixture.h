@@ -10,10 +10,10 @@
 #include "core/signals.h"
 #include "engine/base/files.h"
 #include "engine/base/settings.h"
+#include "engine/engine_fixture.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/engine_fixture.h"
 #include "engine_base/temp_dir.h"
 #include "game_screen/game_hud_builder.h"
 #include "game_screen/hud_layout.h"
@@ -59,7 +59,8 @@ class GameHudTest : public HudTest {
  protected:
   GameHudTest() {
     GameHudOptions options;
-    for (const char* cat : {"cat_red_0", "cat_green_0", "cat_blue_0", "cat_yellow_0", "cat_purple_0"}) {
+    for (const char* cat :
+         {"cat_red_0", "cat_green_0", "cat_blue_0", "cat_yellow_0", "cat_purple_0"}) {
       options.colourPictures.push_back(sprites.Get(cat));
     }
     options.onQuit = [this] { ++quits; };

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "game_screen/hud_layout.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,6 @@
 #include "engine/ui/text.h"
 #include "game_screen/change_tile_color_ui.h"
 #include "game_screen/game_hud_builder.h"
-#include "game_screen/hud_layout.h"
 #include "game_screen/powerup_cell_ui.h"
 #include "game_screen/powerup_description_ui.h"
 #include "game_screen/ui_controller.h"
@@ -35,7 +35,8 @@ namespace Tundrel::Testing {
 namespace {
 
 const std::filesystem::path kAssets = TUNDREL_BUILD_ASSETS_DIR;
-const char* const kCats[] = {"cat_red_0", "cat_green_0", "cat_blue_0", "cat_yellow_0", "cat_purple_0"};
+const char* const kCats[] = {"cat_red_0", "cat_green_0", "cat_blue_0", "cat_yellow_0",
+                             "cat_purple_0"};
 
 struct Screen {
   int width, height;
@@ -52,8 +53,8 @@ HudRect CanvasRect(const Engine::GameObject& canvas, const Engine::RectTransform
   float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
   for (float fx : {0.0f, 1.0f}) {
     for (float fy : {0.0f, 1.0f}) {
-      const Engine::Vector3 world =
-          rect.Owner().LocalToWorld({local.x + local.width * fx, local.y + local.height * fy, 0.0f});
+      const Engine::Vector3 world = rect.Owner().LocalToWorld(
+          {local.x + local.width * fx, local.y + local.height * fy, 0.0f});
       const Engine::Vector3 point = canvas.WorldToLocal(world);
       minX = std::min(minX, point.x + size.x * 0.5f);
       maxX = std::max(maxX, point.x + size.x * 0.5f);
@@ -99,22 +100,26 @@ class HudScreen : public ::testing::TestWithParam<Screen> {
     camera.SetBackgroundColor(Engine::Color::Hex(0xdcd6ff));
     const auto& view = cameraObject.AddComponent<GameCore::CameraAutoSize>(&camera);
     Engine::GameObject& background = scene.CreateObject("Background");
-    background.AddComponent<Engine::SpriteRenderer>(app->Sprites().Get("background")).SetSortingOrder(-100);
+    background.AddComponent<Engine::SpriteRenderer>(app->Sprites().Get("background"))
+        .SetSortingOrder(-100);
     background.SetLocalScale(4.0f);
     layout = HudLayout::For(view.Width(), view.Height());
 
     // The board as the board geometry would place it, one cat per cell.
     Engine::GameObject& board = scene.CreateObject("PlayingTiles");
-    const float step = (layout.board.width / HudLayout::kUnitsPerWorld + layout.tilePaddingEachOther) / 10.0f;
+    const float step =
+        (layout.board.width / HudLayout::kUnitsPerWorld + layout.tilePaddingEachOther) / 10.0f;
     const float tile = step - layout.tilePaddingEachOther;
     const float scale = tile / layout.originalTileSize.x;
     for (int c = 0; c < 10; ++c) {
       for (int r = 0; r < 10; ++r) {
         Engine::GameObject& cat = board.AddChild("tile");
-        cat.AddComponent<Engine::SpriteRenderer>(app->Sprites().Get(kCats[(c * 7 + r * 3 + c * r) % 5]));
+        cat.AddComponent<Engine::SpriteRenderer>(
+            app->Sprites().Get(kCats[(c * 7 + r * 3 + c * r) % 5]));
         cat.SetLocalScale(scale);
-        cat.SetPosition({view.Left() + layout.board.x / HudLayout::kUnitsPerWorld + step * c + tile / 2,
-                         view.Bottom() + layout.tileOffsetY + step * r + tile / 2, 0});
+        cat.SetPosition(
+            {view.Left() + layout.board.x / HudLayout::kUnitsPerWorld + step * c + tile / 2,
+             view.Bottom() + layout.tileOffsetY + step * r + tile / 2, 0});
       }
     }
     GameHudOptions options;
@@ -127,7 +132,8 @@ class HudScreen : public ::testing::TestWithParam<Screen> {
     const char* dir = std::getenv("TUNDREL_HUD_SHOTS");
     if (dir == nullptr) return;
     app->RunFrame(1.0f / 60);
-    const std::string shape = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+    const std::string shape =
+        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
     app->SaveScreenshot(std::filesystem::path(dir) / ("hud_" + shape + "_" + state + ".png"));
   }
   // Lets the animations end: played frame by frame for a screenshot, else jumped to their ends.
@@ -164,8 +170,10 @@ TEST_P(HudScreen, EveryVisiblePartIsOnTheScreen) {
     if (object->GetComponent<Engine::Graphic>() == nullptr || object == &Canvas()) continue;
     const HudRect rect = CanvasRect(Canvas(), *object->Rect());
     // Stretched covers fill the screen exactly.
-    EXPECT_TRUE((HudRect{rect.x + 0.5f, rect.y + 0.5f, rect.width - 1, rect.height - 1}.Inside(screen)))
-        << object->Name() << " at " << rect.x << "," << rect.y << " size " << rect.width << "x" << rect.height;
+    EXPECT_TRUE(
+        (HudRect{rect.x + 0.5f, rect.y + 0.5f, rect.width - 1, rect.height - 1}.Inside(screen)))
+        << object->Name() << " at " << rect.x << "," << rect.y << " size " << rect.width << "x"
+        << rect.height;
     ++checked;
   }
   EXPECT_GT(checked, 20);
@@ -173,8 +181,8 @@ TEST_P(HudScreen, EveryVisiblePartIsOnTheScreen) {
 }
 
 TEST_P(HudScreen, PanelsBoardAndPowerupBarDoNotOverlap) {
-  const HudRect parts[] = {RectOf("buttonMenu"), RectOf("panelCoins"), RectOf("panelScore"),
-                           RectOf("textScoreDesc"), layout.board, RectOf("panelPowerups")};
+  const HudRect parts[] = {RectOf("buttonMenu"),    RectOf("panelCoins"), RectOf("panelScore"),
+                           RectOf("textScoreDesc"), layout.board,         RectOf("panelPowerups")};
   const char* names[] = {"menu", "coins", "score panel", "hint", "board", "powerup bar"};
   for (std::size_t i = 0; i < std::size(parts); ++i) {
     for (std::size_t j = i + 1; j < std::size(parts); ++j) {
@@ -198,15 +206,23 @@ TEST_P(HudScreen, TheLongestTextsFitTheirBoxes) {
     const char* text;
   };
   const Sample samples[] = {
-      {"textScore", "1234567"},       {"textStage", "999"},
-      {"textTarget", "1234567"},      {"textHighScore", "1234567"},
+      {"textScore", "1234567"},
+      {"textStage", "999"},
+      {"textTarget", "1234567"},
+      {"textHighScore", "1234567"},
       {"textScoreDesc", "100 Cats 50000 Points"},
-      {"textIntroStage", "STAGE 999"}, {"textIntroTarget", "TARGET SCORE IS 2400000"},
-      {"textBonusScore", "BONUS 2000"}, {"textBonusRemainingTile", "100 CATS REMAINING"},
-      {"imgCombo", "Unbelievable!"},  {"textCoins", "999999"},
-      {"captionTarget", "TARGET"},    {"buttonContinuePriceLabel", "Continue 202"},
-      {"textLoseScore", "1,234,567"}, {"textLoseTarget", "2,400,000"},
-      {"buttonMainMenuLabel", "Main menu"}, {"textLoseOffer", "Play this stage again?"},
+      {"textIntroStage", "STAGE 999"},
+      {"textIntroTarget", "TARGET SCORE IS 2400000"},
+      {"textBonusScore", "BONUS 2000"},
+      {"textBonusRemainingTile", "100 CATS REMAINING"},
+      {"imgCombo", "Unbelievable!"},
+      {"textCoins", "999999"},
+      {"captionTarget", "TARGET"},
+      {"buttonContinuePriceLabel", "Continue 202"},
+      {"textLoseScore", "1,234,567"},
+      {"textLoseTarget", "2,400,000"},
+      {"buttonMainMenuLabel", "Main menu"},
+      {"textLoseOffer", "Play this stage again?"},
   };
   for (const Sample& sample : samples) {
     Engine::GameObject* object = Canvas().FindInHierarchy(sample.name);
@@ -239,7 +255,8 @@ TEST_P(HudScreen, ArmedPowerupPickerAndPopupsLookRight) {
   ui->changeTileColorUI->Show(tileTop, 1, true, nullptr);
   Run(0.5f);
   Shot("armed");
-  EXPECT_TRUE(RectOf("panelColourPicker").Inside({0, 0, Canvas().Rect()->Size().x, Canvas().Rect()->Size().y}));
+  EXPECT_TRUE(RectOf("panelColourPicker")
+                  .Inside({0, 0, Canvas().Rect()->Size().x, Canvas().Rect()->Size().y}));
   ui->changeTileColorUI->Hide();
   ui->powerupDescriptionUI->Hide();
   ui->powerupChangeColor->SetSelected(false);

@@ -1,8 +1,9 @@
+#include "game_screen/powerup_cell_ui.h"
+
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game_screen/powerup_cell_ui.h"
 #include "hud_fixture.h"
 
 namespace Tundrel::Testing {

@@ -19,12 +19,10 @@ class SharedComponents : public HudTest {
 
   Engine::Text& AddText(const char* name) { return kit.Label(canvas, name, "", 40, {}); }
 
-
  public:
   void OnButton(const ButtonPressedSignal& signal) { pressed.push_back(signal.buttonName); }
 
  protected:
-
   Engine::GameObject& canvas;
   std::vector<std::string> pressed;
 };
@@ -33,7 +31,8 @@ TEST_F(SharedComponents, CoinDisplaysShowTheProfileAndChangeOnlyWithTheSignal) {
   profile->coin = 12;
   Engine::Text& a = AddText("a");
   Engine::Text& b = AddText("b");
-  canvas.AddComponent<BankrollUI>(std::vector{Engine::GameObject::HandleOf(a), Engine::GameObject::HandleOf(b)});
+  canvas.AddComponent<BankrollUI>(
+      std::vector{Engine::GameObject::HandleOf(a), Engine::GameObject::HandleOf(b)});
   EXPECT_EQ(a.GetText(), "12");
   profile->coin = 40;
   Frames(3);
@@ -49,7 +48,8 @@ TEST_F(SharedComponents, WithoutAProfileTheDisplaysShowZero) {
   Engine::Text& coins = AddText("coins");
   Engine::Text& stock = AddText("stock");
   canvas.AddComponent<BankrollUI>(std::vector{Engine::GameObject::HandleOf(coins)});
-  canvas.AddComponent<PowerupWidgetUI>(PowerupType::Bomb, std::vector{Engine::GameObject::HandleOf(stock)});
+  canvas.AddComponent<PowerupWidgetUI>(PowerupType::Bomb,
+                                       std::vector{Engine::GameObject::HandleOf(stock)});
   EXPECT_EQ(coins.GetText(), "0");
   EXPECT_EQ(stock.GetText(), "0");
 }
@@ -57,7 +57,8 @@ TEST_F(SharedComponents, WithoutAProfileTheDisplaysShowZero) {
 TEST_F(SharedComponents, APowerupDisplayRefreshesOnAnyItemSignalWithItsOwnStock) {
   profile->powerupQuantities[PowerupType::Rocket] = 2;
   Engine::Text& stock = AddText("stock");
-  canvas.AddComponent<PowerupWidgetUI>(PowerupType::Rocket, std::vector{Engine::GameObject::HandleOf(stock)});
+  canvas.AddComponent<PowerupWidgetUI>(PowerupType::Rocket,
+                                       std::vector{Engine::GameObject::HandleOf(stock)});
   EXPECT_EQ(stock.GetText(), "2");
   profile->powerupQuantities[PowerupType::Rocket] = 7;
   GameCore::SignalHub::Fire(ItemUpdatedSignal(PowerupType::ChangeColor));
@@ -66,7 +67,8 @@ TEST_F(SharedComponents, APowerupDisplayRefreshesOnAnyItemSignalWithItsOwnStock)
 }
 
 TEST_F(SharedComponents, AButtonShrinksToNineTenthsWhilePressedAndClicksWithItsName) {
-  GameCore::SignalHub::Bind(GameCore::Bind(static_cast<SharedComponents*>(this), &SharedComponents::OnButton));
+  GameCore::SignalHub::Bind(
+      GameCore::Bind(static_cast<SharedComponents*>(this), &SharedComponents::OnButton));
   Engine::Button& button = kit.TextButton(canvas, "buttonPlay", "green", "Play", {}, nullptr);
   Engine::GameObject& object = button.Owner();
   button.OnPointerDown({});
@@ -82,7 +84,8 @@ TEST_F(SharedComponents, AButtonShrinksToNineTenthsWhilePressedAndClicksWithItsN
   button.Click();
   Frames(1);
   EXPECT_EQ(pressed, std::vector<std::string>{"buttonPlay"});
-  GameCore::SignalHub::Unbind(GameCore::Bind(static_cast<SharedComponents*>(this), &SharedComponents::OnButton));
+  GameCore::SignalHub::Unbind(
+      GameCore::Bind(static_cast<SharedComponents*>(this), &SharedComponents::OnButton));
 }
 
 TEST_F(SharedComponents, PressFeedbackNeedsAButton) {

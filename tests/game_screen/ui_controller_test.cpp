@@ -9,9 +9,9 @@
 #include "engine/ui/text.h"
 #include "game_screen/hud_layout_follower.h"
 #include "game_screen/powerup_description_ui.h"
+#include "hud_fixture.h"
 #include "menus/base_popup_ui.h"
 #include "menus/setting_popup_ui.h"
-#include "hud_fixture.h"
 
 namespace Tundrel::Testing {
 namespace {
@@ -19,7 +19,6 @@ namespace {
 class Hud : public GameHudTest {
  protected:
   Engine::Image& Cover() { return *ui->imgCover.Get(); }
-
 
  public:
   void OnPause(const PauseGameSignal&) { ++pauses; }
@@ -154,7 +153,8 @@ class StorePopup : public BasePopupUI {
 
 TEST_F(Hud, TheCoinStoreIsMadeAnewUnderTheDisplayAndDrawsAboveThePopups) {
   StorePopup::shows = 0;
-  ui->shopIAPPopupUITemplate = {"ShopIAPPopup", [](Engine::GameObject& object) { object.AddComponent<StorePopup>(); }};
+  ui->shopIAPPopupUITemplate = {
+      "ShopIAPPopup", [](Engine::GameObject& object) { object.AddComponent<StorePopup>(); }};
   ui->ShowShopIAP();
   ui->ShowShopIAP();
   EXPECT_EQ(StorePopup::shows, 2);

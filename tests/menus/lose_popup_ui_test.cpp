@@ -1,24 +1,32 @@
+#include "menus/lose_popup_ui.h"
+
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game_screen/hud_fixture.h"
 #include "menus/lose_popup_builder.h"
-#include "menus/lose_popup_ui.h"
 
 namespace Tundrel::Testing {
 namespace {
 
 class LosePopup : public HudTest {
  protected:
-  LosePopup() : canvas(kit.Canvas(CurrentScene(), "Canvas", 20)), lose(BuildLosePopup(canvas, kit)) {
+  LosePopup()
+      : canvas(kit.Canvas(CurrentScene(), "Canvas", 20)), lose(BuildLosePopup(canvas, kit)) {
     scenes->Register("MainMenu", [](Engine::Scene&) {});
   }
 
   Engine::GameObject& Object(const char* name) { return *CurrentScene().Find(name); }
-  Engine::Button& ButtonNamed(const char* name) { return *Object(name).GetComponent<Engine::Button>(); }
-  std::string TextOf(const char* name) { return Object(name).GetComponent<Engine::Text>()->GetText(); }
-  void Show(int stage) { lose.Show(1234567, 2400000, stage, [this] { ++continues; }); }
+  Engine::Button& ButtonNamed(const char* name) {
+    return *Object(name).GetComponent<Engine::Button>();
+  }
+  std::string TextOf(const char* name) {
+    return Object(name).GetComponent<Engine::Text>()->GetText();
+  }
+  void Show(int stage) {
+    lose.Show(1234567, 2400000, stage, [this] { ++continues; });
+  }
 
   Engine::GameObject& canvas;
   LosePopupUI& lose;
@@ -48,8 +56,11 @@ TEST_F(LosePopup, LaterLossesCostTwoPlusTwoPerStageAndNeedTheCoins) {
     const char* label;
     bool affordable;
   };
-  const Case cases[] = {{1, 4, "Continue 4", true}, {1, 3, "Continue 4", false}, {0, 2, "Continue 2", true},
-                        {10, 100, "Continue 22", true}, {50, 101, "Continue 102", false}};
+  const Case cases[] = {{1, 4, "Continue 4", true},
+                        {1, 3, "Continue 4", false},
+                        {0, 2, "Continue 2", true},
+                        {10, 100, "Continue 22", true},
+                        {50, 101, "Continue 102", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     profile->coin = c.coins;

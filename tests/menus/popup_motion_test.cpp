@@ -11,11 +11,15 @@ namespace {
 
 class PopupMotion : public HudTest {
  protected:
-  PopupMotion() : canvas(kit.Canvas(CurrentScene(), "Canvas", 20)), confirm(BuildNewGameConfirmPopup(canvas, kit)) {}
+  PopupMotion()
+      : canvas(kit.Canvas(CurrentScene(), "Canvas", 20)),
+        confirm(BuildNewGameConfirmPopup(canvas, kit)) {}
 
   Engine::GameObject& Panel() { return *confirm._transformPanel.Get(); }
   Engine::Image& Cover() { return *confirm._imgCover.Get(); }
-  Engine::Button& ButtonNamed(const char* name) { return *CurrentScene().Find(name)->GetComponent<Engine::Button>(); }
+  Engine::Button& ButtonNamed(const char* name) {
+    return *CurrentScene().Find(name)->GetComponent<Engine::Button>();
+  }
 
   Engine::GameObject& canvas;
   NewGameConfirmPopupUI& confirm;

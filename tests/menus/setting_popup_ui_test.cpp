@@ -1,3 +1,5 @@
+#include "menus/setting_popup_ui.h"
+
 #include <fstream>
 
 #include "audio/audio_system_interface.h"
@@ -11,7 +13,6 @@
 #include "engine/ui/image.h"
 #include "game_screen/hud_fixture.h"
 #include "menus/setting_popup_builder.h"
-#include "menus/setting_popup_ui.h"
 
 namespace Tundrel::Testing {
 namespace {
@@ -36,8 +37,8 @@ class FakeShare : public Engine::IShareService {
  public:
   std::string GameName() const override { return "Tundrel"; }
   std::string StoreLink() const override { return "https://example.com/tundrel"; }
-  void ShareNative(const std::string& picturePath, const std::string& message, const std::string& title,
-                   const std::string& targetApp) override {
+  void ShareNative(const std::string& picturePath, const std::string& message,
+                   const std::string& title, const std::string& targetApp) override {
     shares.push_back({picturePath, message});
     EXPECT_TRUE(title.empty());
     EXPECT_TRUE(targetApp.empty());
@@ -66,9 +67,16 @@ class SettingPopup : public HudTest {
     GameCore::Locator<Engine::IShareService>::Set(nullptr);
   }
 
-  void Press(const char* name) { ASSERT_TRUE(CurrentScene().Find(name)->GetComponent<Engine::Button>()->Click()); }
+  void Press(const char* name) {
+    ASSERT_TRUE(CurrentScene().Find(name)->GetComponent<Engine::Button>()->Click());
+  }
   const std::string& IconOf(const char* button) {
-    return CurrentScene().Find(button)->FindChild(std::string(button) + "Icon")->GetComponent<Engine::Image>()->GetSprite()->name;
+    return CurrentScene()
+        .Find(button)
+        ->FindChild(std::string(button) + "Icon")
+        ->GetComponent<Engine::Image>()
+        ->GetSprite()
+        ->name;
   }
   // What a fresh start of the game reads back from the stored settings.
   std::shared_ptr<UserData> Restarted() {
@@ -119,7 +127,8 @@ TEST_F(SettingPopup, ShareCopiesThePictureOnceAndOpensOneSheetPerPress) {
   const std::filesystem::path copied = dataDir / SettingPopupUI::kSharePicture;
   EXPECT_EQ(share->shares[0].first, copied.string());
   EXPECT_EQ(share->shares[0].second,
-            "Join with me and play Tundrel at here https://example.com/tundrel. My high score is 8765 scores");
+            "Join with me and play Tundrel at here https://example.com/tundrel. My high score is "
+            "8765 scores");
   EXPECT_EQ(Engine::Files::ReadAll(copied), "PNG bytes");
   // The copy is reused even once the original is gone.
   std::filesystem::remove(source);
