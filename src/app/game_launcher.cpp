@@ -216,8 +216,10 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   }
   Engine::Application& app = *session.app;
   GameCore::Runner::InitRunner();
-  session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
+  session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}, {}});
   session.kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
+  session.kit->shop = ShopConfig::Load(assets / ShopConfig::kAssetPath,
+                                       [&app](const std::string& name) { return app.Sprites().Get(name); });
   RegisterGameScenes(*session.kit);
   session.ads = std::make_shared<Engine::DesktopAdsService>(
       app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),

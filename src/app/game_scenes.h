@@ -4,6 +4,7 @@
 
 #include "app/tile_pictures.h"
 #include "game_screen/ui_kit.h"
+#include "menus/shop_config.h"
 
 namespace Engine {
 class Application;
@@ -17,6 +18,8 @@ struct SceneKit {
   Engine::Application& app;
   UiKit ui;
   TilePictures tilePictures;
+  // The item shop's pages, read at start so a broken file stops the game before play.
+  ShopConfig shop;
 };
 
 // Registers "MainMenu" and "MainGame" with the application's scene manager; `kit` must outlive
