@@ -208,42 +208,50 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   appOptions.renderer = options.renderer;
   appOptions.cacheDir = CacheDir(options);
   std::string error;
-  Session session;
-  session.app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
-  if (!session.app) {
+  auto session = std::make_unique<Session>();
+  session->app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
+  if (!session->app) {
     Engine::Log::Error(error);
     return kExitFailure;
   }
-  Engine::Application& app = *session.app;
+  Engine::Application& app = *session->app;
   GameCore::Runner::InitRunner();
-  session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}, {}});
-  session.kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
-  session.kit->shop = ShopConfig::Load(assets / ShopConfig::kAssetPath,
-                                       [&app](const std::string& name) { return app.Sprites().Get(name); });
-  RegisterGameScenes(*session.kit);
-  session.ads = std::make_shared<Engine::DesktopAdsService>(
+  session->kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}, {}, {}, {}});
+  session->kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
+  RegisterGameScenes(*session->kit);
+  session->ads = std::make_shared<Engine::DesktopAdsService>(
       app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
-  GameCore::Locator<Engine::IAdsService>::Set(session.ads);
-  session.store = std::make_shared<Engine::DesktopStoreService>(
+  GameCore::Locator<Engine::IAdsService>::Set(session->ads);
+  session->store = std::make_shared<Engine::DesktopStoreService>(
       app.Scenes(), app.Sprites(), Engine::Settings::Stored(),
       Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
-  GameCore::Locator<Engine::IStoreService>::Set(session.store);
+  GameCore::Locator<Engine::IStoreService>::Set(session->store);
   GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
       Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
 
-  session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
-                                session.deferredAudio);
-  if (!session.listener) session.deferredAudio = nullptr;  // an audio system was already set up
+  session->listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
+                                session->deferredAudio);
+  if (!session->listener) session->deferredAudio = nullptr;  // an audio system was already set up
   app.Scenes().LoadSceneNow(firstScene);
-  OnFirstFrame(session, start);
+  OnFirstFrame(*session, start);
   if (commands) {
-    session.runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
-    session.runner->Start();
+    session->runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
+    session->runner->Start();
   }
+#ifdef __EMSCRIPTEN__
+  // The page's frames run the game after this returns; the session lives until the game quits.
+  app.RunInBrowser([kept = std::shared_ptr<Session>(std::move(session))](int exitCode) mutable {
+    if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
+    kept.reset();
+    Engine::Log::Line("The game ended with exit code " + std::to_string(exitCode));
+  });
+  return 0;
+#else
   const int exitCode = app.Run();
-  return session.runner && session.runner->Finished() ? session.runner->ExitCode() : exitCode;
+  return session->runner && session->runner->Finished() ? session->runner->ExitCode() : exitCode;
+#endif
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "app/tile_pictures.h"
 #include "game_screen/ui_kit.h"
+#include "menus/coin_store_config.h"
 #include "menus/shop_config.h"
+#include "menus/spin_config.h"
 
 namespace Engine {
 class Application;
@@ -18,12 +20,16 @@ struct SceneKit {
   Engine::Application& app;
   UiKit ui;
   TilePictures tilePictures;
-  // The item shop's pages, read at start so a broken file stops the game before play.
+  // The lucky spin's segments, the coin store's tuning and the item shop's pages, read by
+  // RegisterGameScenes.
+  SpinConfig spin;
+  CoinStoreConfig coinStore;
   ShopConfig shop;
 };
 
-// Registers "MainMenu" and "MainGame" with the application's scene manager; `kit` must outlive
-// the scenes.
+// Reads the menus' configuration into `kit` and registers "MainMenu" and "MainGame" with the
+// application's scene manager; `kit` must outlive the scenes. Configuration that cannot be used
+// throws std::runtime_error naming the file and the field.
 void RegisterGameScenes(SceneKit& kit);
 
 // Every scene's base: the fitted camera and the background that covers the view.

@@ -5,6 +5,8 @@
 #include "audio/audio_system_interface.h"
 #include "core/locator.h"
 #include "core/mem_cache.h"
+#include "core/screen/camera_auto_size.h"
+#include "engine/anim/frame_loop.h"
 #include "core/signals.h"
 #include "engine/base/log.h"
 #include "game_screen/change_tile_color_ui.h"
@@ -59,6 +61,7 @@ MainGameController::MainGameController(std::shared_ptr<MainGameSharedData> share
 }
 
 MainGameController::~MainGameController() {
+  if (_frameStep != 0) Engine::FrameLoop::Main().Remove(_frameStep);
   if (_bound) {
     GameCore::SignalHub::Unbind<GameCore::TouchBeganSignal>(GameCore::Bind(this, &MainGameController::OnTouchBegan));
     GameCore::SignalHub::Unbind<ItemUpdatedSignal>(GameCore::Bind(this, &MainGameController::OnItemUpdated));
@@ -75,6 +78,30 @@ void MainGameController::Awake() {
   InitGameHub();
   InitEvents();
   InitGame();
+  _frameStep = Engine::FrameLoop::Main().Add(Engine::FramePhase::Update, [this] {
+    const VisualHelper* geometry = _sharedData->visualHelper.Get();
+    const GameCore::CameraAutoSize* view = geometry != nullptr ? geometry->cameraAutoSize.Get() : nullptr;
+    if (view != nullptr && view->Revision() != geometry->FittedRevision()) Relayout();
+  });
+}
+
+void MainGameController::Relayout() {
+  VisualHelper* geometry = _sharedData->visualHelper.Get();
+  if (geometry == nullptr) return;
+  _sharedData->animController.CompleteAll();
+  geometry->Calculate();
+  const MainGameData& match = _gameHub->GameData();
+  for (const Engine::Handle<TileRenderer>& view : _sharedData->tileRenderers) {
+    if (TileRenderer* renderer = view.Get()) renderer->Owner().SetLocalScale(geometry->TileScaleV3());
+  }
+  for (int c = 0; c < MainGameData::kBoardWidth; ++c) {
+    for (int r = 0; r < MainGameData::kBoardHeight; ++r) {
+      const TilePtr& tile = match.tiles[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+      if (TileRenderer* view = tile ? _sharedData->ViewOf(tile->id) : nullptr) {
+        view->Owner().SetPosition(geometry->BoardPos(c, r, 0.0f));
+      }
+    }
+  }
 }
 
 void MainGameController::InitGameHub() {

@@ -34,7 +34,7 @@ TEST(MissingAssets, EachMissingFileIsNamedOnceAndTheGamePlaysOn) {
   RunFolder folder;
   const fs::path assets = AssetsWithGaps(folder);
   const RunResult run = folder.Run(
-      "press buttonPlay\n"
+      "press buttonNewGame\n"
       "wait_idle\n"
       "expect_text textStage Stage 1\n"
       "tap_cell 0 0\n"

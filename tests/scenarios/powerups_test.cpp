@@ -37,7 +37,7 @@ TEST(Powerups, AnArmedRocketClearsTheTouchedColumnAndSpendsOneRocket) {
   EXPECT_EQ(folder.ReadJson("disarmed.json")["selectingPowerup"], "None");
 
   const RunResult fire = folder.Run("press buttonRocket\n"
-                                    "tap_cell 5 11\n"  // above the board: refused, still armed
+                                    "tap 0 6\n"  // above the board: refused, still armed
                                     "dump " + folder.File("missed.json") + "\n"
                                     "tap_cell 5 2\n"
                                     "wait_idle\n"

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 
 namespace Engine {
@@ -321,9 +322,22 @@ SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heig
       bucket = std::min(bucket, static_cast<float>(kMaxTextureSide) / largest);
       const int w = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * bucket)));
       const int h = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * bucket)));
-      if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
+      // Renderings at the size first asked for are the ones a start needs; they are kept on disk.
+      const bool keep = list.empty() && sprite.contentHash != 0 && _cache.Enabled();
+      const std::uint64_t key = keep ? Hash64(&sprite.contentHash, sizeof sprite.contentHash, (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h)) : 0;
+      if (keep) {
+        surface = _cache.Find(key);
+        if (surface != nullptr && (surface->w != w || surface->h != h)) {
+          SDL_FreeSurface(surface);
+          surface = nullptr;
+        }
+      }
+      if (surface == nullptr) {
+        if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
+          surface = IMG_LoadSizedSVG_RW(rw, w, h);
+          SDL_RWclose(rw);
+        }
+        if (keep && surface != nullptr) _cache.Store(key, surface);
       }
       picture->scale = bucket;
     } else {
@@ -542,6 +556,17 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
   entry.text.assign(draw.text);
   entry.style = draw.style;
   entry.lastUsed = _frame;
+  const bool keep = _keepTexts && _cache.Enabled();
+  if (keep) {
+    // A start's texts come from the cache without opening a font.
+    SDL_Surface* fill = _cache.Find(TextKey(draw, false));
+    SDL_Surface* outline = draw.style.outlineWidth > 0 && fill != nullptr ? _cache.Find(TextKey(draw, true)) : nullptr;
+    if (fill != nullptr && (draw.style.outlineWidth == 0 || outline != nullptr)) {
+      SetTextures(entry, fill, outline);
+      return entry.fill != nullptr ? &entry : nullptr;
+    }
+    if (fill != nullptr) SDL_FreeSurface(fill);
+  }
   TTF_Font* font = Font(draw.style.face, draw.style.pixelSize);
   if (font == nullptr) return nullptr;
   ++_textRenderCount;
@@ -568,24 +593,52 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
     }
     SDL_UnlockSurface(fill);
   }
+  SDL_Surface* outline = nullptr;
+  if (draw.style.outlineWidth > 0) {
+    TTF_SetFontOutline(font, draw.style.outlineWidth);
+    outline = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white, wrap);
+    TTF_SetFontOutline(font, 0);
+  }
+  if (keep) {
+    _cache.Store(TextKey(draw, false), fill);
+    if (outline != nullptr) _cache.Store(TextKey(draw, true), outline);
+  }
+  SetTextures(entry, fill, outline);
+  return entry.fill != nullptr ? &entry : nullptr;
+}
+
+void SdlRenderer::SetTextures(TextEntry& entry, SDL_Surface* fill, SDL_Surface* outline) {
   entry.fill = SDL_CreateTextureFromSurface(_renderer, fill);
   entry.fillWidth = fill->w;
   entry.fillHeight = fill->h;
   SDL_FreeSurface(fill);
   if (entry.fill != nullptr) SDL_SetTextureBlendMode(entry.fill, SDL_BLENDMODE_BLEND);
-
-  if (draw.style.outlineWidth > 0) {
-    TTF_SetFontOutline(font, draw.style.outlineWidth);
-    if (SDL_Surface* outline = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white, wrap)) {
-      entry.outline = SDL_CreateTextureFromSurface(_renderer, outline);
-      entry.outlineWidth = outline->w;
-      entry.outlineHeight = outline->h;
-      SDL_FreeSurface(outline);
-      if (entry.outline != nullptr) SDL_SetTextureBlendMode(entry.outline, SDL_BLENDMODE_BLEND);
-    }
-    TTF_SetFontOutline(font, 0);
+  if (outline != nullptr) {
+    entry.outline = SDL_CreateTextureFromSurface(_renderer, outline);
+    entry.outlineWidth = outline->w;
+    entry.outlineHeight = outline->h;
+    SDL_FreeSurface(outline);
+    if (entry.outline != nullptr) SDL_SetTextureBlendMode(entry.outline, SDL_BLENDMODE_BLEND);
   }
-  return entry.fill != nullptr ? &entry : nullptr;
+}
+
+std::uint64_t SdlRenderer::TextKey(const TextDraw& draw, bool outline) {
+  const int face = draw.style.face == FontFace::Bold ? 0 : 1;
+  if (_fontHash[face] == 0) {
+    const auto bytes = Files::ReadAll(_fontsDir / (face == 0 ? "Quicksand-Bold.ttf" : "Quicksand-Medium.ttf"));
+    _fontHash[face] = bytes ? Hash64(*bytes, 1) : 1;
+  }
+  // Everything of the style that changes the pixels; colours apart from the gradient are tints.
+  const TextStyle& style = draw.style;
+  const std::int64_t numbers[] = {face,
+                                  style.pixelSize,
+                                  static_cast<int>(style.horizontal),
+                                  style.wrapWidth,
+                                  outline ? style.outlineWidth : -1,
+                                  style.gradient ? 1 : 0,
+                                  style.gradient ? Channel(style.gradientTop.r) << 16 | Channel(style.gradientTop.g) << 8 | Channel(style.gradientTop.b) : 0,
+                                  style.gradient ? Channel(style.gradientBottom.r) << 16 | Channel(style.gradientBottom.g) << 8 | Channel(style.gradientBottom.b) : 0};
+  return Hash64(draw.text, Hash64(numbers, sizeof numbers, _fontHash[face]));
 }
 
 SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry* entry) const {
