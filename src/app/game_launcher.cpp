@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/background_pause.h"
 #include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/script.h"
@@ -137,6 +138,7 @@ struct Session {
   Engine::DeferredAudioDevice* deferredAudio = nullptr;
   Engine::CallbackId audioPoll = 0;
   std::shared_ptr<Engine::DesktopStoreService> store;
+  BackgroundPause background;
 
   Session() = default;
   Session(const Session&) = delete;
@@ -234,6 +236,11 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
                                 session.deferredAudio);
   if (!session.listener) session.deferredAudio = nullptr;  // an audio system was already set up
+  app.SetOnBackground([&session](bool away) {
+    auto* system = dynamic_cast<AudioSystem*>(GameCore::Locator<IAudioSystem>::Instance().get());
+    Engine::MusicSource* music = system != nullptr ? &system->Device().Music() : nullptr;
+    away ? session.background.Enter(music) : session.background.Leave(music);
+  });
   app.Scenes().LoadSceneNow(firstScene);
   OnFirstFrame(session, start);
   if (commands) {

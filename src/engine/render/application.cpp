@@ -165,6 +165,13 @@ void Application::Draw() {
 }
 
 void Application::HandleEvent(const SDL_Event& event) {
+  if (const auto change = _background.Handle(event); change != BackgroundState::Change::None) {
+    // A phone may drop what was on screen while the app was away.
+    if (change == BackgroundState::Change::Resumed) _updater.Invalidate();
+    Log::Line(change == BackgroundState::Change::Paused ? "In the background: the game holds"
+                                                        : "Back from the background: the game goes on");
+    if (_onBackground) _onBackground(change == BackgroundState::Change::Paused);
+  }
   switch (event.type) {
     case SDL_QUIT:
       _quit = true;
@@ -194,7 +201,7 @@ void Application::PollEvents(bool wait, int timeoutMs) {
 
 void Application::RunFrame(float dt) {
   if (_window != nullptr) PollEvents(false, 0);
-  _loop.Step(dt);
+  if (!_background.Paused()) _loop.Step(dt);
 }
 
 int Application::Run() {
@@ -208,6 +215,12 @@ int Application::Run() {
   std::uint64_t structure = _scenes.StructureVersion();
   bool stepAgain = true;  // the first frame, and one after a scene load or destroys at a frame's end
   while (!_quit) {
+    if (_background.Paused()) {
+      // Nothing runs until the game is back; the time away does not count as game time.
+      PollEvents(true, -1);
+      last = Steady::now();
+      continue;
+    }
     bool sleptForEvent = false;
     if (!stepAgain && _loop.Idle() && !_input.HasPending()) {
       // Nothing moves: sleep until an event, or until the next timed routine (in short naps so the

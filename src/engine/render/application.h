@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/background_state.h"
 #include "engine/input/input.h"
 #include "engine/input/ui_events.h"
 #include "engine/render/draw_list.h"
@@ -37,6 +38,9 @@ struct ApplicationOptions {
 // SDL_WaitEventTimeout until the next event or routine; headless it steps the fixed 1/60 s clock
 // as fast as the machine allows. Frames are drawn only where the screen changes (ScreenUpdater).
 // The window stays hidden until its first frame is drawn, so it never shows an empty one.
+// In the background (minimised, hidden, unfocused, or the phone's app sent away) no frame runs,
+// so the game clock, the tweens and the routines hold, and the window loop waits for events
+// without using the processor; SetOnBackground hears the game leave and come back.
 // Create fails cleanly (null, with `error` = "No display available: <reason>") when a window cannot
 // be opened, so the caller prints one line and exits non-zero.
 class Application {
@@ -55,7 +59,7 @@ class Application {
   bool Headless() const { return _options.headless; }
 
   // Runs one frame: polls events (window), steps the loop (input, update, tweens, late update,
-  // draw, end of frame) with dt.
+  // draw, end of frame) with dt; in the background the loop does not step.
   void RunFrame(float dt);
   // Runs frames until Quit; returns the process exit code (0).
   int Run();
@@ -66,6 +70,9 @@ class Application {
   // Called once, right after the first frame is on screen (headless: after it is drawn).
   void SetOnFirstFrame(std::function<void()> callback) { _onFirstFrame = std::move(callback); }
   const ScreenUpdater& Updater() const { return _updater; }
+  // Called with true when the game goes to the background and with false when it is back.
+  void SetOnBackground(std::function<void(bool inBackground)> callback) { _onBackground = std::move(callback); }
+  bool InBackground() const { return _background.Paused(); }
 
  private:
   Application(const ApplicationOptions& options, FrameLoop& loop, SDL_Window* window, std::unique_ptr<Renderer> renderer);
@@ -85,6 +92,8 @@ class Application {
   DrawList _drawList;
   ScreenUpdater _updater;
   std::function<void()> _onFirstFrame;
+  BackgroundState _background;
+  std::function<void(bool)> _onBackground;
   bool _shown = false;  // the window is mapped (headless: the first frame was drawn)
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;
