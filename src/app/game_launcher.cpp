@@ -209,6 +209,8 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   appOptions.assetsDir = assets;
   appOptions.renderer = options.renderer;
   appOptions.cacheDir = CacheDir(options);
+  appOptions.rememberPlacement = !options.headless;
+  appOptions.sizeFromOptions = options.sizeGiven;
   std::string error;
   Session session;
   session.app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);

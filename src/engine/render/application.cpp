@@ -11,7 +11,9 @@
 #include "engine/anim/frame_clock.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/window_placement.h"
 
 namespace Engine {
 
@@ -81,8 +83,18 @@ std::unique_ptr<Application> Application::Create(const ApplicationOptions& optio
   }
   const RendererDecision decision = ChooseRenderer(options.renderer, options.cacheDir);
   const Uint32 glFlag = decision.kind == RendererKind::Accelerated ? SDL_WINDOW_OPENGL : 0;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                        options.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | glFlag);
+  WindowPlacement place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), options.width,
+                        options.height};
+  if (const auto stored = options.rememberPlacement ? LoadWindowPlacement(Settings::Stored()) : std::nullopt) {
+    place = *stored;
+    if (options.sizeFromOptions) {
+      place.width = options.width;
+      place.height = options.height;
+    }
+    place = FitToDisplays(place, UsableDisplayAreas());
+  }
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
+                                        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | glFlag);
   if (window == nullptr) {
     error = std::string("No display available: ") + SDL_GetError();
     QuitSdl();
@@ -130,6 +142,7 @@ Application::~Application() {
   _loop.Remove(_drawCallback);
   if (_window != nullptr) _loop.SetWakeHandler(nullptr);
   _renderer.reset();
+  if (_window != nullptr && _options.rememberPlacement) RememberWindowPlacement(_window, Settings::Stored());
   if (_window != nullptr) SDL_DestroyWindow(_window);
   QuitSdl();
 }

@@ -28,6 +28,11 @@ struct ApplicationOptions {
   std::string title = "Tundrel";
   bool vsync = true;
   std::filesystem::path assetsDir;  // sprites/ and fonts/ are read from here
+  // A window opens where the last run left it (kept in the stored settings, moved onto a display
+  // that is there now) and its place is stored when it closes. With sizeFromOptions the size
+  // above wins over the stored one and only the position is restored.
+  bool rememberPlacement = false;
+  bool sizeFromOptions = false;
   RendererKind renderer = RendererKind::Automatic;  // for a window; headless always draws in software
   std::filesystem::path cacheDir;   // per-user cache: the renderer choice; empty keeps nothing
 };
