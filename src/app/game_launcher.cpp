@@ -19,6 +19,7 @@
 #include "app/script_runner.h"
 #include "audio/audio_setup.h"
 #include "core/locator.h"
+#include "core/mem_cache.h"
 #include "core/runner.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/audio/audio_device.h"
@@ -212,45 +213,57 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   appOptions.rememberPlacement = !options.headless;
   appOptions.sizeFromOptions = options.sizeGiven;
   std::string error;
-  Session session;
-  session.app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
-  if (!session.app) {
+  auto session = std::make_unique<Session>();
+  session->app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
+  if (!session->app) {
     Engine::Log::Error(error);
     return kExitFailure;
   }
-  Engine::Application& app = *session.app;
+  Engine::Application& app = *session->app;
   GameCore::Runner::InitRunner();
-  session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
-  session.kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
-  RegisterGameScenes(*session.kit);
-  session.ads = std::make_shared<Engine::DesktopAdsService>(
+  session->kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), LoadBoardAssets(app.Sprites()), {}, {}});
+  RegisterGameScenes(*session->kit);
+  session->ads = std::make_shared<Engine::DesktopAdsService>(
       app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
-  GameCore::Locator<Engine::IAdsService>::Set(session.ads);
-  session.store = std::make_shared<Engine::DesktopStoreService>(
+  GameCore::Locator<Engine::IAdsService>::Set(session->ads);
+  session->store = std::make_shared<Engine::DesktopStoreService>(
       app.Scenes(), app.Sprites(), Engine::Settings::Stored(),
       Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
-  GameCore::Locator<Engine::IStoreService>::Set(session.store);
+  GameCore::Locator<Engine::IStoreService>::Set(session->store);
   GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
       Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
 
-  session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
-                                session.deferredAudio);
-  if (!session.listener) session.deferredAudio = nullptr;  // an audio system was already set up
-  app.SetOnBackground([&session](bool away) {
+  session->listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
+                                session->deferredAudio);
+  if (!session->listener) session->deferredAudio = nullptr;  // an audio system was already set up
+  // The session owns the application and so outlives this callback.
+  app.SetOnBackground([kept = session.get()](bool away) {
     auto* system = dynamic_cast<AudioSystem*>(GameCore::Locator<IAudioSystem>::Instance().get());
     Engine::MusicSource* music = system != nullptr ? &system->Device().Music() : nullptr;
-    away ? session.background.Enter(music) : session.background.Leave(music);
+    away ? kept->background.Enter(music) : kept->background.Leave(music);
   });
+  // Opened straight on the game screen, the saved match goes on when there is one.
+  if (firstScene == "MainGame") GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
   app.Scenes().LoadSceneNow(firstScene);
-  OnFirstFrame(session, start);
+  OnFirstFrame(*session, start);
   if (commands) {
-    session.runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
-    session.runner->Start();
+    session->runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
+    session->runner->Start();
   }
+#ifdef __EMSCRIPTEN__
+  // The page's frames run the game after this returns; the session lives until the game quits.
+  app.RunInBrowser([kept = std::shared_ptr<Session>(std::move(session))](int exitCode) mutable {
+    if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
+    kept.reset();
+    std::cout << "The game ended with exit code " << exitCode << std::endl;
+  });
+  return 0;
+#else
   const int exitCode = app.Run();
-  return session.runner && session.runner->Finished() ? session.runner->ExitCode() : exitCode;
+  return session->runner && session->runner->Finished() ? session->runner->ExitCode() : exitCode;
+#endif
 }
 
 }  // namespace

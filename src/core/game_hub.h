@@ -80,9 +80,10 @@ class GameHub final : public IGameHub, public IDataSource {
 
   void AddEvent(std::shared_ptr<IGameEvent> eventData) override {
     if (eventData == nullptr) throw std::logic_error(HubErrors::kEventIsNull);
-    const auto found = _eventHandlers.find(std::type_index(typeid(*eventData)));
+    const IGameEvent& event = *eventData;
+    const auto found = _eventHandlers.find(std::type_index(typeid(event)));
     if (found == _eventHandlers.end()) {
-      if (_enableLog) HubLog::EventHandlerMissing(*eventData);
+      if (_enableLog) HubLog::EventHandlerMissing(event);
       return;
     }
     found->second->Handle(*eventData);

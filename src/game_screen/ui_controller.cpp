@@ -13,7 +13,11 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "menus/base_popup_ui.h"
+#include "menus/level_up_choose_reward_popup_ui.h"
+#include "menus/level_up_reward_popup_ui.h"
 #include "menus/setting_popup_ui.h"
+#include "menus/shop_popup_ui.h"
+#include "menus/stage_reward_popup_ui.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -21,6 +25,7 @@ namespace Tundrel {
 namespace {
 
 constexpr float kCoverOpacity = 0.5f;
+constexpr float kShopCoverTime = 0.5f;
 
 Engine::TweenManager& Tweens() { return Engine::FrameLoop::Main().Tweens(); }
 
@@ -52,16 +57,26 @@ void UIController::OnMainMenuPressed() {
 
 void UIController::OnLevelupRewardPressed() {
   StopAndHide(buttonRandomGift);
-  if (!levelUpChooseRewardPopupUI) {
+  LevelUpChooseRewardPopupUI* choose = levelUpChooseRewardPopupUI.Get();
+  if (choose == nullptr) {
     Engine::Log::Warning("The level-up reward popup is not built; the gift button should not have been shown");
+    return;
   }
+  const Engine::Handle<UIController> self = Engine::GameObject::HandleOf(*this);
+  choose->Show([self] {
+    const UIController* hud = self.Get();
+    if (LevelUpRewardPopupUI* reward = hud != nullptr ? hud->levelUpRewardPopupUI.Get() : nullptr) reward->Show();
+  });
 }
 
 void UIController::OnChestRewardPressed() {
   StopAndHide(buttonStageReward);
-  if (!stageRewardPopupUI) {
+  StageRewardPopupUI* chest = stageRewardPopupUI.Get();
+  if (chest == nullptr) {
     Engine::Log::Warning("The stage reward popup is not built; the chest button should not have been shown");
+    return;
   }
+  chest->Show();
 }
 
 PowerupCellUI* UIController::GetPowerupCellUI(PowerupType type) const {
@@ -76,9 +91,21 @@ PowerupCellUI* UIController::GetPowerupCellUI(PowerupType type) const {
 }
 
 void UIController::OpenShopUI(PowerupType type) {
-  if (!shopPopupUI) {
+  ShopPopupUI* shop = shopPopupUI.Get();
+  if (shop == nullptr) {
     Engine::Log::Warning("The item shop is not built; there is no shop for " + std::string(PowerupTypeName(type)));
+    return;
   }
+  ShowCover(kShopCoverTime);
+  const Engine::Handle<UIController> self = Engine::GameObject::HandleOf(*this);
+  shop->Show(
+      type,
+      [self] {
+        if (UIController* hud = self.Get()) hud->HideCover(kShopCoverTime);
+      },
+      [self] {
+        if (UIController* hud = self.Get()) hud->ShowShopIAP();
+      });
 }
 
 void UIController::ShowCover(float time) {

@@ -100,23 +100,21 @@ void LevelUpRewardPopupUI::OnReceiveReward() {
 void LevelUpRewardPopupUI::OnReceiveX2Reward() {
   Engine::IAdsService* ads = Ads();
   if (_paid || !IsShown() || ads == nullptr || !ads->IsRewardedVideoReady()) return;
-  // One listener per opening: pressing again for another video keeps the one already waiting.
-  if (_adsListener == 0) {
-    const Engine::Handle<LevelUpRewardPopupUI> self = Engine::GameObject::HandleOf(*this);
-    _adsListener = ads->AddRewardedVideoCompletedListener(
-        Life(), [self](const std::string& network, const std::string& name, double value) {
-          if (LevelUpRewardPopupUI* popup = self.Get()) popup->OnRewardedAdsCompleted(network, name, value);
-        });
-  }
+  // One listener per video asked for: the service removes those of skipped videos, and the first
+  // result that pays ends the others.
+  const Engine::Handle<LevelUpRewardPopupUI> self = Engine::GameObject::HandleOf(*this);
+  _adsListeners.push_back(ads->AddRewardedVideoCompletedListener(
+      Life(), [self](const std::string& network, const std::string& name, double value) {
+        if (LevelUpRewardPopupUI* popup = self.Get()) popup->OnRewardedAdsCompleted(network, name, value);
+      }));
   ads->ShowRewardedVideo();
 }
 
 void LevelUpRewardPopupUI::OnRewardedAdsCompleted(const std::string&, const std::string&, double) {
-  // The service has removed the listener that called; a result for an opening already paid is
-  // ignored.
-  _adsListener = 0;
+  // A result for an opening already paid is ignored.
   if (_paid) return;
   _paid = true;
+  StopListening();
   SetButtons(false);
   UserData& profile = *GameCore::Locator<UserData>::Instance();
   const LevelConfig& config = Config();
@@ -189,9 +187,11 @@ void LevelUpRewardPopupUI::SetButtons(bool interactable) {
 }
 
 void LevelUpRewardPopupUI::StopListening() {
-  if (_adsListener == 0) return;
-  if (Engine::IAdsService* ads = Ads()) ads->RemoveRewardedVideoCompletedListener(_adsListener);
-  _adsListener = 0;
+  Engine::IAdsService* ads = Ads();
+  for (const Engine::IAdsService::ListenerId id : _adsListeners) {
+    if (ads != nullptr) ads->RemoveRewardedVideoCompletedListener(id);
+  }
+  _adsListeners.clear();
 }
 
 LevelUpRewardPopupUI& BuildLevelUpRewardPopup(Engine::GameObject& canvas, const UiKit& kit) {
@@ -210,7 +210,7 @@ LevelUpRewardPopupUI& BuildLevelUpRewardPopup(Engine::GameObject& canvas, const 
   gift.SetCatchesTouches(false);
   Engine::Image& coin = kit.Picture(panel, "imgRewardCoin", "coin", {centre, centre, {60, 250}, {130, 130}});
   coin.SetCatchesTouches(false);
-  Engine::Text& top = kit.Label(panel, "textTopCoins", "0", 120, {centre, centre, {230, 250}, {260, 160}}, gold,
+  Engine::Text& top = kit.Label(panel, "textTopCoins", "0", 120, {centre, centre, {270, 250}, {260, 160}}, gold,
                                 Engine::HorizontalAlign::Left);
   top.SetOutline(Engine::Color::Hex(0x7a4a10, 0.8f), 5.0f);
   popup._textTopCoins = {Engine::GameObject::HandleOf(top)};
@@ -251,7 +251,7 @@ LevelUpRewardPopupUI& BuildLevelUpRewardPopup(Engine::GameObject& canvas, const 
     Engine::GameObject& object = face.button.Owner();
     Engine::Image& icon = kit.Picture(object, object.Name() + "Coin", "coin", {centre, centre, {-70, 12}, {84, 84}});
     icon.SetCatchesTouches(false);
-    Engine::Text& amount = kit.Label(object, object.Name() + "Coins", "0", 78, {centre, centre, {60, 18}, {170, 100}},
+    Engine::Text& amount = kit.Label(object, object.Name() + "Coins", "0", 78, {centre, centre, {85, 18}, {170, 100}},
                                      UiKit::kPaper, Engine::HorizontalAlign::Left);
     amount.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.6f), 3.0f);
     kit.Label(object, object.Name() + "Caption", face.caption, 44, {centre, centre, {0, -150}, {380, 60}});

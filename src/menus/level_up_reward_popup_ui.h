@@ -64,7 +64,7 @@ class LevelUpRewardPopupUI : public Engine::Component {
   void FlyCoins(const Engine::Image* source, float scale);
 
   Engine::SequencePtr _sequence;
-  Engine::IAdsService::ListenerId _adsListener = 0;
+  std::vector<Engine::IAdsService::ListenerId> _adsListeners;
   // Set once the coins of this opening have been paid.
   bool _paid = false;
 };

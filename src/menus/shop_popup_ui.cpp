@@ -175,7 +175,7 @@ ShopPopupUI& BuildShopPopup(Engine::GameObject& canvas, const UiKit& kit, const 
     tag.SetCatchesTouches(false);
     Engine::Image& coin = kit.Picture(tag.Owner(), name + "Coin", "coin", {centre, centre, {-80, 6}, {80, 80}});
     coin.SetCatchesTouches(false);
-    Engine::Text& price = kit.Label(tag.Owner(), name + "Price", "", 64, {centre, centre, {30, 10}, {160, 90}},
+    Engine::Text& price = kit.Label(tag.Owner(), name + "Price", "", 64, {centre, centre, {50, 10}, {160, 90}},
                                     UiKit::kPaper, Engine::HorizontalAlign::Left);
     price.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.6f), 3.0f);
     row._textPrices = {Engine::GameObject::HandleOf(price)};

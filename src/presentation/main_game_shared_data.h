@@ -66,7 +66,7 @@ class MainGameSharedData final : public GameCore::IControllerData {
   Engine::Handle<VisualHelper> visualHelper;
   Engine::Handle<UIController> uiController;
   // The same object the level configuration's service slot publishes while the screen is open.
-  std::shared_ptr<const LevelConfig> levelConfig;
+  std::shared_ptr<LevelConfig> levelConfig;
   // Read-only configuration, shared with whoever loaded it.
   std::shared_ptr<const TileRendererConfig> tileRendererConfig;
   Engine::ObjectTemplate tileRendererTemplate;

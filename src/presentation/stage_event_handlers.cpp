@@ -14,7 +14,11 @@
 #include "game_screen/ui_controller.h"
 #include "presentation/tile_effects.h"
 #include "presentation/tile_renderer.h"
+#include "core/locator.h"
+#include "menus/lose_popup_ui.h"
+#include "profile/user_data.h"
 #include "rules/level_config.h"
+#include "rules/stage_rules.h"
 
 namespace Tundrel {
 
@@ -184,6 +188,43 @@ void CalculateBonusScoreEventHandler::Handle(CalculateBonusScoreEvent& eventData
   });
   seq->AppendCallback([&data] { data.lockTouch = false; });
   data.Enqueue(std::move(seq));
+}
+
+void EndGameEventHandler::Handle(EndGameEvent& eventData) {
+  MainGameSharedData& data = Shared();
+  const MainGameData& match = Match();
+  const int score = eventData.score;
+  const int target = eventData.target;
+  Engine::SequencePtr seq = data.MakeSequence();
+  seq->AppendInterval(1.0);
+  seq->AppendCallback([this, &data, score, target] {
+    GameCore::SignalHub::Fire(GameOverSignal{});
+    UIController* ui = data.uiController.Get();
+    if (ui == nullptr) return;
+    ui->ShowCover(0.5f);
+    const MainGameData* current = data.MainGameData();
+    if (LosePopupUI* popup = ui->losePopupUI.Get()) {
+      popup->Show(score, target, current != nullptr ? current->stage : 0, [this] { Continue(); });
+    }
+  });
+  data.Enqueue(std::move(seq));
+
+  if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
+    if (profile->highscore < match.score) {
+      profile->highscore = match.score;
+      GameCore::SignalHub::Fire(HighScoreUpdatedSignal{});
+    }
+    profile->Save();
+  }
+}
+
+void EndGameEventHandler::Continue() {
+  MainGameSharedData& data = Shared();
+  if (UIController* ui = data.uiController.Get()) ui->HideCover(0.25f);
+  MainGameData& match = Match();
+  match.score = match.lastScore;
+  Hub().Process(std::make_shared<NewStateCommand>(false));
+  Hub().AddEvent(std::make_shared<UpdateScoreEvent>(match.lastScore, match.lastScore, false));
 }
 
 }  // namespace Tundrel

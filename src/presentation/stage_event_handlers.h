@@ -27,4 +27,15 @@ class CalculateBonusScoreEventHandler final : public BoardEventHandler<Calculate
   void Handle(CalculateBonusScoreEvent& eventData) override;
 };
 
+// The end of a lost match: the best score is kept at once; after a second the cover dims the board
+// and the lose popup opens. Continuing restores the stage's start score and replays the stage.
+class EndGameEventHandler final : public BoardEventHandler<EndGameEvent> {
+ public:
+  // The continue step the lose popup runs when the player continues.
+  void Continue();
+
+ protected:
+  void Handle(EndGameEvent& eventData) override;
+};
+
 }  // namespace Tundrel

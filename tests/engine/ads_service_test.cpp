@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,37 +10,12 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine_fixture.h"
+#include "posted_actions.h"
 
 namespace Engine {
 namespace {
 
 const std::filesystem::path kAssets = TUNDREL_BUILD_ASSETS_DIR;
-
-// The main-thread hand-over as the tests see it: actions posted from the service's worker thread
-// wait here until the test runs them, so a result can be made to arrive late or twice.
-class PostedActions {
- public:
-  DesktopAdsService::Post Poster() {
-    return [this](std::function<void()> action) {
-      std::lock_guard lock(_mutex);
-      _actions.push_back(std::move(action));
-      _arrived.notify_all();
-    };
-  }
-  // Waits (a real second at most) for `count` actions and takes them.
-  std::vector<std::function<void()>> Take(std::size_t count) {
-    std::unique_lock lock(_mutex);
-    _arrived.wait_for(lock, std::chrono::seconds(1), [&] { return _actions.size() >= count; });
-    std::vector<std::function<void()>> taken = std::move(_actions);
-    _actions.clear();
-    return taken;
-  }
-
- private:
-  std::mutex _mutex;
-  std::condition_variable _arrived;
-  std::vector<std::function<void()>> _actions;
-};
 
 // An owner for listeners that can die in the middle of a test.
 struct Owner {
@@ -66,11 +39,9 @@ class AdsTest : public Testing::EngineTest {
                                                  [&paid](const std::string&, const std::string&, double) { ++paid; });
   }
   // Runs the results handed over for the videos closed so far.
-  void Deliver(std::size_t count = 1) {
-    for (auto& action : posted.Take(count)) action();
-  }
+  void Deliver() { posted.RunArrived(); }
 
-  PostedActions posted;
+  Testing::PostedActions posted;
   SpriteLibrary sprites;
   DesktopAdsService ads;
   Owner popup;

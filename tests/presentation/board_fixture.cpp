@@ -1,5 +1,7 @@
 #include "board_fixture.h"
 
+#include "test_hud.h"
+
 #include <cmath>
 
 #include "core/locator.h"
@@ -26,10 +28,6 @@ namespace {
 
 const std::filesystem::path kAssets = TUNDREL_SOURCE_ASSETS_DIR;
 
-Engine::Handle<Engine::Text> Label(const UiKit& kit, Engine::GameObject& canvas, const char* name, float y) {
-  return Engine::GameObject::HandleOf(kit.Label(canvas, name, "", 60.0f, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, y}, {900.0f, 100.0f}}));
-}
-
 }  // namespace
 
 BoardTest::BoardTest()
@@ -50,28 +48,7 @@ BoardTest::BoardTest()
   auto& camera = cameraObject.AddComponent<Engine::Camera>();
   auto& fitter = cameraObject.AddComponent<GameCore::CameraAutoSize>(&camera);
 
-  Engine::GameObject& canvas = kit.Canvas(scene, "HUD");
-  ui = &canvas.AddComponent<UIController>();
-  ui->textScore = Label(kit, canvas, "textScore", 800);
-  ui->textScoreUnder = Label(kit, canvas, "textScoreUnder", 795);
-  ui->textStage = Label(kit, canvas, "textStage", 880);
-  ui->textTarget = Label(kit, canvas, "textTarget", 880);
-  ui->textScoreDesc = Label(kit, canvas, "textScoreDesc", 600);
-  ui->textIntroStage = Label(kit, canvas, "textIntroStage", 100);
-  ui->textIntroTarget = Label(kit, canvas, "textIntroTarget", -20);
-  ui->textBonusScore = Label(kit, canvas, "textBonusScore", 0);
-  ui->textBonusRemainingTile = Label(kit, canvas, "textBonusRemainingTile", 120);
-  ui->imgCover = Engine::GameObject::HandleOf(kit.Picture(canvas, "imgCover", "dim_cover", Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920}}));
-  ui->imgCover->Owner().SetActive(false);
-  ui->imgHand = Engine::GameObject::HandleOf(kit.Picture(canvas, "imgHand", "hand_pointer", Place{}));
-  ui->imgHand->Owner().SetActive(false);
-  ui->imgStageClear = Engine::GameObject::HandleOf(kit.Picture(canvas, "imgStageClear", "stage_clear_badge", Place{}));
-  ui->imgStageClear->Owner().SetActive(false);
-  ui->stageClearPoint = kit.Group(canvas, "stageClearPoint", Place{{1.0f, 1.0f}, {0.5f, 0.5f}, {-150, -300}, {10, 10}}).Handle();
-  Engine::GameObject& combo = kit.Group(canvas, "rootCombo", Place{});
-  ui->rootCombo = Engine::GameObject::HandleOf(combo.AddComponent<Engine::CanvasGroup>());
-  ui->imgCombo = Label(kit, combo, "imgCombo", 0);
-  combo.SetActive(false);
+  ui = &BuildTestHud(scene, kit);
 
   data = std::make_shared<MainGameSharedData>();
   Engine::GameObject& board = scene.CreateObject("Board");

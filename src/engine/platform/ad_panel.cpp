@@ -53,7 +53,6 @@ Text& Label(GameObject& parent, std::string name, std::string text, float size, 
 AdPanel& AdPanel::Open(SceneManager& scenes, SpriteLibrary& sprites, Kind kind, float seconds, Closed onClosed) {
   GameObject& root = scenes.Persistent().CreateObject(kObjectName);
   root.AddComponent<Canvas>().SetSortingOrder(kSortingOrder);
-  root.Rect()->Stretch();
 
   // The shade covers any screen shape: it is far larger than the canvas.
   Place(root, "adShade", {0.5f, 0.5f}, {0.0f, 0.0f}, {6000.0f, 6000.0f}).AddComponent<Image>().SetColor(kShade);
@@ -66,9 +65,9 @@ AdPanel& AdPanel::Open(SceneManager& scenes, SpriteLibrary& sprites, Kind kind, 
   DoScale(coin.Owner(), 1.12f, 0.6f)->SetLoops(kEndlessLoops, LoopType::Yoyo)->SetEase(Ease::InOutQuad);
   Text& status = Label(cardObject, "adStatus", "", 54.0f, {0.0f, -220.0f}, kInk);
 
-  Picture(cardObject, "adTrack", sprites.Get("progress_track"), {0.5f, 0.5f}, {0.0f, -360.0f}, {700.0f, 56.0f});
+  Picture(cardObject, "adTrack", sprites.Get("progress_track"), {0.5f, 0.5f}, {0.0f, -360.0f}, {700.0f, 48.0f});
   Image& bar = Picture(cardObject, "adBar", sprites.Get("progress_fill"), {0.5f, 0.5f}, {0.0f, -360.0f},
-                       {700.0f, 56.0f});
+                       {700.0f, 48.0f});
   bar.SetType(Image::Type::Filled);
   bar.SetFillMethod(FillMethod::Horizontal);
 

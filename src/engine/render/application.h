@@ -34,7 +34,7 @@ struct ApplicationOptions {
   bool rememberPlacement = false;
   bool sizeFromOptions = false;
   RendererKind renderer = RendererKind::Automatic;  // for a window; headless always draws in software
-  std::filesystem::path cacheDir;   // per-user cache: the renderer choice; empty keeps nothing
+  std::filesystem::path cacheDir;   // per-user cache: pictures, the renderer choice; empty keeps nothing
 };
 
 // The application shell: SDL set-up, the window (or the off-screen surface), the renderer, the
@@ -68,6 +68,14 @@ class Application {
   void RunFrame(float dt);
   // Runs frames until Quit; returns the process exit code (0).
   int Run();
+#ifdef __EMSCRIPTEN__
+  // In the browser the page's animation frames run the game, one frame each, resting like the
+  // desktop loop when nothing moves. RunInBrowser returns at once and the frames go on after it,
+  // so the application and all its frames touch must outlive the call. When the game quits (0)
+  // or a frame throws (1, logged), the frames stop and `onQuit` runs; it may destroy the
+  // application.
+  void RunInBrowser(std::function<void(int exitCode)> onQuit);
+#endif
   void Quit() { _quit = true; }
   bool QuitRequested() const { return _quit; }
   // Draws a fresh frame of the scenes (not shown) and writes it as a PNG.
@@ -85,6 +93,9 @@ class Application {
   void HandleEvent(const union SDL_Event& event);
   void UpdateScreenSize();
   void Draw();
+#ifdef __EMSCRIPTEN__
+  static void BrowserFrame(void* app);
+#endif
 
   ApplicationOptions _options;
   FrameLoop& _loop;

@@ -53,6 +53,7 @@ void DisplayList::DrawSprite(const SpriteDraw& draw) {
   command.isText = false;
   command.sprite = draw;
   command.bounds = _measure->Bounds(draw);
+  command.clipSafe = _measure->ClipSafe(draw);
 }
 
 void DisplayList::DrawText(const TextDraw& draw) {
@@ -62,6 +63,7 @@ void DisplayList::DrawText(const TextDraw& draw) {
   command.text = draw;
   command.text.text = {};
   command.bounds = _measure->Bounds(draw);
+  command.clipSafe = _measure->ClipSafe(draw);
 }
 
 }  // namespace Engine

@@ -18,6 +18,7 @@ struct DisplayCommand {
   TextDraw text;          // its string lives in textStorage; `text.text` is left empty
   std::string textStorage;
   PixelRect bounds;
+  bool clipSafe = true;  // see Renderer::ClipSafe
 
   // Same drawing, wherever it came from.
   bool SameDrawing(const DisplayCommand& other) const;

@@ -4,7 +4,18 @@ namespace Engine {
 
 void NullRenderer::BeginFrame(Color clear) {
   _entries.clear();
+  _regions.clear();
   _clear = clear;
+}
+
+void NullRenderer::BeginPartialFrame() {
+  _entries.clear();
+  _regions.clear();
+}
+
+void NullRenderer::ClearRegion(Color clear, PixelRect region) {
+  _clear = clear;
+  _regions.push_back(region);
 }
 
 void NullRenderer::DrawSprite(const SpriteDraw& draw) {

@@ -8,7 +8,8 @@
 namespace Engine {
 
 // A renderer that draws nothing and remembers what it was asked to draw in the last frame, so
-// every screen can run and be checked without a display.
+// every screen can run and be checked without a display. It can pretend to keep its pixels, so
+// partial frames can be checked too: then Regions() tells what the last partial frame cleared.
 class NullRenderer : public Renderer {
  public:
   struct Entry {
@@ -26,6 +27,11 @@ class NullRenderer : public Renderer {
   void DrawSprite(const SpriteDraw& draw) override;
   void DrawText(const TextDraw& draw) override;
   void EndFrame(bool present = true) override;
+  bool KeepsPixels() const override { return _keepsPixels; }
+  void BeginPartialFrame() override;
+  void ClearRegion(Color clear, PixelRect region) override;
+  void SetKeepsPixels(bool keeps) { _keepsPixels = keeps; }
+  const std::vector<PixelRect>& Regions() const { return _regions; }
   int OutputWidth() const override { return _width; }
   int OutputHeight() const override { return _height; }
   bool SaveScreenshot(const std::filesystem::path& file) override;
@@ -46,6 +52,8 @@ class NullRenderer : public Renderer {
   int _spriteDraws = 0;
   int _textDraws = 0;
   Color _clear;
+  bool _keepsPixels = false;
+  std::vector<PixelRect> _regions;
 };
 
 }  // namespace Engine

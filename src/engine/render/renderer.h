@@ -32,6 +32,12 @@ class Renderer {
   // Limits later draws of the frame to `region` and fills it with `clear`.
   virtual void ClearRegion(Color /*clear*/, PixelRect /*region*/) {}
 
+  // Whether a draw clipped to a region gives there exactly the pixels of the draw unclipped. A
+  // scaled or turned picture is sampled from where the clip starts, so it is not: a region that
+  // cuts through such a draw grows to take all of it.
+  virtual bool ClipSafe(const SpriteDraw& /*draw*/) { return true; }
+  virtual bool ClipSafe(const TextDraw& /*draw*/) { return true; }
+
   // The pixels a draw can touch.
   virtual PixelRect Bounds(const SpriteDraw& draw) { return BoundsOf(draw.quad, draw.quad.width, draw.quad.height); }
   virtual PixelRect Bounds(const TextDraw& draw) { return BoundsOf(draw.box, draw.box.width, draw.box.height); }

@@ -66,9 +66,7 @@ bool ScreenUpdater::FindDamage() {
             [](const Key& a, const Key& b) { return KeyLess(a.source, a.ordinal, b.source, b.ordinal); });
   _matched.assign(_shown.Size(), false);
 
-  // A draw that stays as it was keeps its pixels only while every other unchanged draw keeps its
-  // place above or below it; one found out of order is drawn again where it lies.
-  std::int64_t lastOld = -1;
+  _kept.clear();
   for (std::size_t j = 0; j < _next.Size(); ++j) {
     const DisplayCommand& now = _next[j];
     const auto found = std::lower_bound(_oldKeys.begin(), _oldKeys.end(), now, [](const Key& key, const DisplayCommand& c) {
@@ -83,14 +81,51 @@ bool ScreenUpdater::FindDamage() {
     if (!now.SameDrawing(before) || !(now.bounds == before.bounds)) {
       AddDamage(before.bounds);
       AddDamage(now.bounds);
-    } else if (static_cast<std::int64_t>(found->index) < lastOld) {
-      AddDamage(now.bounds);
     } else {
-      lastOld = found->index;
+      _kept.push_back(Kept{static_cast<std::uint32_t>(j), found->index});
     }
+  }
+  // A draw that stays as it was keeps its pixels only while the unchanged draws around it keep
+  // their places above and below it. The longest run of them still in their old order stays; any
+  // other is drawn again where it lies, which repaints every overlap it changed.
+  const std::size_t n = _kept.size();
+  _runEnd.clear();
+  _before.assign(n, -1);
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto at = std::lower_bound(_runEnd.begin(), _runEnd.end(), _kept[k].oldIndex,
+                                     [this](std::uint32_t end, std::uint32_t old) { return _kept[end].oldIndex < old; });
+    if (at != _runEnd.begin()) _before[k] = static_cast<int>(*(at - 1));
+    if (at == _runEnd.end()) {
+      _runEnd.push_back(static_cast<std::uint32_t>(k));
+    } else {
+      *at = static_cast<std::uint32_t>(k);
+    }
+  }
+  _inRun.assign(n, false);
+  for (int k = _runEnd.empty() ? -1 : static_cast<int>(_runEnd.back()); k >= 0; k = _before[static_cast<std::size_t>(k)]) {
+    _inRun[static_cast<std::size_t>(k)] = true;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!_inRun[k]) AddDamage(_next[_kept[k].newIndex].bounds);
   }
   for (std::size_t i = 0; i < _shown.Size(); ++i) {
     if (!_matched[i]) AddDamage(_shown[i].bounds);
+  }
+  // Regions grow over the draws they would cut and must not; each growth may reach further ones.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (std::size_t j = 0; j < _next.Size() && !grew; ++j) {
+      const DisplayCommand& command = _next[j];
+      if (command.clipSafe) continue;
+      const PixelRect bounds = command.bounds.Intersected(PixelRect{0, 0, _width, _height});
+      for (const PixelRect& region : _regions) {
+        if (region.Intersects(bounds) && !(region.Intersected(bounds) == bounds)) {
+          AddDamage(bounds);
+          grew = true;
+          break;
+        }
+      }
+    }
   }
   long long area = 0;
   for (const PixelRect& region : _regions) area += region.Area();

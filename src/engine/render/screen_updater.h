@@ -37,6 +37,11 @@ class ScreenUpdater {
     int ordinal;
     std::uint32_t index;
   };
+  // An unchanged draw: where it is in this frame's list and where it was in the last one's.
+  struct Kept {
+    std::uint32_t newIndex;
+    std::uint32_t oldIndex;
+  };
 
   // Fills _regions with where _next differs from _shown; false when only a whole frame will do.
   bool FindDamage();
@@ -52,6 +57,11 @@ class ScreenUpdater {
   int _height = 0;
   std::vector<Key> _oldKeys;
   std::vector<bool> _matched;
+  // Scratch of the longest run of unchanged draws in their old order.
+  std::vector<Kept> _kept;
+  std::vector<std::uint32_t> _runEnd;
+  std::vector<int> _before;
+  std::vector<bool> _inRun;
   std::vector<PixelRect> _regions;
   std::uint64_t _framesDrawn = 0;
   std::uint64_t _partialFrames = 0;

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include "engine/base/files.h"
 #include "engine/base/log.h"
 
 namespace Engine {
@@ -42,6 +43,14 @@ SDL_RendererFlip Flip(const ScreenQuad& quad) {
   return static_cast<SDL_RendererFlip>(flip);
 }
 
+// The whole pixels an upright copy of that size centred at (x, y) lands on, as CopyPart snaps it.
+SDL_Rect Snapped(float centerX, float centerY, float width, float height) {
+  const int left = static_cast<int>(std::lround(centerX - 0.5f * width));
+  const int top = static_cast<int>(std::lround(centerY - 0.5f * height));
+  return SDL_Rect{left, top, static_cast<int>(std::lround(centerX - 0.5f * width + width)) - left,
+                  static_cast<int>(std::lround(centerY - 0.5f * height + height)) - top};
+}
+
 // Draws the src part of a texture into the part of `quad` that is `offset` from its centre (in the
 // quad's frame) and `width` × `height` in size, turned with the quad.
 void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const ScreenQuad& quad, float ox,
@@ -51,10 +60,7 @@ void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
   if (quad.angle == 0.0f && !quad.flipX && !quad.flipY) {
     // Upright copies land on whole pixels: a picture drawn at its own size then blits unscaled
     // (far cheaper in software) and neighbouring pictures meet without gaps.
-    const int left = static_cast<int>(std::lround(dst.x));
-    const int top = static_cast<int>(std::lround(dst.y));
-    const SDL_Rect snapped{left, top, static_cast<int>(std::lround(dst.x + dst.w)) - left,
-                           static_cast<int>(std::lround(dst.y + dst.h)) - top};
+    const SDL_Rect snapped = Snapped(quad.center.x + offset.x, quad.center.y + offset.y, width, height);
     SDL_RenderCopy(renderer, texture, &src, &snapped);
   } else {
     SDL_RenderCopyExF(renderer, texture, &src, &dst, quad.angle, nullptr, Flip(quad));
@@ -316,9 +322,22 @@ SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heig
       bucket = std::min(bucket, static_cast<float>(kMaxTextureSide) / largest);
       const int w = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * bucket)));
       const int h = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * bucket)));
-      if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
+      // Renderings at the size first asked for are the ones a start needs; they are kept on disk.
+      const bool keep = list.empty() && sprite.contentHash != 0 && _cache.Enabled();
+      const std::uint64_t key = keep ? Hash64(&sprite.contentHash, sizeof sprite.contentHash, (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h)) : 0;
+      if (keep) {
+        surface = _cache.Find(key);
+        if (surface != nullptr && (surface->w != w || surface->h != h)) {
+          SDL_FreeSurface(surface);
+          surface = nullptr;
+        }
+      }
+      if (surface == nullptr) {
+        if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
+          surface = IMG_LoadSizedSVG_RW(rw, w, h);
+          SDL_RWclose(rw);
+        }
+        if (keep && surface != nullptr) _cache.Store(key, surface);
       }
       picture->scale = bucket;
     } else {
@@ -537,6 +556,17 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
   entry.text.assign(draw.text);
   entry.style = draw.style;
   entry.lastUsed = _frame;
+  const bool keep = _keepTexts && _cache.Enabled();
+  if (keep) {
+    // A start's texts come from the cache without opening a font.
+    SDL_Surface* fill = _cache.Find(TextKey(draw, false));
+    SDL_Surface* outline = draw.style.outlineWidth > 0 && fill != nullptr ? _cache.Find(TextKey(draw, true)) : nullptr;
+    if (fill != nullptr && (draw.style.outlineWidth == 0 || outline != nullptr)) {
+      SetTextures(entry, fill, outline);
+      return entry.fill != nullptr ? &entry : nullptr;
+    }
+    if (fill != nullptr) SDL_FreeSurface(fill);
+  }
   TTF_Font* font = Font(draw.style.face, draw.style.pixelSize);
   if (font == nullptr) return nullptr;
   ++_textRenderCount;
@@ -563,24 +593,52 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
     }
     SDL_UnlockSurface(fill);
   }
+  SDL_Surface* outline = nullptr;
+  if (draw.style.outlineWidth > 0) {
+    TTF_SetFontOutline(font, draw.style.outlineWidth);
+    outline = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white, wrap);
+    TTF_SetFontOutline(font, 0);
+  }
+  if (keep) {
+    _cache.Store(TextKey(draw, false), fill);
+    if (outline != nullptr) _cache.Store(TextKey(draw, true), outline);
+  }
+  SetTextures(entry, fill, outline);
+  return entry.fill != nullptr ? &entry : nullptr;
+}
+
+void SdlRenderer::SetTextures(TextEntry& entry, SDL_Surface* fill, SDL_Surface* outline) {
   entry.fill = SDL_CreateTextureFromSurface(_renderer, fill);
   entry.fillWidth = fill->w;
   entry.fillHeight = fill->h;
   SDL_FreeSurface(fill);
   if (entry.fill != nullptr) SDL_SetTextureBlendMode(entry.fill, SDL_BLENDMODE_BLEND);
-
-  if (draw.style.outlineWidth > 0) {
-    TTF_SetFontOutline(font, draw.style.outlineWidth);
-    if (SDL_Surface* outline = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white, wrap)) {
-      entry.outline = SDL_CreateTextureFromSurface(_renderer, outline);
-      entry.outlineWidth = outline->w;
-      entry.outlineHeight = outline->h;
-      SDL_FreeSurface(outline);
-      if (entry.outline != nullptr) SDL_SetTextureBlendMode(entry.outline, SDL_BLENDMODE_BLEND);
-    }
-    TTF_SetFontOutline(font, 0);
+  if (outline != nullptr) {
+    entry.outline = SDL_CreateTextureFromSurface(_renderer, outline);
+    entry.outlineWidth = outline->w;
+    entry.outlineHeight = outline->h;
+    SDL_FreeSurface(outline);
+    if (entry.outline != nullptr) SDL_SetTextureBlendMode(entry.outline, SDL_BLENDMODE_BLEND);
   }
-  return entry.fill != nullptr ? &entry : nullptr;
+}
+
+std::uint64_t SdlRenderer::TextKey(const TextDraw& draw, bool outline) {
+  const int face = draw.style.face == FontFace::Bold ? 0 : 1;
+  if (_fontHash[face] == 0) {
+    const auto bytes = Files::ReadAll(_fontsDir / (face == 0 ? "Quicksand-Bold.ttf" : "Quicksand-Medium.ttf"));
+    _fontHash[face] = bytes ? Hash64(*bytes, 1) : 1;
+  }
+  // Everything of the style that changes the pixels; colours apart from the gradient are tints.
+  const TextStyle& style = draw.style;
+  const std::int64_t numbers[] = {face,
+                                  style.pixelSize,
+                                  static_cast<int>(style.horizontal),
+                                  style.wrapWidth,
+                                  outline ? style.outlineWidth : -1,
+                                  style.gradient ? 1 : 0,
+                                  style.gradient ? Channel(style.gradientTop.r) << 16 | Channel(style.gradientTop.g) << 8 | Channel(style.gradientTop.b) : 0,
+                                  style.gradient ? Channel(style.gradientBottom.r) << 16 | Channel(style.gradientBottom.g) << 8 | Channel(style.gradientBottom.b) : 0};
+  return Hash64(draw.text, Hash64(numbers, sizeof numbers, _fontHash[face]));
 }
 
 SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry* entry) const {
@@ -596,6 +654,39 @@ SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry*
              : draw.style.vertical == VerticalAlign::Bottom ? 0.5f * box.height - 0.5f * place.height
                                                             : 0.0f;
   return place;
+}
+
+bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
+  const ScreenQuad& quad = draw.quad;
+  if (quad.angle != 0.0f || quad.flipX || quad.flipY) return false;
+  // A solid rectangle (and the placeholder) is one colour however it is cut.
+  if (draw.sprite == nullptr || draw.sprite->missing) return true;
+  if ((draw.sliced && draw.sprite->border.Any()) || (draw.fill != FillMethod::None && draw.fillAmount < 1.0f)) return false;
+  float sx = 1.0f;
+  float sy = 1.0f;
+  bool opaque = false;
+  SDL_Texture* texture = PictureFor(*draw.sprite, static_cast<int>(std::ceil(quad.width)), static_cast<int>(std::ceil(quad.height)),
+                                    sx, sy, opaque);
+  if (texture == nullptr) return true;
+  int w = 0;
+  int h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  const SDL_Rect dst = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
+  return dst.w == w && dst.h == h;
+}
+
+bool SdlRenderer::ClipSafe(const TextDraw& draw) {
+  if (draw.box.angle != 0.0f) return false;
+  const TextEntry* entry = TextFor(draw);
+  if (entry == nullptr) return true;
+  const TextPlace place = Place(draw, entry);
+  const float cx = draw.box.center.x + place.ox;
+  const float cy = draw.box.center.y + place.oy;
+  const SDL_Rect fill = Snapped(cx, cy, place.width, place.height);
+  if (fill.w != entry->fillWidth || fill.h != entry->fillHeight) return false;
+  if (entry->outline == nullptr) return true;
+  const SDL_Rect outline = Snapped(cx, cy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
+  return outline.w == entry->outlineWidth && outline.h == entry->outlineHeight;
 }
 
 PixelRect SdlRenderer::Bounds(const SpriteDraw& draw) {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/raster_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_choice.h"
 
@@ -45,11 +46,19 @@ class SdlRenderer : public Renderer {
   bool KeepsPixels() const override { return _software; }
   void BeginPartialFrame() override;
   void ClearRegion(Color clear, PixelRect region) override;
+  bool ClipSafe(const SpriteDraw& draw) override;
+  bool ClipSafe(const TextDraw& draw) override;
   PixelRect Bounds(const SpriteDraw& draw) override;
   PixelRect Bounds(const TextDraw& draw) override;
   int OutputWidth() const override;
   int OutputHeight() const override;
   bool SaveScreenshot(const std::filesystem::path& file) override;
+
+  // Keeps SVG renderings made at the size first asked for, and, while texts are kept, text
+  // renderings too, in this cache between runs (see RasterCache).
+  void SetRasterCache(RasterCache cache) { _cache = std::move(cache); }
+  // Text renderings vary without end once play starts (scores); only a start's are worth keeping.
+  void SetKeepTexts(bool keep) { _keepTexts = keep; }
 
   // True when drawing goes through the software renderer.
   bool IsSoftware() const { return _software; }
@@ -79,6 +88,9 @@ class SdlRenderer : public Renderer {
   SDL_Texture* PictureFor(const Sprite& sprite, int widthPx, int heightPx, float& scaleX, float& scaleY, bool& opaque);
   TextEntry* TextFor(const TextDraw& draw);
   TTF_Font* Font(FontFace face, int pixelSize);
+  std::uint64_t TextKey(const TextDraw& draw, bool outline);
+  // Makes the entry's textures from its renderings, which it frees.
+  void SetTextures(TextEntry& entry, SDL_Surface* fill, SDL_Surface* outline);
   SDL_Texture* WhiteTexture();
   void DrawPlaceholder(const ScreenQuad& quad, Color color);
   void DrawSliced(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw);
@@ -95,6 +107,9 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::uint32_t, TTF_Font*> _fonts;                                  // face and size
   std::vector<std::string> _reported;  // files already warned about
   SDL_Texture* _white = nullptr;
+  RasterCache _cache;
+  bool _keepTexts = true;
+  std::uint64_t _fontHash[2] = {0, 0};  // of each face's file, read once, for text cache keys
   // A partial frame's regions, shown by EndFrame; the one being drawn limits every draw.
   std::vector<PixelRect> _regions;
   bool _partial = false;

@@ -32,6 +32,7 @@ struct Sprite {
   SpriteBorder border;
   bool missing = false;
   std::uint64_t id = 0;            // unique per loaded sprite, for texture caches
+  std::uint64_t contentHash = 0;   // of the SVG's text: its renderings on disk are found by it
 
   // The size in world units at scale 1.
   Vector2 WorldSize() const { return {pixelSize.x / pixelsPerUnit, pixelSize.y / pixelsPerUnit}; }

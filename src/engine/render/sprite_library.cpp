@@ -9,6 +9,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/render/raster_cache.h"
 
 namespace Engine {
 
@@ -161,6 +162,7 @@ SpritePtr SpriteLibrary::FromFile(const std::filesystem::path& file, std::string
   if (sprite->IsSvg()) {
     const auto text = Files::ReadAll(file);
     Vector2 size;
+    if (text) sprite->contentHash = Hash64(*text);
     if (text && ReadSvgSize(*text, size)) {
       sprite->pixelSize = size;
     } else {

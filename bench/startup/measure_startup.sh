@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Start-up, memory and pointer-motion figures of the game in a window on a virtual X display
+# (Xvfb), measured next to a bare SDL2 window (bench/startup/bare_window) so the figures can be
+# compared between machines. Every subject runs ROUNDS times, interleaved; medians are printed,
+# with ratios to the bare software window.
+#   bash bench/startup/measure_startup.sh [build folder] [rounds]     (defaults: build, 5)
+# SUBJECTS="bare_software menu ..." picks subjects; GAME_FLAGS (default --verbose, which makes the
+# game log its first frame) can be emptied to measure an older build that logged it anyway.
+# Time to first frame counts from just before the launch to the frame on screen (both programs
+# log the wall-clock time of their first presented frame). Memory is read from /proc 1.5 s after
+# the start. Pointer motion: the game's CPU share while xdotool moves the pointer over the board.
+set -euo pipefail
+build=${1:-build}
+rounds=${2:-5}
+game="$build/tundrel"
+bare="$build/bench/startup/bare_window"
+for program in "$game" "$bare"; do
+  [ -x "$program" ] || { echo "missing $program: build first (cmake --build $build)" >&2; exit 1; }
+done
+
+need() {  # installs a Debian package when its command is missing
+  command -v "$1" > /dev/null && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get install -y "$2" > /dev/null || { echo "$1 is missing; install $2" >&2; return 1; }
+}
+need Xvfb xvfb
+need xdotool xdotool || true
+
+work=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
+xvfb=$!
+trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+# No sound card on such machines: the game's device opens after the first frame and finds none.
+printf 'quit\n' > "$work/quit.txt"
+printf 'wait 2\nquit\n' > "$work/hold.txt"
+printf 'wait 12\nquit\n' > "$work/long.txt"
+
+# Milliseconds from now to the first frame the command reports.
+first_frame() {
+  local log="$work/run.log"
+  local t0
+  t0=$(date +%s.%N)
+  "$@" > "$log" 2>&1 || true
+  local at
+  at=$(sed -n 's/.*First frame drawn .*(at Unix time \([0-9.]*\)).*/\1/p' "$log" | head -1)
+  [ -n "$at" ] || { echo "no first frame from: $*" >&2; cat "$log" >&2; echo 0; return; }
+  echo "($at - $t0) * 1000" | bc -l | xargs printf '%.0f\n'
+}
+
+# "VmRSS RssAnon" in KiB of the command 1.5 s after its start.
+memory() {
+  "$@" > /dev/null 2>&1 &
+  local pid=$!
+  sleep 1.5
+  local rss anon
+  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0)
+  anon=$(awk '/^RssAnon/ {print $2}' "/proc/$pid/status" 2> /dev/null || echo 0)
+  wait $pid || true
+  echo "$rss $anon"
+}
+
+median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+
+read -r -a subjects <<< "${SUBJECTS:-bare_software bare_accelerated menu game menu_cold game_software game_accelerated}"
+flags=${GAME_FLAGS---verbose}
+run_subject() {
+  local data="$work/data"
+  case "$1" in
+    bare_software) echo "$bare" software ;;
+    bare_accelerated) echo "$bare" accelerated ;;
+    menu) echo "$game" $flags --data-dir "$data" ;;
+    game) echo "$game" $flags --data-dir "$data" --scene MainGame ;;
+    game_software) echo "$game" $flags --data-dir "$data" --scene MainGame --renderer software ;;
+    game_accelerated) echo "$game" $flags --data-dir "$data" --scene MainGame --renderer accelerated ;;
+    menu_cold) echo "$game" $flags --data-dir "$work/cold-$RANDOM$RANDOM" ;;
+  esac
+}
+script_for() { case "$1" in bare_*) echo "${2:+--hold} ${2:+2}" ;; *) echo "--script ${2:-$work/quit.txt}" ;; esac; }
+
+# One unmeasured start fills the picture cache the warm subjects use.
+$game --data-dir "$work/data" --script "$work/quit.txt" > /dev/null 2>&1 || true
+$game --data-dir "$work/data" --scene MainGame --script "$work/quit.txt" > /dev/null 2>&1 || true
+
+for round in $(seq "$rounds"); do
+  for subject in "${subjects[@]}"; do
+    # shellcheck disable=SC2046
+    first_frame $(run_subject "$subject") $(script_for "$subject") >> "$work/$subject.ms"
+    # shellcheck disable=SC2046
+    memory $(run_subject "$subject") $(script_for "$subject" "$work/hold.txt") >> "$work/$subject.mem"
+  done
+done
+
+base=$(median < "$work/bare_software.ms")
+printf '%-18s %10s %8s %10s %11s\n' subject "first ms" ratio "RSS MiB" "anon MiB"
+for subject in "${subjects[@]}"; do
+  ms=$(median < "$work/$subject.ms")
+  rss=$(cut -d' ' -f1 "$work/$subject.mem" | median)
+  anon=$(cut -d' ' -f2 "$work/$subject.mem" | median)
+  printf '%-18s %10s %8.2f %10.1f %11.1f\n' "$subject" "$ms" "$(echo "$ms / $base" | bc -l)" \
+    "$(echo "$rss / 1024" | bc -l)" "$(echo "$anon / 1024" | bc -l)"
+done
+
+# CPU while the pointer moves over the idle board, and while nothing happens at all.
+if command -v xdotool > /dev/null; then
+  cpu_share() {  # percent of one core the game used over about 5 s after its start settled
+    local moving=$1
+    $game --data-dir "$work/data" --scene MainGame --script "$work/long.txt" > /dev/null 2>&1 &
+    local pid=$!
+    sleep 2
+    local before after t0 t1 i=0 window
+    window=$(xdotool search --name Tundrel 2> /dev/null | head -1 || true)
+    t0=$(date +%s%N)
+    before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    if [ "$moving" = yes ]; then
+      # The board of the 540 x 960 window, in a zigzag; each xdotool call is one motion event.
+      while [ $(( $(date +%s%N) - t0 )) -lt 5000000000 ]; do
+        xdotool mousemove --window "$window" $((60 + (i * 37) % 420)) $((450 + (i * 23) % 400)) 2> /dev/null || true
+        i=$((i + 1))
+      done
+    else
+      sleep 5
+    fi
+    after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    t1=$(date +%s%N)
+    wait $pid || true
+    echo "($after - $before) * 100 / $(getconf CLK_TCK) / (($t1 - $t0) / 1000000000)" | bc -l | xargs printf '%.1f\n'
+    [ "$moving" = yes ] && echo "$i" >> "$work/moves"
+  }
+  for _ in $(seq "$rounds"); do
+    cpu_share yes >> "$work/moving.cpu"
+    cpu_share no >> "$work/idle.cpu"
+  done
+  echo "pointer moving over the board ($(median < "$work/moves") moves in 5 s): $(median < "$work/moving.cpu") % of a core; idle: $(median < "$work/idle.cpu") %"
+fi

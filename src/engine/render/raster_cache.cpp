@@ -1,0 +1,147 @@
+#include "engine/render/raster_cache.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/base/log.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0x31435254;  // "TRC1"
+constexpr int kMaxSide = 8192;
+
+struct Header {
+  std::uint32_t magic;
+  std::uint32_t width;
+  std::uint32_t height;
+  std::uint32_t format;  // the SDL pixel format of the rendering, 32 bits a pixel
+  std::uint64_t key;
+  std::uint64_t checksum;
+};
+
+std::uint64_t Mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
+}
+
+bool IsKeptFormat(std::uint32_t format) {
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_RGBA8888 ||
+         format == SDL_PIXELFORMAT_BGRA8888;
+}
+
+// Closes a C file however the read or write ends.
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+}  // namespace
+
+std::uint64_t Hash64(const void* data, std::size_t size, std::uint64_t seed) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  std::uint64_t h = Mix(seed ^ (0x9e3779b97f4a7c15ull + size));
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    h = (h ^ word) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
+  }
+  std::uint64_t tail = 0;
+  for (std::size_t shift = 0; i < size; ++i, shift += 8) tail |= static_cast<std::uint64_t>(bytes[i]) << shift;
+  return Mix(h ^ tail);
+}
+
+RasterCache::RasterCache(std::filesystem::path dir) : _dir(std::move(dir)) {}
+
+std::filesystem::path RasterCache::FileOf(std::uint64_t key) const {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(key));
+  return _dir / name;
+}
+
+SDL_Surface* RasterCache::Find(std::uint64_t key) const {
+  if (!Enabled()) return nullptr;
+  File file(std::fopen(FileOf(key).string().c_str(), "rb"));
+  if (!file) return nullptr;
+  Header header{};
+  if (std::fread(&header, sizeof header, 1, file.get()) != 1 || header.magic != kMagic || header.key != key ||
+      header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide ||
+      !IsKeptFormat(header.format)) {
+    return nullptr;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width), static_cast<int>(header.height), 32,
+                                                        header.format);
+  if (surface == nullptr) return nullptr;
+  const std::size_t row = static_cast<std::size_t>(header.width) * 4;
+  std::uint64_t checksum = key;
+  bool whole = true;
+  for (int y = 0; y < surface->h && whole; ++y) {
+    auto* pixels = static_cast<unsigned char*>(surface->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
+    whole = std::fread(pixels, 1, row, file.get()) == row;
+    checksum = Hash64(pixels, row, checksum);
+  }
+  // Anything after the pixels means the file is not what it claims to be.
+  if (!whole || checksum != header.checksum || std::fgetc(file.get()) != EOF) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return surface;
+}
+
+void RasterCache::Store(std::uint64_t key, SDL_Surface* surface) {
+  if (!Enabled() || surface == nullptr) return;
+  // Kept in its own format: a texture made from another one blends with other rounding.
+  const Uint32 format = IsKeptFormat(surface->format->format) ? surface->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, format, 0);
+  if (argb == nullptr) return;
+  const std::size_t row = static_cast<std::size_t>(argb->w) * 4;
+  Header header{kMagic, static_cast<std::uint32_t>(argb->w), static_cast<std::uint32_t>(argb->h), format, key, key};
+  for (int y = 0; y < argb->h; ++y) {
+    header.checksum = Hash64(static_cast<const unsigned char*>(argb->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
+                             row, header.checksum);
+  }
+  if (!_dirMade) {
+    std::error_code error;
+    std::filesystem::create_directories(_dir, error);
+    _dirMade = !error;
+  }
+  // Written beside the entry and renamed over it, so a reader never sees half a file.
+  const std::filesystem::path target = FileOf(key);
+  const std::filesystem::path temporary = target.string() + ".tmp" + std::to_string(::getpid());
+  bool written = false;
+  {
+    File file(std::fopen(temporary.string().c_str(), "wb"));
+    if (file) {
+      written = std::fwrite(&header, sizeof header, 1, file.get()) == 1;
+      for (int y = 0; y < argb->h && written; ++y) {
+        written = std::fwrite(static_cast<const unsigned char*>(argb->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
+                              1, row, file.get()) == row;
+      }
+      written = std::fflush(file.get()) == 0 && written;
+    }
+  }
+  SDL_FreeSurface(argb);
+  std::error_code error;
+  if (written) std::filesystem::rename(temporary, target, error);
+  if (!written || error) {
+    std::filesystem::remove(temporary, error);
+    if (!_warned) {
+      _warned = true;
+      Log::Line("Pictures can not be kept in " + _dir.string() + "; every start rasterises them again");
+    }
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,151 @@
+#include "engine/render/raster_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "../engine_base/temp_dir.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite_library.h"
+
+namespace Engine {
+namespace {
+
+const std::filesystem::path kAssets = TUNDREL_BUILD_ASSETS_DIR;
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+SDL_Surface* Gradient(int w, int h) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < w; ++x) row[x] = 0x80000000u | static_cast<Uint32>(x * 7) << 8 | static_cast<Uint32>(y * 5);
+  }
+  return surface;
+}
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h) return false;
+  for (int y = 0; y < a->h; ++y) {
+    if (std::memcmp(static_cast<Uint8*>(a->pixels) + y * a->pitch, static_cast<Uint8*>(b->pixels) + y * b->pitch,
+                    static_cast<std::size_t>(a->w) * 4) != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+TEST(RasterCache, KeepsPixelsAndTreatsEveryDamagedFileAsAbsentUntilStoredAgain) {
+  TempDir dir;
+  RasterCache cache(dir / "pictures");
+  SDL_Surface* picture = Gradient(37, 21);
+  EXPECT_EQ(cache.Find(42), nullptr);  // nothing yet, not even the folder
+  cache.Store(42, picture);
+  SDL_Surface* found = cache.Find(42);
+  ASSERT_NE(found, nullptr);
+  EXPECT_TRUE(SamePixels(found, picture));
+  SDL_FreeSurface(found);
+
+  const std::string good = ReadBytes(cache.FileOf(42));
+  const std::function<std::string(std::string)> damages[] = {
+      [](std::string b) { return b.substr(0, b.size() / 2); },  // cut short
+      [](std::string b) { b[b.size() - 3] ^= 0x10; return b; },  // a changed pixel
+      [](std::string b) { b[0] = 'X'; return b; },               // not a cache file
+      [](std::string b) { return b + "more"; },                  // longer than its pixels
+      [](std::string b) { b[8] = static_cast<char>(0x7f); return b; },  // a height it does not hold
+      [](std::string) { return std::string(); },                 // empty
+  };
+  for (const auto& damage : damages) {
+    WriteBytes(cache.FileOf(42), damage(good));
+    EXPECT_EQ(cache.Find(42), nullptr);
+    cache.Store(42, picture);
+    found = cache.Find(42);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(SamePixels(found, picture));
+    SDL_FreeSurface(found);
+  }
+  // A file holding another key's pixels is not taken for this one.
+  std::filesystem::copy_file(cache.FileOf(42), cache.FileOf(43));
+  EXPECT_EQ(cache.Find(43), nullptr);
+  SDL_FreeSurface(picture);
+}
+
+TEST(RasterCache, AnUnwritableFolderOnlyCostsTheSpeedUp) {
+  TempDir dir;
+  WriteBytes(dir / "file", "not a folder");
+  RasterCache cache(dir / "file" / "pictures");
+  SDL_Surface* picture = Gradient(4, 4);
+  cache.Store(1, picture);
+  EXPECT_EQ(cache.Find(1), nullptr);
+  SDL_FreeSurface(picture);
+}
+
+// What a renderer drew of a cat and an outlined label, rasterised afresh or taken from the cache;
+// `texts` counts the texts it rendered with a font.
+std::string DrawCat(const std::filesystem::path& cacheDir, std::size_t& texts) {
+  std::string error;
+  auto renderer = SdlRenderer::ForSurface(96, 96, kAssets / "fonts", error);
+  if (!renderer) return "";
+  if (!cacheDir.empty()) renderer->SetRasterCache(RasterCache(cacheDir));
+  SpriteLibrary sprites(kAssets / "sprites");
+  SpriteDraw draw;
+  const SpritePtr cat = sprites.Get("cat_blue_2");
+  draw.sprite = cat.get();
+  draw.quad.center = {48, 48};
+  draw.quad.width = draw.quad.height = 80;
+  renderer->BeginFrame(Color::Black());
+  renderer->DrawSprite(draw);
+  TextDraw label;
+  label.id = 1;
+  label.text = "12,345";
+  label.style.pixelSize = 20;
+  label.style.outlineWidth = 2;
+  label.box.center = {48, 80};
+  label.box.width = 90;
+  label.box.height = 24;
+  renderer->DrawText(label);
+  renderer->EndFrame();
+  texts = renderer->TextRenderCount();
+  TempDir shot;
+  renderer->SaveScreenshot(shot / "cat.png");
+  return ReadBytes(shot / "cat.png");
+}
+
+TEST(RasterCache, ARendererDrawsTheSamePixelsFromACacheAndRebuildsADamagedOne) {
+  ASSERT_EQ(TTF_Init(), 0);
+  TempDir dir;
+  std::size_t texts = 0;
+  const std::string fresh = DrawCat({}, texts);
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_TRUE(DrawCat(dir.Path(), texts) == fresh);  // stored: the cat, the label and its outline
+  EXPECT_EQ(texts, 1u);
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3);
+  EXPECT_TRUE(DrawCat(dir.Path(), texts) == fresh);  // read back, with no font opened
+  EXPECT_EQ(texts, 0u);
+  std::filesystem::path entry;  // the cat's, the largest
+  for (const auto& file : std::filesystem::directory_iterator(dir.Path())) {
+    if (entry.empty() || file.file_size() > std::filesystem::file_size(entry)) entry = file.path();
+  }
+  std::string bytes = ReadBytes(entry);
+  bytes[bytes.size() / 2] ^= 0x55;
+  WriteBytes(entry, bytes);
+  EXPECT_TRUE(DrawCat(dir.Path(), texts) == fresh);  // ignored, rasterised again
+  EXPECT_NE(ReadBytes(entry), bytes);              // and stored whole
+  EXPECT_TRUE(DrawCat(dir.Path(), texts) == fresh);
+  TTF_Quit();
+}
+
+}  // namespace
+}  // namespace Engine
