@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/background_pause.h"
 #include "app/command_line.h"
@@ -30,9 +32,11 @@
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
 #include "engine/platform/desktop_ads_service.h"
+#include "engine/platform/desktop_share_service.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/platform/file_analytics_service.h"
 #include "engine/render/application.h"
+#include "game_screen/toast.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
 
@@ -139,6 +143,7 @@ struct Session {
   Engine::DeferredAudioDevice* deferredAudio = nullptr;
   Engine::CallbackId audioPoll = 0;
   std::shared_ptr<Engine::DesktopStoreService> store;
+  std::shared_ptr<Engine::DesktopShareService> share;
   BackgroundPause background;
 
   Session() = default;
@@ -155,6 +160,9 @@ struct Session {
     GameCore::Locator<Engine::IStoreService>::Set(nullptr);
     store.reset();
     GameCore::Locator<Engine::IAnalyticsService>::Set(nullptr);
+    // Its notices are shown in the application's scenes.
+    GameCore::Locator<Engine::IShareService>::Set(nullptr);
+    share.reset();
     app.reset();
     kit.reset();
   }
@@ -180,6 +188,20 @@ void OnFirstFrame(Session& session, std::chrono::steady_clock::time_point start)
       session.audioPoll = 0;
     });
   });
+}
+
+// The figures the frame budget is checked against, on standard output.
+void PrintFrameTimes(std::vector<double> times, int width, int height) {
+  if (times.empty()) {
+    std::cout << "No frame was drawn\n";
+    return;
+  }
+  std::sort(times.begin(), times.end());
+  const auto at = [&times](double share) { return times[static_cast<std::size_t>(share * static_cast<double>(times.size() - 1))]; };
+  char line[160];
+  std::snprintf(line, sizeof line, "Frame CPU at %dx%d over %zu drawn frames: median %.2f ms, 95th %.2f ms, worst %.2f ms\n",
+                width, height, times.size(), at(0.5), at(0.95), times.back());
+  std::cout << line;
 }
 
 int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point start) {
@@ -228,10 +250,17 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
   GameCore::Locator<Engine::IAdsService>::Set(session->ads);
   session->store = std::make_shared<Engine::DesktopStoreService>(
-      app.Scenes(), app.Sprites(), Engine::Settings::Stored(),
+      app.Scenes(), app.Sprites(), []() -> Engine::Settings& { return Engine::Settings::Stored(); },
       Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
   GameCore::Locator<Engine::IStoreService>::Set(session->store);
+  // Headless runs log the links they would open instead of opening them.
+  session->share = std::make_shared<Engine::DesktopShareService>(
+      Engine::ShareConfig::Load(assets / Engine::ShareConfig::kAssetPath), !options.headless);
+  session->share->SetNoticeHandler([&app, &kit = *session->kit](const std::string& text) {
+    ShowToast(app.Scenes().Current(), kit.ui, text);
+  });
+  GameCore::Locator<Engine::IShareService>::Set(session->share);
   GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
       Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
 
@@ -261,7 +290,9 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   });
   return 0;
 #else
+  app.MeasureFrames(options.frameTimes);
   const int exitCode = app.Run();
+  if (options.frameTimes) PrintFrameTimes(app.DrawnFrameCpuMs(), app.GetRenderer().OutputWidth(), app.GetRenderer().OutputHeight());
   return session->runner && session->runner->Finished() ? session->runner->ExitCode() : exitCode;
 #endif
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/background_state.h"
 #include "engine/input/input.h"
@@ -86,6 +87,12 @@ class Application {
   // Called with true when the game goes to the background and with false when it is back.
   void SetOnBackground(std::function<void(bool inBackground)> callback) { _onBackground = std::move(callback); }
   bool InBackground() const { return _background.Paused(); }
+  // The next frame is drawn whole, as after the window was exposed.
+  void InvalidateScreen() { _updater.Invalidate(); }
+
+  // CPU time of each frame that drew something (milliseconds of this thread), once asked for.
+  void MeasureFrames(bool on) { _measureFrames = on; }
+  const std::vector<double>& DrawnFrameCpuMs() const { return _frameCpuMs; }
 
  private:
   Application(const ApplicationOptions& options, FrameLoop& loop, SDL_Window* window, std::unique_ptr<Renderer> renderer);
@@ -96,6 +103,8 @@ class Application {
 #ifdef __EMSCRIPTEN__
   static void BrowserFrame(void* app);
 #endif
+  // Steps the loop once, timing it when frames are measured.
+  void Step(float dt);
 
   ApplicationOptions _options;
   FrameLoop& _loop;
@@ -111,6 +120,8 @@ class Application {
   BackgroundState _background;
   std::function<void(bool)> _onBackground;
   bool _shown = false;  // the window is mapped (headless: the first frame was drawn)
+  bool _measureFrames = false;
+  std::vector<double> _frameCpuMs;
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;
   bool _quit = false;
