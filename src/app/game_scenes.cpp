@@ -1,6 +1,7 @@
 #include "app/game_scenes.h"
 
-#include "app/interim_game_screen.h"
+
+
 #include "core/locator.h"
 #include "core/screen/camera_auto_size.h"
 #include "core/screen/sprite_background_envelop.h"
@@ -10,6 +11,15 @@
 #include "engine/render/sprite_library.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/sprite_renderer.h"
+#include "game_screen/game_hud_builder.h"
+#include "game_screen/hud_layout.h"
+#include "game_screen/hud_layout_follower.h"
+#include "game_screen/main_game_controller.h"
+#include "game_screen/ui_controller.h"
+#include "presentation/main_game_shared_data.h"
+#include "presentation/tile_renderer_config.h"
+#include "presentation/visual_helper.h"
+#include "rules/main_game_data.h"
 #include "menus/main_menu_builder.h"
 #include "menus/setting_popup_ui.h"
 #include "rules/level_config.h"
@@ -20,11 +30,22 @@ namespace {
 
 constexpr int kBackgroundOrder = -100;
 
+// The board's part of the display's layout: the geometry values the board is built with.
+VisualHelperConfig BoardLayout(const HudLayout& layout) {
+  VisualHelperConfig board;
+  board.originalTileSize = layout.originalTileSize;
+  board.tilePaddingEdge = layout.tilePaddingEdge;
+  board.tilePaddingEachOther = layout.tilePaddingEachOther;
+  board.tileOffsetY = layout.tileOffsetY;
+  return board;
+}
+
 void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
   AddCameraAndBackground(scene, kit);
   std::vector<Engine::SpritePtr> cats;
-  for (int colour = 0; colour < static_cast<int>(kit.tilePictures.colours.size()); ++colour) {
-    cats.push_back(kit.tilePictures.Picture(colour, colour % static_cast<int>(kit.tilePictures.colours[0].size())));
+  const TileRendererConfig& tiles = *kit.board.tiles;
+  for (int colour = 0; colour < static_cast<int>(tiles.spriteConfigs.size()); ++colour) {
+    cats.push_back(tiles.Picture(colour, colour % static_cast<int>(tiles.spriteConfigs[0].sprs.size())));
   }
   Engine::Application& app = kit.app;
   // The app makes the process's audio at launch, before the first scene, so the menu finds it.
@@ -38,11 +59,47 @@ void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
   AddCameraAndBackground(scene, kit);
   scene.CreateObject("TouchDispatcher")
       .AddComponent<GameCore::TouchSignalDispatcher>(kit.app.GetInput(), kit.app.Ui());
-  scene.CreateObject("MainGameController")
-      .AddComponent<InterimGameScreen>(kit.app.Scenes(), kit.ui, kit.tilePictures);
+  BuildGameScreen(scene, kit);
 }
 
 }  // namespace
+
+MainGameController& BuildGameScreen(Engine::Scene& scene, SceneKit& kit) {
+  const auto& view = GameCore::Locator<GameCore::CameraAutoSize>::Instance();
+  const Engine::Vector2 tile = kit.board.tiles->TileWorldSize({1.28f, 1.28f});
+  const HudLayout layout = HudLayout::For(view->Width(), view->Height(), tile.y / tile.x);
+
+  GameHudOptions options;
+  for (int colour = 0; colour < MainGameData::kTileTypeCount; ++colour) {
+    options.colourPictures.push_back(kit.board.tiles->Picture(colour, 0));
+  }
+  options.sharePicture = Engine::Files::AssetsDir() / SettingPopupUI::kSharePicture;
+  Engine::Application& app = kit.app;
+  options.onQuit = [&app] { app.Quit(); };
+  UIController& ui = BuildGameHud(scene, kit.ui, layout, options);
+  MainGameController& controller = BuildMainGameBoard(scene, kit.board, ui, BoardLayout(layout));
+  MoveAboveBoard(ui);
+  // On a new screen shape the display lays itself out first and hands the board its new offset;
+  // the board then refits its tiles to it.
+  const Engine::Handle<VisualHelper> geometry = controller.SharedData().visualHelper;
+  LayoutFollowerOf(ui)->onRelayout = [geometry](const HudLayout& fitted) {
+    if (VisualHelper* board = geometry.Get()) board->tileOffsetY = fitted.tileOffsetY;
+  };
+  return controller;
+}
+
+BoardAssets LoadBoardAssets(Engine::SpriteLibrary& sprites) {
+  const std::filesystem::path assets = Engine::Files::AssetsDir();
+  BoardAssets board;
+  board.tiles = std::make_shared<TileRendererConfig>(TileRendererConfig::Load(assets / TileRendererConfig::kAssetPath, sprites));
+  board.captions = ComboTextConfig::Load(assets / ComboTextConfig::kAssetPath);
+  board.rocket = sprites.Get("rocket");
+  board.rocketFlame = sprites.Get("explosion_yellow");
+  board.bomb = sprites.Get("bomb");
+  board.bombSpark = sprites.Get("explosion_red");
+  board.boardCard = sprites.Get("panel_card");
+  return board;
+}
 
 void AddCameraAndBackground(Engine::Scene& scene, SceneKit& kit) {
   Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");

@@ -21,7 +21,7 @@ constexpr float kWideSideMargin = 2.0f;
 
 }  // namespace
 
-HudLayout HudLayout::For(float viewWidth, float viewHeight) {
+HudLayout HudLayout::For(float viewWidth, float viewHeight, float tileAspect) {
   HudLayout layout;
   layout.canvas = {viewWidth * kUnitsPerWorld, viewHeight * kUnitsPerWorld};
   layout.sideMargin = viewWidth / viewHeight > kReferenceRatio ? kWideSideMargin : 0.0f;
@@ -30,11 +30,12 @@ HudLayout HudLayout::For(float viewWidth, float viewHeight) {
   const float tile = (viewWidth - 2.0f * layout.tilePaddingEdge -
                       9.0f * layout.tilePaddingEachOther - 2.0f * layout.sideMargin) /
                      10.0f;
-  const float boardWorld = 10.0f * tile + 9.0f * layout.tilePaddingEachOther;
-  const float boardSize = boardWorld * kUnitsPerWorld;
+  const float boardSize = (10.0f * tile + 9.0f * layout.tilePaddingEachOther) * kUnitsPerWorld;
+  const float boardHeight = (10.0f * tile * tileAspect + 9.0f * layout.tilePaddingEachOther) * kUnitsPerWorld;
+  layout.originalTileSize.y = layout.originalTileSize.x * tileAspect;
   const float boardLeft = (layout.tilePaddingEdge + layout.sideMargin) * kUnitsPerWorld;
 
-  const float fixed = kPowerupBarHeight + boardSize + kHintGap + kHintHeight + kScorePanelHeight +
+  const float fixed = kPowerupBarHeight + boardHeight + kHintGap + kHintHeight + kScorePanelHeight +
                       kStatusGap + kStatusRowHeight + 2.0f * kMinEdge;
   // Four equal shares: bottom edge, bar to board, hint to panel, top edge.
   const float share = std::max(0.0f, layout.canvas.y - fixed) / 4.0f;
@@ -42,9 +43,9 @@ HudLayout HudLayout::For(float viewWidth, float viewHeight) {
   float y = kMinEdge + share;
   layout.powerupBar = {boardLeft, y, boardSize, kPowerupBarHeight};
   y += kPowerupBarHeight + share;
-  layout.board = {boardLeft, y, boardSize, boardSize};
+  layout.board = {boardLeft, y, boardSize, boardHeight};
   layout.tileOffsetY = y / kUnitsPerWorld;
-  y += boardSize + kHintGap;
+  y += boardHeight + kHintGap;
   layout.hint = {boardLeft, y, boardSize, kHintHeight};
   y += kHintHeight + share;
   layout.scorePanel = {boardLeft, y, boardSize, kScorePanelHeight};

@@ -169,9 +169,11 @@ TEST(PlayTurns, TheMenuOpensTheGameScreen) {
                                    "expect_text buttonNewGame PLAY\n"
                                    "press buttonNewGame\n"
                                    "expect_scene MainGame\n"
-                                   "expect_text textStage Stage 1\n"
+                                   "wait_idle\n"
+                                   "expect_text textStage 1\n"
                                    "expect_text textScore 0\n"
                                    "press buttonMenu\n"
+                                   "press buttonMainMenu\n"
                                    "expect_scene MainMenu\n"
                                    "tap 0 -4.1\n"  // on the continue button, through the touch path
                                    "expect_scene MainGame\n"
