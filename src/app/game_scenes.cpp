@@ -15,6 +15,7 @@
 #include "game_screen/hud_layout.h"
 #include "game_screen/hud_layout_follower.h"
 #include "game_screen/main_game_controller.h"
+#include "game_screen/meta_game_popups.h"
 #include "game_screen/ui_controller.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/tile_renderer_config.h"
@@ -77,6 +78,7 @@ MainGameController& BuildGameScreen(Engine::Scene& scene, SceneKit& kit) {
   Engine::Application& app = kit.app;
   options.onQuit = [&app] { app.Quit(); };
   UIController& ui = BuildGameHud(scene, kit.ui, layout, options);
+  BuildMetaGamePopups(ui, *PopupLayerOf(ui), kit.ui, kit.shop);
   MainGameController& controller = BuildMainGameBoard(scene, kit.board, ui, BoardLayout(layout));
   MoveAboveBoard(ui);
   // On a new screen shape the display lays itself out first and hands the board its new offset;
@@ -117,6 +119,8 @@ void RegisterGameScenes(SceneKit& kit) {
   const std::filesystem::path assets = Engine::Files::AssetsDir();
   kit.spin = SpinConfig::Load(assets / SpinConfig::kAssetPath);
   kit.coinStore = CoinStoreConfig::Load(assets / CoinStoreConfig::kAssetPath);
+  kit.shop = ShopConfig::Load(assets / ShopConfig::kAssetPath,
+                              [&kit](const std::string& name) { return kit.ui.Sprites().Get(name); });
   kit.app.Scenes().Register("MainMenu", [&kit](Engine::Scene& scene) { BuildMainMenu(scene, kit); });
   kit.app.Scenes().Register("MainGame", [&kit](Engine::Scene& scene) { BuildMainGame(scene, kit); });
 }
