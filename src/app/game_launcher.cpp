@@ -243,7 +243,8 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   }
   Engine::Application& app = *session->app;
   GameCore::Runner::InitRunner();
-  session->kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), LoadBoardAssets(app.Sprites()), {}, {}});
+  session->kit =
+      std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), LoadBoardAssets(app.Sprites()), {}, {}, {}});
   RegisterGameScenes(*session->kit);
   session->ads = std::make_shared<Engine::DesktopAdsService>(
       app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
