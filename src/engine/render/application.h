@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,6 +81,8 @@ class Application {
   void HandleEvent(const union SDL_Event& event);
   void UpdateScreenSize();
   void Draw();
+  // Sleeps out the rest of the frame period since lastStep; true when it slept.
+  static bool PaceFrame(std::chrono::steady_clock::time_point lastStep);
   // Steps the loop once, timing it when frames are measured.
   void Step(float dt);
 
