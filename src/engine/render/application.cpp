@@ -154,6 +154,11 @@ void Application::UpdateScreenSize() {
 }
 
 void Application::Draw() {
+  if (&_scenes.Current() != _sceneShown || _scenes.CurrentName() != _sceneNameShown) {
+    _sceneShown = &_scenes.Current();
+    _sceneNameShown = _scenes.CurrentName();
+    _renderer->ScreenReplaced();
+  }
   _updater.Update(_scenes, _drawList);
   if (_shown) return;
   if (_window != nullptr) {

@@ -99,6 +99,9 @@ class Application {
   std::function<void()> _onFirstFrame;
   bool _shown = false;  // the window is mapped (headless: the first frame was drawn)
   bool _measureFrames = false;
+  // The scene the last frame showed, to tell the renderer when another replaces it.
+  const Scene* _sceneShown = nullptr;
+  std::string _sceneNameShown;
   std::vector<double> _frameCpuMs;
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;
