@@ -20,6 +20,7 @@
 #include "app/script_runner.h"
 #include "audio/audio_setup.h"
 #include "core/locator.h"
+#include "core/mem_cache.h"
 #include "core/runner.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/audio/audio_device.h"
@@ -30,9 +31,11 @@
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
 #include "engine/platform/desktop_ads_service.h"
+#include "engine/platform/desktop_share_service.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/platform/file_analytics_service.h"
 #include "engine/render/application.h"
+#include "game_screen/toast.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
 
@@ -139,6 +142,7 @@ struct Session {
   Engine::DeferredAudioDevice* deferredAudio = nullptr;
   Engine::CallbackId audioPoll = 0;
   std::shared_ptr<Engine::DesktopStoreService> store;
+  std::shared_ptr<Engine::DesktopShareService> share;
 
   Session() = default;
   Session(const Session&) = delete;
@@ -154,6 +158,9 @@ struct Session {
     GameCore::Locator<Engine::IStoreService>::Set(nullptr);
     store.reset();
     GameCore::Locator<Engine::IAnalyticsService>::Set(nullptr);
+    // Its notices are shown in the application's scenes.
+    GameCore::Locator<Engine::IShareService>::Set(nullptr);
+    share.reset();
     app.reset();
     kit.reset();
   }
@@ -224,42 +231,61 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   appOptions.renderer = options.renderer;
   appOptions.cacheDir = CacheDir(options);
   std::string error;
-  Session session;
-  session.app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
-  if (!session.app) {
+  auto session = std::make_unique<Session>();
+  session->app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
+  if (!session->app) {
     Engine::Log::Error(error);
     return kExitFailure;
   }
-  Engine::Application& app = *session.app;
+  Engine::Application& app = *session->app;
   GameCore::Runner::InitRunner();
-  session.kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), {}});
-  session.kit->tilePictures = TilePictures::Load(assets / TilePictures::kAssetPath, app.Sprites());
-  RegisterGameScenes(*session.kit);
-  session.ads = std::make_shared<Engine::DesktopAdsService>(
+  session->kit =
+      std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), LoadBoardAssets(app.Sprites()), {}, {}, {}});
+  RegisterGameScenes(*session->kit);
+  session->ads = std::make_shared<Engine::DesktopAdsService>(
       app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
-  GameCore::Locator<Engine::IAdsService>::Set(session.ads);
-  session.store = std::make_shared<Engine::DesktopStoreService>(
-      app.Scenes(), app.Sprites(), Engine::Settings::Stored(),
+  GameCore::Locator<Engine::IAdsService>::Set(session->ads);
+  session->store = std::make_shared<Engine::DesktopStoreService>(
+      app.Scenes(), app.Sprites(), []() -> Engine::Settings& { return Engine::Settings::Stored(); },
       Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
-  GameCore::Locator<Engine::IStoreService>::Set(session.store);
+  GameCore::Locator<Engine::IStoreService>::Set(session->store);
+  // Headless runs log the links they would open instead of opening them.
+  session->share = std::make_shared<Engine::DesktopShareService>(
+      Engine::ShareConfig::Load(assets / Engine::ShareConfig::kAssetPath), !options.headless);
+  session->share->SetNoticeHandler([&app, &kit = *session->kit](const std::string& text) {
+    ShowToast(app.Scenes().Current(), kit.ui, text);
+  });
+  GameCore::Locator<Engine::IShareService>::Set(session->share);
   GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
       Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
 
-  session.listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
-                                session.deferredAudio);
-  if (!session.listener) session.deferredAudio = nullptr;  // an audio system was already set up
+  session->listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
+                                session->deferredAudio);
+  if (!session->listener) session->deferredAudio = nullptr;  // an audio system was already set up
+  // Opened straight on the game screen, the saved match goes on when there is one.
+  if (firstScene == "MainGame") GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
   app.Scenes().LoadSceneNow(firstScene);
-  OnFirstFrame(session, start);
+  OnFirstFrame(*session, start);
   if (commands) {
-    session.runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
-    session.runner->Start();
+    session->runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
+    session->runner->Start();
   }
+#ifdef __EMSCRIPTEN__
+  // The page's frames run the game after this returns; the session lives until the game quits.
+  app.RunInBrowser([kept = std::shared_ptr<Session>(std::move(session))](int exitCode) mutable {
+    if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
+    kept.reset();
+    std::cout << "The game ended with exit code " << exitCode << std::endl;
+  });
+  return 0;
+#else
   app.MeasureFrames(options.frameTimes);
   const int exitCode = app.Run();
   if (options.frameTimes) PrintFrameTimes(app.DrawnFrameCpuMs(), app.GetRenderer().OutputWidth(), app.GetRenderer().OutputHeight());
-  return session.runner && session.runner->Finished() ? session.runner->ExitCode() : exitCode;
+  return session->runner && session->runner->Finished() ? session->runner->ExitCode() : exitCode;
+#endif
 }
 
 }  // namespace

@@ -9,6 +9,11 @@ namespace Tundrel {
 
 namespace {
 
+// The longest a single wait or clock move may be: longer ones are mistakes (a missing unit, a
+// stray digit), and the clock's arithmetic stays far from its limits.
+constexpr double kMaxSeconds = 3600.0;
+constexpr int kBoardCells = 10;
+
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The line without its comment and without blanks at either end.
@@ -70,8 +75,9 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
 
   if (word == "wait") {
     command.op = ScriptOp::Wait;
-    if (args.size() != 1 || !ReadDouble(args[0], command.number) || command.number < 0) {
-      return usage("\"wait S\" with S a number of seconds, 0 or more");
+    if (args.size() != 1 || !ReadDouble(args[0], command.number) || command.number < 0 ||
+        command.number > kMaxSeconds) {
+      return usage("\"wait S\" with S a number of seconds from 0 to 3600");
     }
   } else if (word == "wait_idle") {
     command.op = ScriptOp::WaitIdle;
@@ -87,8 +93,8 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
     command.y = static_cast<float>(y);
   } else if (word == "tap_cell") {
     command.op = ScriptOp::TapCell;
-    if (args.size() != 2 || !ReadInteger(args[0], command.col) ||
-        !ReadInteger(args[1], command.row)) {
+    if (args.size() != 2 || !ReadInteger(args[0], command.col) || !ReadInteger(args[1], command.row) ||
+        command.col < 0 || command.col >= kBoardCells || command.row < 0 || command.row >= kBoardCells) {
       return usage("\"tap_cell C R\" with C and R whole numbers, column 0-9 and row 0-9");
     }
   } else if (word == "press" || word == "expect_scene") {
@@ -114,8 +120,8 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
   } else if (word == "clock_advance") {
     command.op = ScriptOp::ClockAdvance;
     std::int64_t seconds = 0;
-    if (args.size() != 1 || !ReadInteger(args[0], seconds)) {
-      return usage("\"clock_advance S\" with S a whole number of seconds (negative goes back)");
+    if (args.size() != 1 || !ReadInteger(args[0], seconds) || seconds < -kMaxSeconds || seconds > kMaxSeconds) {
+      return usage("\"clock_advance S\" with S a whole number of seconds from -3600 to 3600 (negative goes back)");
     }
     command.number = static_cast<double>(seconds);
   } else if (word == "ads") {

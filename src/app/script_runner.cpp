@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "app/game_dump.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game_screen/screen_probe.h"
+#include "rules/main_game_data.h"
 
 namespace Tundrel {
 
@@ -27,6 +29,16 @@ namespace {
 constexpr int kTapFrames = 3;
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+// The first object named `name` below `root` that is active in the hierarchy, or nullptr.
+Engine::GameObject* FindShown(const Engine::GameObject& root, const std::string& name) {
+  for (const auto& child : root.Children()) {
+    if (!child->ActiveInHierarchy()) continue;
+    if (child->Name() == name) return child.get();
+    if (Engine::GameObject* found = FindShown(*child, name)) return found;
+  }
+  return nullptr;
+}
 
 bool MakeParentFolder(const std::filesystem::path& file) {
   const std::filesystem::path parent = file.parent_path();
@@ -162,7 +174,10 @@ std::optional<std::string> ScriptRunner::Store(const std::string& choice) {
 }
 
 std::optional<std::string> ScriptRunner::Press(const std::string& name) {
-  Engine::GameObject* object = _app.Scenes().Find(name);
+  // Two dialogs may each have a button of that name; the one on screen is the one a player presses.
+  Engine::GameObject* object = FindShown(_app.Scenes().Current().Root(), name);
+  if (object == nullptr) object = FindShown(_app.Scenes().Persistent().Root(), name);
+  if (object == nullptr) object = _app.Scenes().Find(name);
   if (object == nullptr) return "no object named " + Quote(name) + " in scene " + Quote(_app.Scenes().CurrentName());
   auto* button = object->GetComponent<Engine::Button>();
   if (button == nullptr) return Quote(name) + " is not a button";
@@ -191,6 +206,27 @@ std::optional<std::string> ScriptRunner::Dump(const std::string& file) {
   if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
   const auto dump = DumpState(_app.Scenes().CurrentName(), Probe());
   if (!Engine::Files::WriteAtomic(file, dump.dump(2) + "\n")) return "the dump " + Quote(file) + " could not be written";
+#ifdef __EMSCRIPTEN__
+  // A page's files go with it; the console keeps the dump (asked for, so shown however quiet the
+  // log is), on one line after its file name, with where each board cell's centre lies on the
+  // canvas (its pixels, [col][row]) for touches sent by a test page.
+  nlohmann::ordered_json line = dump;
+  if (const ScreenProbe* probe = Probe(); probe != nullptr && probe->CellCenter(0, 0)) {
+    nlohmann::ordered_json cells = nlohmann::ordered_json::array();
+    for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
+      nlohmann::ordered_json column = nlohmann::ordered_json::array();
+      for (int row = 0; row < MainGameData::kBoardHeight; ++row) {
+        const Engine::Vector2 centre = *probe->CellCenter(col, row);
+        Engine::Vector2 screen;
+        if (ScreenPoint(centre.x, centre.y, screen)) column.push_back(nullptr);
+        else column.push_back({screen.x, screen.y});
+      }
+      cells.push_back(std::move(column));
+    }
+    line["cellPixels"] = std::move(cells);
+  }
+  std::cout << "dump " << file << " " << line.dump() << std::endl;
+#endif
   return std::nullopt;
 }
 

@@ -35,27 +35,19 @@ void ForEachSound(Action&& action) {
 AudioListener::AudioListener(std::shared_ptr<IAudioSystem> audioSystem)
     : _audioSystem(std::move(audioSystem)) {
   if (!_audioSystem) throw std::logic_error("AudioListener needs the audio system; create it first");
-  ForEachSound([this]<typename T>(const char* effectName) { Listen<T>(effectName); });
+  ForEachSound([this]<typename T>(const char* effectName) { GameCore::SignalHub::Bind<T>(Subscription<T>(effectName)); });
 }
 
 AudioListener::~AudioListener() {
-  ForEachSound([this]<typename T>(const char*) { StopListening<T>(); });
+  ForEachSound([this]<typename T>(const char* effectName) { GameCore::SignalHub::Unbind<T>(Subscription<T>(effectName)); });
 }
 
 template <typename T>
-void AudioListener::Listen(const char* effectName) {
+GameCore::BatchSubscriber<T> AudioListener::Subscription(const char* effectName) const {
   IAudioSystem* audioSystem = _audioSystem.get();
   // The signals' contents and count do not matter: one delivery, one effect.
-  GameCore::SignalHub::Bind<T>(GameCore::BatchSubscriber<T>::Owned(
-      this, [audioSystem, effectName](std::span<const T>, int) {
-        audioSystem->PlayEffect(effectName);
-      }));
-}
-
-template <typename T>
-void AudioListener::StopListening() {
-  GameCore::SignalHub::Unbind<T>(
-      GameCore::BatchSubscriber<T>::Owned(this, [](std::span<const T>, int) {}));
+  return GameCore::BatchSubscriber<T>::Owned(
+      this, [audioSystem, effectName](std::span<const T>, int) { audioSystem->PlayEffect(effectName); });
 }
 
 }  // namespace Tundrel

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "audio/audio_system_interface.h"
+#include "core/subscriber.h"
 
 namespace Tundrel {
 
@@ -18,10 +19,9 @@ class AudioListener {
   AudioListener& operator=(const AudioListener&) = delete;
 
  private:
+  // The listener's subscriber for T: built in one place, so unbinding finds the one bound.
   template <typename T>
-  void Listen(const char* effectName);
-  template <typename T>
-  void StopListening();
+  GameCore::BatchSubscriber<T> Subscription(const char* effectName) const;
 
   std::shared_ptr<IAudioSystem> _audioSystem;
 };

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,18 @@ class MemCache {
   // Replaces any entry under the key; does nothing for an empty key or an empty value.
   static void Set(const std::string& key, std::any data, std::int64_t lifespan,
                   std::optional<std::string> category);
+  // A shared object is "no data" when it is empty: the entry under the key is then left alone,
+  // as for an empty value, instead of holding a null that Get would hand out as a value.
+  template <typename T>
+  static void Set(const std::string& key, std::shared_ptr<T> data, std::int64_t lifespan,
+                  std::optional<std::string> category = std::nullopt) {
+    if (data == nullptr) return;
+    Set(key, std::any(std::move(data)), lifespan, std::move(category));
+  }
+  template <typename T>
+  static void Set(const std::string& key, std::shared_ptr<T> data, std::optional<std::string> category) {
+    Set(key, std::move(data), kInfinity, std::move(category));
+  }
 
   // The value under the key, or T{} when there is none; with isRemove the entry is taken out.
   template <typename T>

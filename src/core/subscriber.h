@@ -4,14 +4,17 @@
 #include <functional>
 #include <span>
 #include <stdexcept>
+#include <typeinfo>
 
 namespace GameCore {
 
 // A callable bound to an optional target object, as kept in a signal bus's subscriber lists.
 // Two subscribers are equal when they have the same target and the same callable, so an object
 // unbinds by building a fresh subscriber from itself and the same method. A free function is
-// equal to itself; a lambda is keyed by the owner pointer it was made with. Building one from a
-// null target, method or function throws std::logic_error.
+// equal to itself; a lambda is keyed by its owner and by the lambda's own type, so two different
+// lambdas of one owner are two subscribers, and one built again from the same lambda expression
+// (a helper that makes it) is the same one whatever it captured. Building one from a null target,
+// method or function throws std::logic_error.
 template <typename... Args>
 class Subscriber {
  public:
@@ -33,14 +36,15 @@ class Subscriber {
     return subscriber;
   }
 
-  // A lambda or other callable that cannot be compared; every one made with the same owner is
-  // the same subscriber.
+  // A lambda or other callable that cannot be compared by value: keyed by the owner and the
+  // callable's type.
   static Subscriber Owned(const void* owner, std::function<void(Args...)> function) {
     if (owner == nullptr) throw std::logic_error("Handler is null!");
     if (!function) throw std::logic_error("Function can not be null");
     Subscriber subscriber;
     subscriber._target = const_cast<void*>(owner);
     subscriber._invoke = &InvokeOwned;
+    subscriber._callableType = &function.target_type();
     subscriber._function = std::move(function);
     return subscriber;
   }
@@ -50,7 +54,9 @@ class Subscriber {
   const void* Target() const { return _target; }
 
   friend bool operator==(const Subscriber& a, const Subscriber& b) {
-    return a._target == b._target && a._invoke == b._invoke &&
+    const bool sameType = a._callableType == b._callableType ||
+                          (a._callableType != nullptr && b._callableType != nullptr && *a._callableType == *b._callableType);
+    return a._target == b._target && a._invoke == b._invoke && sameType &&
            std::memcmp(a._callable, b._callable, kCallableSize) == 0;
   }
 
@@ -102,6 +108,8 @@ class Subscriber {
   void* _target = nullptr;
   Invoker _invoke = nullptr;
   alignas(void*) unsigned char _callable[kCallableSize] = {};
+  // The type of an owned callable (type_info objects are compared, not their addresses).
+  const std::type_info* _callableType = nullptr;
   std::function<void(Args...)> _function;
 };
 

@@ -21,19 +21,15 @@ namespace {
 
 // Under the tiles (order 0) and above the background.
 constexpr int kCardOrder = -1;
-constexpr float kCardMargin = 0.2f;
 constexpr float kSmallScoreSize = 0.55f;
 constexpr float kLargeScoreSize = 1.0f;
 
-void AddBoardCard(Engine::GameObject& board, const VisualHelper& geometry, const Engine::SpritePtr& sprite) {
-  Engine::GameObject& card = board.AddChild("BoardCard");
-  const Engine::Vector2 size = geometry.BoardSize();
-  card.SetPosition(geometry.TileStartPos() + Engine::Vector3(size.x / 2, size.y / 2, 0.0f));
-  auto& picture = card.AddComponent<Engine::SpriteRenderer>(sprite);
+Engine::Handle<Engine::SpriteRenderer> AddBoardCard(Engine::GameObject& board, const Engine::SpritePtr& sprite) {
+  auto& picture = board.AddChild("BoardCard").AddComponent<Engine::SpriteRenderer>(sprite);
   picture.SetSliced(true);
-  picture.SetSize(size + Engine::Vector2{2 * kCardMargin, 2 * kCardMargin});
   picture.SetColor(Engine::Color::White().WithAlpha(0.85f));
   picture.SetSortingOrder(kCardOrder);
+  return Engine::GameObject::HandleOf(picture);
 }
 
 void BindButton(UIController& ui, PowerupType type, Engine::Handle<MainGameController> controller,
@@ -59,6 +55,7 @@ MainGameController& BuildMainGameBoard(Engine::Scene& scene, const BoardAssets& 
   VisualHelperConfig fitted = layout;
   fitted.originalTileSize = assets.tiles->TileWorldSize(layout.originalTileSize);
   auto& geometry = board.AddComponent<VisualHelper>(Engine::GameObject::HandleOf(*fitter), fitted);
+  geometry.boardCard = AddBoardCard(board, assets.boardCard);
   data->visualHelper = Engine::GameObject::HandleOf(geometry);
   data->uiController = Engine::GameObject::HandleOf(ui);
   data->levelConfig = GameCore::Locator<LevelConfig>::Instance();
@@ -71,7 +68,6 @@ MainGameController& BuildMainGameBoard(Engine::Scene& scene, const BoardAssets& 
   data->textScoreLargeTemplate = BoardTemplates::TextScore("TextScoreLarge", kLargeScoreSize);
 
   auto& controller = scene.CreateObject("MainGameController").AddComponent<MainGameController>(data);
-  AddBoardCard(board, geometry, assets.boardCard);
   const Engine::Handle<MainGameController> handle = Engine::GameObject::HandleOf(controller);
   BindButton(ui, PowerupType::ChangeColor, handle, &MainGameController::OnPowerupChangeColorPressed);
   BindButton(ui, PowerupType::Shuffle, handle, &MainGameController::OnPowerupShuffleBoardPressed);

@@ -5,20 +5,30 @@
 #include "audio/audio_system_interface.h"
 #include "core/locator.h"
 #include "core/mem_cache.h"
+#include "core/screen/camera_auto_size.h"
+#include "engine/anim/frame_loop.h"
 #include "core/signals.h"
 #include "engine/base/log.h"
 #include "game_screen/change_tile_color_ui.h"
 #include "game_screen/ui_controller.h"
+#include "menus/level_up_choose_reward_popup_ui.h"
+#include "menus/level_up_reward_popup_ui.h"
 #include "menus/lose_popup_ui.h"
 #include "menus/setting_popup_ui.h"
+#include "menus/shop_popup_ui.h"
+#include "menus/stage_reward_popup_ui.h"
 #include "menus/tutorial_tip_popup_ui.h"
+#include "menus/unlock_item_popup_ui.h"
 #include "presentation/board_event_handlers.h"
+#include "presentation/gift_event_handlers.h"
 #include "presentation/init_game_action.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/powerup_event_handlers.h"
+#include "presentation/profile_event_handlers.h"
 #include "presentation/score_event_handlers.h"
 #include "presentation/stage_event_handlers.h"
 #include "presentation/tile_renderer.h"
+#include "presentation/tutorial_event_handlers.h"
 #include "presentation/visual_helper.h"
 #include "profile/match_record.h"
 #include "profile/user_data.h"
@@ -51,6 +61,7 @@ MainGameController::MainGameController(std::shared_ptr<MainGameSharedData> share
 }
 
 MainGameController::~MainGameController() {
+  if (_frameStep != 0) Engine::FrameLoop::Main().Remove(_frameStep);
   if (_bound) {
     GameCore::SignalHub::Unbind<GameCore::TouchBeganSignal>(GameCore::Bind(this, &MainGameController::OnTouchBegan));
     GameCore::SignalHub::Unbind<ItemUpdatedSignal>(GameCore::Bind(this, &MainGameController::OnItemUpdated));
@@ -67,6 +78,30 @@ void MainGameController::Awake() {
   InitGameHub();
   InitEvents();
   InitGame();
+  _frameStep = Engine::FrameLoop::Main().Add(Engine::FramePhase::Update, [this] {
+    const VisualHelper* geometry = _sharedData->visualHelper.Get();
+    const GameCore::CameraAutoSize* view = geometry != nullptr ? geometry->cameraAutoSize.Get() : nullptr;
+    if (view != nullptr && view->Revision() != geometry->FittedRevision()) Relayout();
+  });
+}
+
+void MainGameController::Relayout() {
+  VisualHelper* geometry = _sharedData->visualHelper.Get();
+  if (geometry == nullptr) return;
+  _sharedData->animController.CompleteAll();
+  geometry->Calculate();
+  const MainGameData& match = _gameHub->GameData();
+  for (const Engine::Handle<TileRenderer>& view : _sharedData->tileRenderers) {
+    if (TileRenderer* renderer = view.Get()) renderer->Owner().SetLocalScale(geometry->TileScaleV3());
+  }
+  for (int c = 0; c < MainGameData::kBoardWidth; ++c) {
+    for (int r = 0; r < MainGameData::kBoardHeight; ++r) {
+      const TilePtr& tile = match.tiles[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+      if (TileRenderer* view = tile ? _sharedData->ViewOf(tile->id) : nullptr) {
+        view->Owner().SetPosition(geometry->BoardPos(c, r, 0.0f));
+      }
+    }
+  }
 }
 
 void MainGameController::InitGameHub() {
@@ -79,8 +114,7 @@ void MainGameController::InitGameHub() {
   hub.Register(std::make_unique<InitGameActionExecutor>());
   RegisterMatchRules(hub);
 
-  // In the order the screen's events are listed; the meta-game's handlers (coins, unlocks,
-  // tutorials, gifts, chests, the match record) take their places among these.
+  // In the order the screen's events are listed.
   hub.Register(std::make_unique<NewGameEventHandler>());
   hub.Register(std::make_unique<NewStateEventHandler>());
   hub.Register(std::make_unique<TapOnTileEventHandler>());
@@ -89,6 +123,7 @@ void MainGameController::InitGameHub() {
   hub.Register(std::make_unique<UpdateScoreDescriptionEventHandler>());
   hub.Register(std::make_unique<UpdateBoardEventHandler>());
   hub.Register(std::make_unique<UpdateStageEventHandler>());
+  hub.Register(std::make_unique<UpdateCoinEventHandler>());
   hub.Register(std::make_unique<UpdatePowerupStateEventHandler>());
   hub.Register(std::make_unique<MoveTilesEventHandler>());
   hub.Register(std::make_unique<EndGameEventHandler>());
@@ -99,6 +134,12 @@ void MainGameController::InitGameHub() {
   hub.Register(std::make_unique<SelectPowerupEventHandler>());
   hub.Register(std::make_unique<CalculateBonusScoreEventHandler>());
   hub.Register(std::make_unique<StageClearEventHandler>());
+  hub.Register(std::make_unique<UnlockItemEventHandler>());
+  hub.Register(std::make_unique<ChangeColorTutorialEventHandler>());
+  hub.Register(std::make_unique<GenericTutorialEventHandler>());
+  hub.Register(std::make_unique<ShowRandomGiftEventHandler>());
+  hub.Register(std::make_unique<ShowChestEventHandler>());
+  hub.Register(std::make_unique<UpdateMatchRecordEventHandler>());
 }
 
 void MainGameController::InitEvents() {
@@ -243,8 +284,13 @@ std::vector<std::string> MainGameController::PopupsShown() const {
   };
   add(ui->settingPopupUI.Get());
   add(ui->losePopupUI.Get());
+  add(ui->unlockItemPopupUI.Get());
   add(ui->tutorialTipPopupUI.Get());
   add(ui->changeTileColorUI.Get());
+  add(ui->levelUpChooseRewardPopupUI.Get());
+  add(ui->levelUpRewardPopupUI.Get());
+  add(ui->stageRewardPopupUI.Get());
+  add(ui->shopPopupUI.Get());
   return shown;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,9 @@ class MainGameController : public Engine::Component, public ScreenProbe {
   void OnPowerupRocketPressed() { SelectPowerup(PowerupType::Rocket); }
   void OnPowerupBombPressed() { SelectPowerup(PowerupType::Bomb); }
   void OnItemUpdated(const ItemUpdatedSignal& signal);
+  // Fits the board to a screen that changed shape: the animations jump to their ends, then every
+  // tile view takes its cell's new place and size, so what is drawn and what is hit agree.
+  void Relayout();
 
   GameCore::GameHub<MainGameData>& Hub() { return *_gameHub; }
   MainGameSharedData& SharedData() const { return *_sharedData; }
@@ -69,6 +73,7 @@ class MainGameController : public Engine::Component, public ScreenProbe {
   std::unique_ptr<GameCore::GameHub<MainGameData>> _gameHub;
   std::shared_ptr<MainGameSharedData> _sharedData;
   bool _bound = false;
+  std::uint64_t _frameStep = 0;
 };
 
 }  // namespace Tundrel

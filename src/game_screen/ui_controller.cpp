@@ -9,11 +9,17 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "game_screen/game_hud_builder.h"
 #include "menus/base_popup_ui.h"
+#include "menus/level_up_choose_reward_popup_ui.h"
+#include "menus/level_up_reward_popup_ui.h"
 #include "menus/setting_popup_ui.h"
+#include "menus/shop_popup_ui.h"
+#include "menus/stage_reward_popup_ui.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -21,6 +27,7 @@ namespace Tundrel {
 namespace {
 
 constexpr float kCoverOpacity = 0.5f;
+constexpr float kShopCoverTime = 0.5f;
 
 Engine::TweenManager& Tweens() { return Engine::FrameLoop::Main().Tweens(); }
 
@@ -38,11 +45,14 @@ UIController::~UIController() {
   GameCore::SignalHub::Unbind(GameCore::Bind(this, &UIController::OnHighScoreUpdated));
 }
 
-void UIController::Awake() { GameCore::SignalHub::Bind(GameCore::Bind(this, &UIController::OnHighScoreUpdated)); }
+void UIController::Awake() {
+  GameCore::SignalHub::Bind(GameCore::Bind(this, &UIController::OnHighScoreUpdated));
+}
 
 void UIController::OnHighScoreUpdated(const HighScoreUpdatedSignal&) {
   const auto& profile = GameCore::Locator<UserData>::Instance();
-  if (Engine::Text* text = textHighScore.Get()) text->SetText(std::to_string(profile ? profile->highscore : 0));
+  if (Engine::Text* text = textHighScore.Get())
+    text->SetText(std::to_string(profile ? profile->highscore : 0));
 }
 
 void UIController::OnMainMenuPressed() {
@@ -52,33 +62,64 @@ void UIController::OnMainMenuPressed() {
 
 void UIController::OnLevelupRewardPressed() {
   StopAndHide(buttonRandomGift);
-  if (!levelUpChooseRewardPopupUI) {
-    Engine::Log::Warning("The level-up reward popup is not built; the gift button should not have been shown");
+  LevelUpChooseRewardPopupUI* choose = levelUpChooseRewardPopupUI.Get();
+  if (choose == nullptr) {
+    Engine::Log::Warning(
+        "The level-up reward popup is not built; the gift button should not have been shown");
+    return;
   }
+  const Engine::Handle<UIController> self = Engine::GameObject::HandleOf(*this);
+  choose->Show([self] {
+    const UIController* hud = self.Get();
+    if (LevelUpRewardPopupUI* reward = hud != nullptr ? hud->levelUpRewardPopupUI.Get() : nullptr)
+      reward->Show();
+  });
 }
 
 void UIController::OnChestRewardPressed() {
   StopAndHide(buttonStageReward);
-  if (!stageRewardPopupUI) {
-    Engine::Log::Warning("The stage reward popup is not built; the chest button should not have been shown");
+  StageRewardPopupUI* chest = stageRewardPopupUI.Get();
+  if (chest == nullptr) {
+    Engine::Log::Warning(
+        "The stage reward popup is not built; the chest button should not have been shown");
+    return;
   }
+  chest->Show();
 }
 
 PowerupCellUI* UIController::GetPowerupCellUI(PowerupType type) const {
   switch (type) {
-    case PowerupType::ChangeColor: return powerupChangeColor.Get();
-    case PowerupType::Shuffle: return powerupShuffle.Get();
-    case PowerupType::Rocket: return powerupRocket.Get();
-    case PowerupType::Bomb: return powerupBomb.Get();
-    case PowerupType::None: break;
+    case PowerupType::ChangeColor:
+      return powerupChangeColor.Get();
+    case PowerupType::Shuffle:
+      return powerupShuffle.Get();
+    case PowerupType::Rocket:
+      return powerupRocket.Get();
+    case PowerupType::Bomb:
+      return powerupBomb.Get();
+    case PowerupType::None:
+      break;
   }
   return nullptr;
 }
 
 void UIController::OpenShopUI(PowerupType type) {
-  if (!shopPopupUI) {
-    Engine::Log::Warning("The item shop is not built; there is no shop for " + std::string(PowerupTypeName(type)));
+  ShopPopupUI* shop = shopPopupUI.Get();
+  if (shop == nullptr) {
+    Engine::Log::Warning("The item shop is not built; there is no shop for " +
+                         std::string(PowerupTypeName(type)));
+    return;
   }
+  ShowCover(kShopCoverTime);
+  const Engine::Handle<UIController> self = Engine::GameObject::HandleOf(*this);
+  shop->Show(
+      type,
+      [self] {
+        if (UIController* hud = self.Get()) hud->HideCover(kShopCoverTime);
+      },
+      [self] {
+        if (UIController* hud = self.Get()) hud->ShowShopIAP();
+      });
 }
 
 void UIController::ShowCover(float time) {
@@ -111,6 +152,11 @@ void UIController::ShowShopIAP() {
     return;
   }
   Engine::GameObject& popup = Owner().Instantiate(shopIAPPopupUITemplate);
+  // The store can open from another popup, so it draws above all of them.
+  Engine::Canvas* layer = popup.GetComponent<Engine::Canvas>();
+  if (layer == nullptr) layer = &popup.AddComponent<Engine::Canvas>();
+  layer->SetOverrideSorting(true);
+  layer->SetSortingOrder(kStoreSortingOrder);
   if (BasePopupUI* store = popup.GetComponentInChildren<BasePopupUI>()) {
     store->Show();
   } else {

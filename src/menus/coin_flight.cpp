@@ -2,7 +2,7 @@
 
 #include "engine/anim/tween.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
+#include "menus/popup_frame.h"
 
 namespace Tundrel::CoinFlight {
 
@@ -10,15 +10,8 @@ Engine::GameObject* Copy(Engine::GameObject& parent, const Engine::Handle<Engine
                          Engine::Vector3 worldPosition, bool active) {
   const Engine::Image* image = source.Get();
   if (image == nullptr) return nullptr;
-  Engine::GameObject& copy = parent.AddChild(image->Owner().Name() + "Flying");
-  if (Engine::RectTransform* rect = copy.Rect()) {
-    if (const Engine::RectTransform* from = image->Owner().Rect()) rect->SetSizeDelta(from->Size());
-  }
-  Engine::Image& picture = copy.AddComponent<Engine::Image>(image->GetSprite());
-  picture.SetPreserveAspect(true);
-  picture.SetCatchesTouches(false);
+  Engine::GameObject& copy = CopyPicture(*image, parent, image->Owner().Name() + "Flying").Owner();
   copy.SetPosition(worldPosition);
-  copy.SetRotation(0.0f);
   copy.SetActive(active);
   return &copy;
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/screen/camera_auto_size.h"
+#include "engine/scene/sprite_renderer.h"
 #include "rules/main_game_data.h"
 
 namespace Tundrel {
@@ -13,6 +14,8 @@ constexpr float kReferenceRatio = 0.5625f;
 constexpr float kWideMargin = 2.0f;
 constexpr float kColumns = static_cast<float>(MainGameData::kBoardWidth);
 constexpr float kRows = static_cast<float>(MainGameData::kBoardHeight);
+// How far the card under the board reaches beyond its outer tiles.
+constexpr float kCardMargin = 0.2f;
 
 // Truncates towards zero, with everything left of or below the board (and not-a-number) at -1 and
 // far-off points capped, so the conversion to int is always defined.
@@ -43,6 +46,12 @@ void VisualHelper::Calculate() {
   _tileScaleV3 = Engine::Vector3::Uniform(_tileScale);
   _tileSize = {originalTileSize.x * _tileScale, originalTileSize.y * _tileScale};
   _tileStartPos = Engine::Vector3(view->Left() + tilePaddingEdge + margin, view->Bottom() + tileOffsetY, 0.0f);
+  _fittedRevision = view->Revision();
+  if (Engine::SpriteRenderer* card = boardCard.Get()) {
+    const Engine::Vector2 size = BoardSize();
+    card->Owner().SetPosition(_tileStartPos + Engine::Vector3(size.x / 2, size.y / 2, 0.0f));
+    card->SetSize(size + Engine::Vector2{2 * kCardMargin, 2 * kCardMargin});
+  }
 }
 
 Engine::Vector3 VisualHelper::BoardPos(int c, int r, float z) const {

@@ -5,6 +5,10 @@
 #include "engine/scene/vector3.h"
 #include "rules/tile.h"
 
+namespace Engine {
+class SpriteRenderer;
+}
+
 namespace GameCore {
 class CameraAutoSize;
 }
@@ -35,8 +39,10 @@ class VisualHelper : public Engine::Component {
   float tilePaddingEdge = 0.3f;
   float tilePaddingEachOther = 0.08f;
   float tileOffsetY = 3.2f;
+  // The card drawn under the board, if any; Calculate sizes it to the board.
+  Engine::Handle<Engine::SpriteRenderer> boardCard;
 
-  // Fits the board to the view the camera fitter has computed.
+  // Fits the board (and its card) to the view the camera fitter has computed.
   void Calculate();
   Engine::Vector3 BoardPos(int c, int r, float z = 0.0f) const;
   TilePos BoardPosIndex(Engine::Vector2 touchPos) const;
@@ -50,12 +56,15 @@ class VisualHelper : public Engine::Component {
   // The lower-left corner of cell (0, 0) and the size of the whole board, for its backdrop.
   Engine::Vector3 TileStartPos() const { return _tileStartPos; }
   Engine::Vector2 BoardSize() const;
+  // The camera fitter's revision this geometry was calculated for.
+  int FittedRevision() const { return _fittedRevision; }
 
  private:
   Engine::Vector2 _tileSize{1.0f, 1.0f};
   float _tileScale = 1.0f;
   Engine::Vector3 _tileScaleV3 = Engine::Vector3::One();
   Engine::Vector3 _tileStartPos;
+  int _fittedRevision = 0;
 };
 
 }  // namespace Tundrel

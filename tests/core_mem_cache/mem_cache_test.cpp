@@ -38,6 +38,14 @@ TEST_F(MemCacheTest, SetIgnoresEmptyKeysAndEmptyValues) {
   EXPECT_TRUE(MemCache::Get<bool>("load_game"));
 }
 
+TEST_F(MemCacheTest, SetWithAnEmptySharedObjectLeavesTheEntryAlone) {
+  const auto chosen = std::make_shared<Record>(Record{3, 300});
+  MemCache::Set("custom_game", chosen, MemCache::kInfinity);
+  MemCache::Set("custom_game", std::shared_ptr<Record>(), MemCache::kInfinity);
+  MemCache::Set("custom_game", std::shared_ptr<Record>(), std::optional<std::string>("popup"));
+  EXPECT_EQ(MemCache::Get<std::shared_ptr<Record>>("custom_game"), chosen);
+}
+
 TEST_F(MemCacheTest, SecondSetReplacesTheFirstEvenOfAnotherType) {
   MemCache::Set("custom_game", Record{1, 10}, MemCache::kInfinity);
   MemCache::Set("custom_game", Record{4, 400}, MemCache::kInfinity);

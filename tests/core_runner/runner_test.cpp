@@ -1,3 +1,4 @@
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -44,12 +45,14 @@ TEST_F(RunnerTest, CallbackScheduledFromAnotherRunsInTheSameFrame) {
 TEST_F(RunnerTest, UnscheduleRemovesTheFirstEqualEntryEvenDuringTheWalk) {
   int a = 0, b = 0;
   Runner::ScheduleUpdate(Logging(&a, "a1"));
-  Runner::ScheduleUpdate(Logging(&a, "a2"));  // equal to the first: same owner
-  Runner::ScheduleUpdate(RunnerAction::Owned(&b, [&] {
+  Runner::ScheduleUpdate(Logging(&a, "a2"));  // equal to the first: same owner, same lambda
+  std::optional<RunnerAction> self;
+  self = RunnerAction::Owned(&b, [&] {
     log.push_back("b");
-    Runner::UnscheduleUpdate(RunnerAction::Owned(&b, [] {}));  // itself, while running
-  }));
-  Runner::UnscheduleUpdate(RunnerAction::Owned(&a, [] {}));
+    Runner::UnscheduleUpdate(*self);  // itself, while running
+  });
+  Runner::ScheduleUpdate(*self);
+  Runner::UnscheduleUpdate(Logging(&a, "any"));
   Frames(2);
   EXPECT_EQ(log, (std::vector<std::string>{"a2", "b", "a2"}));
 }

@@ -161,19 +161,31 @@ TEST(SignalBus, SubscribersAreEqualBySameTargetAndSameCallable) {
 void FreePing(const Ping&) {}
 void OtherFreePing(const Ping&) {}
 
-TEST(SignalBus, LambdasAreKeyedByOwnerAndFreeFunctionsByThemselves) {
+// The one lambda expression of a helper, so every subscriber it makes is the same one.
+OneSubscriber<Ping> Counting(const void* owner, int& calls) {
+  return OneSubscriber<Ping>::Owned(owner, [&calls](const Ping&) { ++calls; });
+}
+
+TEST(SignalBus, LambdasAreKeyedByOwnerAndLambdaAndFreeFunctionsByThemselves) {
   int calls = 0;
+  int others = 0;
   int owner = 0;
   SignalBus<Ping> bus;
-  auto counting = [&calls](const Ping&) { ++calls; };
-  bus.Bind(OneSubscriber<Ping>::Owned(&owner, counting));
+  bus.Bind(Counting(&owner, calls));
+  bus.Bind(OneSubscriber<Ping>::Owned(&owner, [&others](const Ping&) { ++others; }));
   bus.Fire(Ping(1));
   bus.Dispatch();
   EXPECT_EQ(calls, 1);
+  // Another lambda of the same owner is another subscriber: unbinding it removes nothing else.
+  EXPECT_FALSE(Counting(&owner, calls) == OneSubscriber<Ping>::Owned(&owner, [](const Ping&) {}));
   bus.Unbind(OneSubscriber<Ping>::Owned(&owner, [](const Ping&) {}));
+  bus.Unbind(Counting(&owner, calls));
   bus.Fire(Ping(2));
   bus.Dispatch();
   EXPECT_EQ(calls, 1);
+  EXPECT_EQ(others, 2);
+  int otherOwner = 0;
+  EXPECT_FALSE(Counting(&owner, calls) == Counting(&otherOwner, calls));
 
   using Sub = OneSubscriber<Ping>;
   EXPECT_TRUE(Sub::Function(&FreePing) == Sub::Function(&FreePing));

@@ -78,14 +78,17 @@ TEST(SignalHub, BatchLambdaHearsEveryGameSignalOfAFrameAtOnce) {
   int owner = 0;
   std::vector<int> counts;
   using Sub = GameCore::BatchSubscriber<Tundrel::DestroyTileSignal>;
-  SignalHub::Bind(Sub::Owned(&owner, [&](std::span<const Tundrel::DestroyTileSignal>, int count) {
-    counts.push_back(count);
-  }));
+  const Sub counting =
+      Sub::Owned(&owner, [&](std::span<const Tundrel::DestroyTileSignal>, int count) { counts.push_back(count); });
+  SignalHub::Bind(counting);
   for (int i = 0; i < 10; ++i) SignalHub::Fire(Tundrel::DestroyTileSignal{});
   SignalHub::Dispatch();
   SignalHub::Dispatch();
   EXPECT_EQ(counts, std::vector<int>{10});
-  SignalHub::Unbind(Sub::Owned(&owner, [](std::span<const Tundrel::DestroyTileSignal>, int) {}));
+  SignalHub::Unbind(counting);
+  SignalHub::Fire(Tundrel::DestroyTileSignal{});
+  SignalHub::Dispatch();
+  EXPECT_EQ(counts, std::vector<int>{10});
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -135,5 +138,39 @@ TEST(Random, SeedMakesDrawsRepeatable) {
   Random::Seed(43);
   EXPECT_NE(draw(), first);
 }
+
+// A seed deals the same board in every build: the draws follow one written-out arithmetic, that of
+// the desktop's C++ library, whichever library the build has.
+TEST(Random, SeededDrawsAreTheSameInEveryBuild) {
+  Random::Seed(7);
+  std::vector<int> integers;
+  for (int i = 0; i < 8; ++i) integers.push_back(Random::Range(0, 5));
+  integers.push_back(Random::Range(-3, 1000000));
+  integers.push_back(Random::Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  const float unit = Random::Range(0.0f, 1.0f);
+  const float wide = Random::Range(-2.5f, 7.0f);
+  EXPECT_EQ(integers, (std::vector<int>{3, 4, 0, 4, 0, 0, 4, 4, 257155, 935897788}));
+  EXPECT_EQ(unit, 0.755745173f);
+  EXPECT_EQ(wide, 3.16379356f);
+}
+
+#ifdef __GLIBCXX__
+// That arithmetic is the desktop library's own, so seeded desktop runs deal what they always did.
+TEST(Random, DrawsMatchTheDesktopLibrarysDistributions) {
+  const std::vector<std::pair<int, int>> ranges = {{0, 2}, {0, 5}, {0, 10}, {-7, 3}, {0, 1000}, {5, 6},
+                                                    {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
+  for (std::uint64_t seed : {1u, 7u, 42u, 2026u}) {
+    Random::Seed(seed);
+    std::mt19937_64 reference(seed);
+    for (int i = 0; i < 200; ++i) {
+      const auto [min, max] = ranges[static_cast<std::size_t>(i) % ranges.size()];
+      ASSERT_EQ(Random::Range(min, max), std::uniform_int_distribution<int>(min, max - 1)(reference)) << seed;
+      const float top = std::nextafter(1.5f, INFINITY);
+      const float expected = std::clamp(std::uniform_real_distribution<float>(-0.5f, top)(reference), -0.5f, 1.5f);
+      ASSERT_EQ(Random::Range(-0.5f, 1.5f), expected) << seed;
+    }
+  }
+}
+#endif
 
 }  // namespace

@@ -59,6 +59,26 @@ TEST_F(GiftTest, GiftsUnlockOnTheFirstChangingTurnAtTheConfiguredStage) {
   EXPECT_EQ(Gifts(), 1);
 }
 
+// The paths on which the counter is already past the required turn when gifts unlock: a match
+// loaded with a profile that had lost its unlock (a fresh profile after damage), and a required
+// turn of 0, which no counted turn equals. Each still rolls once, at its first turn.
+TEST_F(GiftTest, AMatchPastTheRequiredTurnWhenGiftsUnlockStillRollsOnce) {
+  for (const int requireEndTurn : {5, 0}) {
+    log->events.clear();
+    config->randomRewardConfig.stageUnlock = 2;
+    config->randomRewardConfig.requireEndTurn = requireEndTurn;
+    user->unlockedRandomGift = false;
+    Data().stage = 4;
+    Data().turn = requireEndTurn == 0 ? 0 : 12;
+    Data().isShowRandomGift = false;
+    ChangingTurn();
+    EXPECT_TRUE(user->unlockedRandomGift);
+    EXPECT_EQ(Gifts(), 1) << requireEndTurn;
+    ChangingTurn();
+    EXPECT_EQ(Gifts(), 1) << requireEndTurn;
+  }
+}
+
 TEST_F(GiftTest, ARateOfZeroSpendsTheOneRollOfTheMatch) {
   config->randomRewardConfig.ratePerStage = 0.0f;
   for (int turn = 0; turn < 5; ++turn) ChangingTurn();

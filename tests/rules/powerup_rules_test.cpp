@@ -49,6 +49,43 @@ TEST_F(PowerupTest, ATargetOffTheBoardOrOnAnEmptyCellIsRefusedAndChangesNothing)
   }
 }
 
+// Change colour and shuffle can leave no pair on the board; the stage then ends as after a pop,
+// with the same events, instead of leaving a board on which no tap does anything.
+TEST_F(PowerupTest, APowerupThatLeavesNoPairEndsTheStage) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> board;
+    std::shared_ptr<GameCore::IRequest> command;
+  };
+  const std::vector<Case> cases = {
+      {"change colour", {"0100"}, std::make_shared<ChangeColorPowerupCommand>(TilePos(2, 0), 2)},
+      {"shuffle", {"01234"}, std::make_shared<ShuffleBoardPowerupCommand>(TilePos(0, 0))},
+  };
+  for (const Case& c : cases) {
+    for (const bool reachesTarget : {true, false}) {
+      log->events.clear();
+      Data().SetGameState(GameState::Playing);
+      Data().stage = 0;
+      Data().score = 0;
+      // The bonus for the few tiles left reaches the usual first target; a loss needs a higher one.
+      config->targetPoints[0] = reachesTarget ? 1000 : 100000;
+      Testing::SetBoard(Data(), c.board);
+      EXPECT_TRUE(Process(c.command).isValid) << c.name;
+      const std::vector<std::string> names = log->Names();
+      ASSERT_GE(names.size(), 3u) << c.name;
+      EXPECT_EQ(names[1], "UpdatePowerupStateEvent") << c.name;
+      EXPECT_EQ(names[2], "CalculateBonusScoreEvent") << c.name;
+      if (reachesTarget) {
+        EXPECT_EQ(Data().stage, 1) << c.name;
+        EXPECT_EQ(names[4], "NewGameEvent") << c.name;
+      } else {
+        EXPECT_EQ(names.back(), "EndGameEvent") << c.name;
+        EXPECT_EQ(Data().GetGameState(), GameState::Ended) << c.name;
+      }
+    }
+  }
+}
+
 TEST_F(PowerupTest, ChangeColourRepaintsOneTileEvenToItsOwnColour) {
   Testing::SetBoard(Data(), {"01", "2300"});
   for (int newTypeId : {4, 4}) {

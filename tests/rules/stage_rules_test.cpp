@@ -86,6 +86,17 @@ TEST_F(StageTest, StageClearIsMarkedOnceWhenTheScoreFirstReachesTheTarget) {
   EXPECT_EQ(log->Count<StageClearEvent>(), 1);
 }
 
+TEST_F(StageTest, AScoreExactlyOnTheTargetClearsTheStage) {
+  // Ten tiles without a pair stay after the popped pair: no bonus, so the pop alone makes 1000.
+  Testing::SetBoard(Data(), {"22........", "0101010101"});
+  Data().score = 980;
+  Tap(0, 1);
+  EXPECT_EQ(log->Find<CalculateBonusScoreEvent>()->oldScore, 1000);
+  EXPECT_TRUE(log->Find<StageClearEvent>()->show);
+  EXPECT_EQ(Data().stage, 1);
+  EXPECT_EQ(Data().GetGameState(), GameState::Playing);
+}
+
 TEST_F(StageTest, ATargetReachedOnlyByTheBonusAdvancesWithoutTheMidStageMark) {
   Testing::SetBoard(Data(), {"001"});
   Data().score = 900;
@@ -128,7 +139,8 @@ TEST_F(StageTest, LosingEndsTheMatchAndStoresABetterHighScore) {
     int storedAfter;
     int signalsFired;
   };
-  for (const Case& c : {Case{10, 20, 1}, Case{500, 500, 0}}) {
+  // A loss that only ties the best score is no new best score.
+  for (const Case& c : {Case{10, 20, 1}, Case{500, 500, 0}, Case{20, 20, 0}}) {
     log->events.clear();
     signals.highScoreUpdates = 0;
     const int storedBefore = UserData::LoadOrCreate()->highscore;

@@ -34,9 +34,9 @@ TEST(MissingAssets, EachMissingFileIsNamedOnceAndTheGamePlaysOn) {
   RunFolder folder;
   const fs::path assets = AssetsWithGaps(folder);
   const RunResult run = folder.Run(
-      "press buttonPlay\n"
+      "press buttonNewGame\n"
       "wait_idle\n"
-      "expect_text textStage Stage 1\n"
+      "expect_text textStage 1\n"
       "tap_cell 0 0\n"
       "tap_cell 0 0\n"
       "wait_idle\n"

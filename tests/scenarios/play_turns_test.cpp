@@ -166,15 +166,15 @@ TEST(PlayTurns, TwoTapsPopAGroupForFiveTimesItsSizeSquaredAndTheMatchIsSaved) {
 TEST(PlayTurns, TheMenuOpensTheGameScreen) {
   RunFolder folder;
   const RunResult run = folder.Run("expect_scene MainMenu\n"
-                                   "expect_text buttonPlay Play\n"
-                                   "press buttonPlay\n"
+                                   "expect_text buttonNewGame PLAY\n"
+                                   "press buttonNewGame\n"
                                    "expect_scene MainGame\n"
-                                   "expect_text textStage Stage 1\n"
+                                   "wait_idle\n"
+                                   "expect_text textStage 1\n"
                                    "expect_text textScore 0\n"
                                    "press buttonMenu\n"
                                    "expect_scene MainMenu\n"
-                                   "expect_text buttonPlay Continue\n"
-                                   "tap 0 -3.3\n"  // on the button, through the touch path
+                                   "tap 0 -4.1\n"  // on the continue button, through the touch path
                                    "expect_scene MainGame\n"
                                    "quit\n");
   EXPECT_EQ(run.exitCode, 0) << run.output;

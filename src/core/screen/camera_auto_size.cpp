@@ -4,6 +4,9 @@
 #include <stdexcept>
 
 #include "core/locator.h"
+#include "engine/anim/frame_loop.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 
 namespace GameCore {
 
@@ -19,6 +22,7 @@ CameraAutoSize::CameraAutoSize(Engine::Camera* camera, float defautPortraitAspec
 }
 
 CameraAutoSize::~CameraAutoSize() {
+  if (_loop != nullptr) _loop->Remove(_frameStep);
   // The slot must never point at a fitter that is gone.
   if (Locator<CameraAutoSize>::Instance().get() == this) Locator<CameraAutoSize>::Set(nullptr);
 }
@@ -26,6 +30,15 @@ CameraAutoSize::~CameraAutoSize() {
 void CameraAutoSize::Awake() {
   // The object owns this component; the slot only refers to it while it lives.
   Locator<CameraAutoSize>::Set(std::shared_ptr<CameraAutoSize>(this, [](CameraAutoSize*) {}));
+  Fit();
+  // A resized window or a turned device: the next frame fits again, before anything is laid out.
+  _loop = &Owner().OwnerScene().Manager().Loop();
+  _frameStep = _loop->Add(Engine::FramePhase::Update, [this] {
+    if (_camera->Aspect() != _fittedAspect) Fit();
+  }, -100);
+}
+
+void CameraAutoSize::Fit() {
   const float aspect = _camera->Aspect();
   const float orthoSize = aspect < _defautPortraitAspect
                               ? _defautPortraitAspect / aspect * _defaultPortraitOrthoSize
@@ -33,6 +46,8 @@ void CameraAutoSize::Awake() {
   _camera->SetOrthographicSize(orthoSize);
   _width = aspect * 2.0f * orthoSize;
   _height = 2.0f * orthoSize;
+  _fittedAspect = aspect;
+  ++_revision;
 }
 
 }  // namespace GameCore

@@ -215,7 +215,7 @@ void RoutineScheduler::Finish(RoutineTask& task) {
   task.wait = RoutineTask::Wait::None;
   task.playable.reset();
   task.predicate = nullptr;
-  const Routine::Handle top = task.top;
+  Routine::Handle top = task.top;
   task.top = nullptr;
   task.current = nullptr;
   // Destroying the coroutine destroys its locals, which may stop or start other routines.

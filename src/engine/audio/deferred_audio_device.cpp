@@ -85,7 +85,19 @@ DeferredAudioDevice::~DeferredAudioDevice() {
 
 void DeferredAudioDevice::OpenInBackground() {
   if (_opening.valid() || _settled) return;
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads, and its audio context opens at once: it opens here, and the
+  // next Poll takes it.
+  std::promise<std::unique_ptr<AudioDevice>> opened;
+  try {
+    opened.set_value(_opener());
+  } catch (...) {
+    opened.set_exception(std::current_exception());
+  }
+  _opening = opened.get_future();
+#else
   _opening = std::async(std::launch::async, _opener);
+#endif
 }
 
 bool DeferredAudioDevice::Poll() {

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/base/saturating.h"
+
 namespace Engine {
 
 namespace {
@@ -17,9 +19,9 @@ std::tm LocalTm(std::int64_t unixSeconds) {
 }  // namespace
 
 std::int64_t Clock::UnixSeconds() const {
-  if (_frozen) return _frozenAt + _offset;
+  if (_frozen) return SaturatingAdd(_frozenAt, _offset);
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return std::chrono::duration_cast<std::chrono::seconds>(now).count() + _offset;
+  return SaturatingAdd<std::int64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count(), _offset);
 }
 
 std::int64_t Clock::LocalSecondsSinceEpoch() const {
@@ -35,7 +37,7 @@ LocalDateTime Clock::Local() const {
                        tm.tm_hour,        tm.tm_min,     tm.tm_sec};
 }
 
-void Clock::Advance(std::int64_t seconds) { _offset += seconds; }
+void Clock::Advance(std::int64_t seconds) { _offset = SaturatingAdd(_offset, seconds); }
 
 void Clock::Freeze(std::int64_t unixSeconds) {
   _frozen = true;

@@ -15,7 +15,8 @@ struct LocalDateTime {
 };
 
 // The device clock: the system's time moved by an offset, or a frozen time for tests and scripted
-// runs. Never fails; a system clock set back simply reads earlier.
+// runs. Never fails; a system clock set back simply reads earlier, and offsets saturate at the
+// ends of the 64-bit range instead of overflowing.
 class Clock {
  public:
   // Whole seconds since 1970-01-01 00:00:00 UTC.

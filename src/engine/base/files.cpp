@@ -14,6 +14,10 @@
 #include "engine/base/log.h"
 #include "engine/base/write_batch.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace Engine {
 
 namespace fs = std::filesystem;
@@ -77,6 +81,11 @@ bool WriteFully(int fd, std::string_view contents) {
 // Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); that is not
 // a failure of the write, which is already in place.
 void SyncFolder(const fs::path& folder, const fs::path& file) {
+#ifdef __EMSCRIPTEN__
+  // In the browser the data folder is a mount of the page's persistent storage, which keeps only
+  // what the page copies into it: after every change its persistData() copies the folder over.
+  EM_ASM(if (Module.persistData) Module.persistData(););
+#endif
   const fs::path dir = folder.empty() ? fs::path(".") : folder;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;

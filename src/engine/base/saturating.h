@@ -4,12 +4,13 @@
 
 namespace Engine {
 
-// a + b held to the range of int: a counter at the top of its range stays there instead of
-// wrapping (which would also be undefined behaviour).
-constexpr int SaturatingAdd(int a, int b) {
-  int sum = 0;
+// a + b held to the range of the integer kind: a counter at the top of its range stays there
+// instead of wrapping (which would also be undefined behaviour).
+template <typename Int>
+constexpr Int SaturatingAdd(Int a, Int b) {
+  Int sum = 0;
   if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+  return b > 0 ? std::numeric_limits<Int>::max() : std::numeric_limits<Int>::min();
 }
 
 }  // namespace Engine

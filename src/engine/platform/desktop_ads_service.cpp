@@ -72,13 +72,18 @@ bool DesktopAdsService::Skip() {
 
 void DesktopAdsService::OnVideoClosed(RewardListeners::VideoId video, bool watched) {
   _showingVideo = 0;
+  auto settle = [weak = std::weak_ptr<RewardListeners>(_listeners), video, watched] {
+    if (const std::shared_ptr<RewardListeners> listeners = weak.lock()) listeners->Settle(video, watched);
+  };
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the result goes straight into the main-thread hand-over,
+  // which delivers it at the end of the frame as it would from a worker.
+  _post(std::move(settle));
+#else
   // One result at a time is on its way; the previous one has long been handed over.
   if (_worker.joinable()) _worker.join();
-  _worker = std::thread([post = _post, weak = std::weak_ptr<RewardListeners>(_listeners), video, watched] {
-    post([weak, video, watched] {
-      if (const std::shared_ptr<RewardListeners> listeners = weak.lock()) listeners->Settle(video, watched);
-    });
-  });
+  _worker = std::thread([post = _post, settle = std::move(settle)] { post(settle); });
+#endif
 }
 
 }  // namespace Engine

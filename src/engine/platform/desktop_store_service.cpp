@@ -7,9 +7,10 @@
 
 namespace Engine {
 
-DesktopStoreService::DesktopStoreService(SceneManager& scenes, SpriteLibrary& sprites, Settings& settings,
-                                         StoreCatalog catalog, Post post)
-    : _scenes(scenes), _sprites(sprites), _catalog(std::move(catalog)), _pending(settings), _post(std::move(post)),
+DesktopStoreService::DesktopStoreService(SceneManager& scenes, SpriteLibrary& sprites,
+                                         std::function<Settings&()> settings, StoreCatalog catalog, Post post)
+    : _scenes(scenes), _sprites(sprites), _catalog(std::move(catalog)), _pending(std::move(settings)),
+      _post(std::move(post)),
       _self(std::make_shared<DesktopStoreService*>(this)) {}
 
 DesktopStoreService::~DesktopStoreService() {
@@ -32,14 +33,18 @@ IStoreService::BuyStatus DesktopStoreService::Buy(const std::string& productName
   SandboxPurchasePanel& panel =
       SandboxPurchasePanel::Open(_scenes, _sprites, product->Name, product->Coin, _catalog.Price(productId),
                                  [this, productId](bool approved) {
+                                   auto answer = [weak = std::weak_ptr<DesktopStoreService*>(_self), productId, approved] {
+                                     if (const auto self = weak.lock()) (*self)->OnAnswered(productId, approved);
+                                   };
+#ifdef __EMSCRIPTEN__
+                                   // No threads in the browser: the answer goes straight into the
+                                   // main-thread hand-over, delivered at the end of the frame.
+                                   _post(std::move(answer));
+#else
                                    // The store answers from its own thread, as a real one does.
                                    if (_worker.joinable()) _worker.join();
-                                   std::weak_ptr<DesktopStoreService*> weak = _self;
-                                   _worker = std::thread([post = _post, weak, productId, approved] {
-                                     post([weak, productId, approved] {
-                                       if (const auto self = weak.lock()) (*self)->OnAnswered(productId, approved);
-                                     });
-                                   });
+                                   _worker = std::thread([post = _post, answer = std::move(answer)] { post(answer); });
+#endif
                                  });
   _panel = GameObject::HandleOf(panel);
   return BuyStatus::InProgress;

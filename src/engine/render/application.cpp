@@ -9,6 +9,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/anim/frame_clock.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/log.h"
@@ -274,6 +278,81 @@ int Application::Run() {
   }
   return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+
+// What the browser's frames carry from one to the next (one application per page).
+struct BrowserRun {
+  std::function<void(int)> onQuit;
+  std::chrono::steady_clock::time_point last;
+  std::uint64_t structure = 0;
+  bool stepAgain = true;
+  bool rested = false;  // frames were skipped with nothing scheduled
+  bool announced = false;  // the page was told of the first frame
+};
+
+BrowserRun& Browser() {
+  static BrowserRun run;
+  return run;
+}
+
+}  // namespace
+
+void Application::RunInBrowser(std::function<void(int)> onQuit) {
+  BrowserRun& run = Browser();
+  run.onQuit = std::move(onQuit);
+  run.last = std::chrono::steady_clock::now();
+  run.structure = _scenes.StructureVersion();
+  // 0 frames per second: one step per animation frame of the page.
+  emscripten_set_main_loop_arg(&Application::BrowserFrame, this, 0, 0);
+}
+
+// One turn of Run's window loop, where the page's frame stands in for the wait: with nothing
+// moving, the frame is skipped until an event comes or the next timed routine is due.
+void Application::BrowserFrame(void* instance) {
+  auto& app = *static_cast<Application*>(instance);
+  BrowserRun& run = Browser();
+  int exitCode = 0;
+  try {
+    bool events = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      app.HandleEvent(event);
+      events = true;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const float elapsed = std::chrono::duration<float>(now - run.last).count();
+    if (!run.stepAgain && !events && app._loop.Idle() && !app._input.HasPending()) {
+      const std::optional<double> wake = app._loop.NextWakeTime();
+      if (!wake) {
+        run.rested = true;
+        return;
+      }
+      if (app._loop.Time() + elapsed < *wake && elapsed < kMaxStep) return;
+    }
+    run.last = now;
+    app._loop.Step(run.rested ? kFixedStep : std::clamp(elapsed, 0.0f, kMaxStep));
+    run.rested = false;
+    const std::uint64_t structure = app._scenes.StructureVersion();
+    run.stepAgain = structure != run.structure;
+    run.structure = structure;
+    if (app._shown && !run.announced) {
+      run.announced = true;
+      EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    }
+    if (!app._quit) return;
+  } catch (const std::exception& failure) {
+    Log::Error(std::string("The game stopped: ") + failure.what());
+    exitCode = 1;
+  }
+  emscripten_cancel_main_loop();
+  // The call may destroy the application: nothing of it is touched afterwards.
+  const std::function<void(int)> onQuit = std::move(run.onQuit);
+  run.onQuit = nullptr;
+  if (onQuit) onQuit(exitCode);
+}
+#endif
 
 bool Application::SaveScreenshot(const std::filesystem::path& file) {
   DrawFrame(_scenes, *_renderer, _drawList, false);

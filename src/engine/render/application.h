@@ -61,6 +61,14 @@ class Application {
   void RunFrame(float dt);
   // Runs frames until Quit; returns the process exit code (0).
   int Run();
+#ifdef __EMSCRIPTEN__
+  // In the browser the page's animation frames run the game, one frame each, resting like the
+  // desktop loop when nothing moves. RunInBrowser returns at once and the frames go on after it,
+  // so the application and all its frames touch must outlive the call. When the game quits (0)
+  // or a frame throws (1, logged), the frames stop and `onQuit` runs; it may destroy the
+  // application.
+  void RunInBrowser(std::function<void(int exitCode)> onQuit);
+#endif
   void Quit() { _quit = true; }
   bool QuitRequested() const { return _quit; }
   // Draws a fresh frame of the scenes (not shown) and writes it as a PNG.
@@ -83,6 +91,9 @@ class Application {
   void Draw();
   // Sleeps out the rest of the frame period since lastStep; true when it slept.
   static bool PaceFrame(std::chrono::steady_clock::time_point lastStep);
+#ifdef __EMSCRIPTEN__
+  static void BrowserFrame(void* app);
+#endif
   // Steps the loop once, timing it when frames are measured.
   void Step(float dt);
 

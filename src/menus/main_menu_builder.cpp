@@ -1,0 +1,148 @@
+#include "menus/main_menu_builder.h"
+
+#include <string>
+
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game_screen/bankroll_ui.h"
+#include "menus/main_menu_controller.h"
+#include "menus/menu_widgets.h"
+#include "menus/record_popup_builder.h"
+#include "menus/record_popup_ui.h"
+#include "menus/stage_reward_popup_ui.h"
+#include "menus/shop_iap_popup_builder.h"
+#include "menus/spin_popup_builder.h"
+#include "menus/spin_popup_ui.h"
+#include "menus/welcome_gift_popup_builder.h"
+#include "menus/welcome_gift_popup_ui.h"
+
+namespace Tundrel {
+
+namespace {
+
+const Engine::Vector2 kCentre{0.5f, 0.5f};
+const Engine::Vector2 kTop{0.5f, 1.0f};
+const Engine::Vector2 kBottom{0.5f, 0.0f};
+constexpr float kFeatureSize = 210.0f;
+constexpr float kFeatureY = 300.0f;
+constexpr float kCaptionY = 150.0f;
+
+template <class T>
+Engine::Handle<T> HandleTo(T& component) {
+  return Engine::GameObject::HandleOf(component);
+}
+
+// Runs a menu operation while the menu is alive.
+std::function<void()> Call(const Engine::Handle<MainMenuController>& menu, void (MainMenuController::*action)()) {
+  return [menu, action] {
+    if (MainMenuController* target = menu.Get()) (target->*action)();
+  };
+}
+
+Engine::Text& Caption(const UiKit& kit, Engine::GameObject& parent, std::string name, std::string text, float x) {
+  Engine::Text& caption = kit.Label(parent, std::move(name), std::move(text), 46.0f,
+                                    {kBottom, kCentre, {x, kCaptionY}, {260, 70}}, UiKit::kPaper);
+  caption.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.75f), 5.0f);
+  return caption;
+}
+
+void BuildTitle(const MainMenuParts& parts, Engine::GameObject& group, MainMenuController& menu) {
+  const UiKit& kit = parts.kit;
+  // The cats, one of each colour, in a gentle arc above the title.
+  for (std::size_t colour = 0; colour < parts.cats.size(); ++colour) {
+    const float offset = static_cast<float>(colour) - 0.5f * static_cast<float>(parts.cats.size() - 1);
+    Engine::GameObject& cat = kit.Group(group, "menuCat" + std::to_string(colour),
+                                        {kCentre, kCentre, {offset * 190.0f, 680.0f - offset * offset * 25.0f}, {170, 170}});
+    cat.AddComponent<Engine::Image>(parts.cats[colour]).SetCatchesTouches(false);
+    cat.SetLocalRotation(-offset * 6.0f);
+  }
+  Engine::Image& card = kit.Picture(group, "panelTitle", "panel_popup", {kCentre, kCentre, {0, 230}, {900, 540}});
+  card.SetCatchesTouches(false);
+  Engine::GameObject& box = card.Owner();
+  Engine::Text& title = kit.Label(box, "textTitle", "Tundrel", 170, {kTop, kTop, {0, -40}, {860, 220}},
+                                  MenuWidgets::kTitleColour);
+  title.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.45f), 6.0f);
+  kit.Label(box, "textSubtitle", "Pop the cats!", 60, {kCentre, kCentre, {0, -10}, {860, 90}});
+  kit.Label(box, "textBestCaption", "BEST SCORE", 44, {kBottom, kCentre, {0, 150}, {860, 60}}, MenuWidgets::kMuted);
+  Engine::Text& best = kit.Label(box, "textHighScore", "0", 84, {kBottom, kCentre, {0, 80}, {860, 100}},
+                                 Engine::Color::Hex(0x5a3296));
+  menu._textHighScore = HandleTo(best);
+}
+
+MenuWidgets::CoinPill BuildControls(const MainMenuParts& parts, Engine::GameObject& group, MainMenuController& menu) {
+  const UiKit& kit = parts.kit;
+  const Engine::Handle<MainMenuController> self = HandleTo(menu);
+  MenuWidgets::IconButton(kit, group, "buttonSetting", "blue", "icon_settings", {kTop, kCentre, {-420, -130}, {150, 150}},
+                          Call(self, &MainMenuController::OnSettingPressed));
+  kit.TextButton(group, "buttonNewGame", "green", "PLAY", {kCentre, kCentre, {0, -200}, {660, 210}},
+                 Call(self, &MainMenuController::OnNewGamePressed));
+  Engine::Button& resume = kit.TextButton(group, "buttonContinue", "blue", "CONTINUE",
+                                          {kCentre, kCentre, {0, -410}, {560, 170}},
+                                          Call(self, &MainMenuController::OnContinuePressed));
+  menu._buttonContinue = HandleTo(resume);
+
+  Engine::Button& records = MenuWidgets::IconButton(kit, group, "buttonMyRecord", "orange", "icon_records",
+                                                    {kBottom, kCentre, {-375, kFeatureY}, {kFeatureSize, kFeatureSize}},
+                                                    Call(self, &MainMenuController::OnMyRecordPressed));
+  Caption(kit, group, "textRecordsCaption", "Records", -375);
+  menu._buttonMyRecord = HandleTo(records);
+  MenuWidgets::IconButton(kit, group, "buttonSpin", "orange", "spin_wheel",
+                          {kBottom, kCentre, {-125, kFeatureY}, {kFeatureSize, kFeatureSize}},
+                          Call(self, &MainMenuController::OnSpinPressed));
+  Caption(kit, group, "textSpinCaption", "Lucky Spin", -125);
+  Engine::Button& chest = MenuWidgets::IconButton(kit, group, "buttonChest", "orange", "chest_closed",
+                                                  {kBottom, kCentre, {125, kFeatureY}, {kFeatureSize, kFeatureSize}},
+                                                  Call(self, &MainMenuController::OnChestPressed));
+  menu._buttonChest = HandleTo(chest);
+  Engine::Text& complete = Caption(kit, group, "textRewardComplete", "Chest at", 125);
+  complete.Owner().Rect()->SetAnchoredPosition({125, kCaptionY + 20});
+  complete.SetFontSize(34.0f);
+  Engine::Text& level = Caption(kit, group, "textRewardLevel", "", 125);
+  level.Owner().Rect()->SetAnchoredPosition({125, kCaptionY - 20});
+  Engine::Text& open = Caption(kit, group, "textRewardOpen", "Open me!", 125);
+  open.SetColor(Engine::Color::Hex(0xffe98a));
+  menu._textRewardCompletes = {HandleTo(complete)};
+  menu._textRewardLevels = {HandleTo(level)};
+  menu._textRewardOpens = {HandleTo(open)};
+  MenuWidgets::IconButton(kit, group, "buttonShop", "green", "coin",
+                          {kBottom, kCentre, {375, kFeatureY}, {kFeatureSize, kFeatureSize}},
+                          Call(self, &MainMenuController::OnShopPressed));
+  Caption(kit, group, "textShopCaption", "Coins", 375);
+
+  return MenuWidgets::MakeCoinPill(kit, group, "menuCoins", {kTop, kCentre, {330, -130}, {340, 110}});
+}
+
+}  // namespace
+
+MainMenuController& BuildMainMenu(Engine::Scene& scene, const MainMenuParts& parts) {
+  const UiKit& kit = parts.kit;
+  Engine::GameObject& canvas = kit.Canvas(scene, "MainMenu");
+  MainMenuController& menu = canvas.AddComponent<MainMenuController>(parts.scenes, parts.levelConfig, parts.createAudio);
+
+  Engine::GameObject& group = kit.Group(canvas, "menuControls", Place{});
+  group.Rect()->Stretch();
+  Engine::CanvasGroup& controls = group.AddComponent<Engine::CanvasGroup>();
+  BuildTitle(parts, group, menu);
+  const MenuWidgets::CoinPill coins = BuildControls(parts, group, menu);
+  menu._bankrollUI = coins.text.Owner().Handle();
+  coins.text.Owner().AddComponent<BankrollUI>(std::vector<Engine::Handle<Engine::Text>>{HandleTo(coins.text)});
+  menu._mainMenuCanvasGroup = HandleTo(controls);
+  menu._popupParent = canvas.Handle();
+
+  // The popups, above the controls in the order they may open over each other.
+  RecordPopupUI& records = BuildRecordPopup(kit, canvas, parts.scenes);
+  menu._recordPopupUI = HandleTo(records);
+  menu._spinPopupUI = HandleTo(BuildSpinPopup(kit, canvas, parts.spin));
+  StageRewardPopupUI& chest = BuildStageRewardPopup(canvas, kit);
+  menu._stageRewardPopupUI = Engine::Handle<BasePopupUI>(&chest, chest.Life());
+  menu._welcomeGiftPopupUI = HandleTo(BuildWelcomeGiftPopup(kit, canvas, HandleTo(coins.icon)));
+  menu._shopIAPPopupUITemplate = ShopIAPPopupTemplate(kit, parts.coinStore);
+  menu.Open();
+  return menu;
+}
+
+}  // namespace Tundrel

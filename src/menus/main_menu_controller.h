@@ -1,0 +1,104 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/anim/routine.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/object_template.h"
+#include "game_screen/screen_probe.h"
+
+namespace Engine {
+class Button;
+class CanvasGroup;
+class SceneManager;
+class Text;
+}  // namespace Engine
+
+namespace Tundrel {
+
+class BasePopupUI;
+class LevelConfig;
+class NewGameConfirmPopupUI;
+class RecordPopupUI;
+class SpinPopupUI;
+class WelcomeGiftPopupUI;
+struct HighScoreUpdatedSignal;
+
+// The main menu, the screen every match starts from and returns to. Opening it (Open, once the
+// scene is wired) loads and publishes the profile and the level configuration, makes the audio
+// system if none is running, binds the process-wide analytics listeners and interstitial triggers
+// on the first opening of the process only (the two static flags), shows the best score and the
+// next chest's progress, and offers the welcome gift 0.5 s later on a profile's first launch. Its
+// buttons start a new match (asking first when it would replace a saved one), continue the saved
+// match, and open the records, settings, coin store, lucky spin and chest popups; a match is
+// handed to the game screen through the memory cache ("load_game"). Popups that are missing are
+// skipped; the high-score listener ends with the screen.
+class MainMenuController : public Engine::Component, public ScreenProbe {
+ public:
+  static constexpr const char* kSaveFileName = "SaveGame.data";
+
+  MainMenuController(Engine::SceneManager& scenes, std::shared_ptr<LevelConfig> levelConfig,
+                     std::function<void()> createAudio);
+  ~MainMenuController() override;
+
+  // The opening sequence; the builder calls it once every field is wired.
+  void Open();
+
+  void OnNewGamePressed();
+  void OnContinuePressed();
+  void OnMyRecordPressed();
+  void OnSettingPressed();
+  void OnShopPressed();
+  void OnSpinPressed();
+  void OnChestPressed();
+
+  static bool HasSaveFile();
+  void OnHighScoreUpdated(const HighScoreUpdatedSignal& signal);
+
+  // ScreenProbe
+  bool Busy() const override;
+  bool LockTouch() const override { return false; }
+  PowerupType SelectingPowerup() const override;
+  const MainGameData* Match() const override { return nullptr; }
+  std::optional<Engine::Vector2> CellCenter(int, int) const override { return std::nullopt; }
+  std::vector<std::string> PopupsShown() const override;
+
+  Engine::Handle<Engine::CanvasGroup> _mainMenuCanvasGroup;
+  Engine::ObjectTemplate _shopIAPPopupUITemplate;
+  Engine::ObjectHandle _popupParent;
+  Engine::Handle<SpinPopupUI> _spinPopupUI;
+  Engine::Handle<Engine::Button> _buttonContinue;
+  Engine::Handle<Engine::Button> _buttonMyRecord;
+  Engine::Handle<Engine::Text> _textHighScore;
+  Engine::ObjectHandle _bankrollUI;
+  Engine::Handle<BasePopupUI> _settingPopupUI;
+  Engine::Handle<NewGameConfirmPopupUI> _newGameConfirmPopupUI;
+  Engine::Handle<RecordPopupUI> _recordPopupUI;
+  Engine::Handle<WelcomeGiftPopupUI> _welcomeGiftPopupUI;
+  Engine::Handle<BasePopupUI> _stageRewardPopupUI;
+  std::vector<Engine::Handle<Engine::Text>> _textRewardLevels;
+  std::vector<Engine::Handle<Engine::Text>> _textRewardCompletes;
+  std::vector<Engine::Handle<Engine::Text>> _textRewardOpens;
+  Engine::Handle<Engine::Button> _buttonChest;
+
+ private:
+  void InitAudio();
+  static void InitEventListeners();
+  static void InitInterstitialAds();
+  Engine::Routine CheckFirstLaunch();
+  void ShowRewardProgress();
+  void StartMatch(bool loadGame);
+
+  static inline bool _isInitializeEvent = false;
+  static inline bool _isInitializeAds = false;
+
+  Engine::SceneManager& _scenes;
+  std::shared_ptr<LevelConfig> _levelConfig;
+  std::function<void()> _createAudio;
+  Engine::RoutineHandle _firstLaunch;
+  bool _bound = false;
+};
+
+}  // namespace Tundrel

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game_screen/ui_kit.h"
+
+namespace Engine {
+class Button;
+class Image;
+class Text;
+}  // namespace Engine
+
+namespace Tundrel {
+
+// The building blocks the menu and its popups share, in UiKit's look.
+namespace MenuWidgets {
+
+// A glossy square button with a picture in its middle.
+Engine::Button& IconButton(const UiKit& kit, Engine::GameObject& parent, std::string name, const std::string& colour,
+                           const std::string& icon, const Place& place, std::function<void()> onClick);
+
+// A coin counter: a rounded card with the coin picture at its left and the amount beside it.
+struct CoinPill {
+  Engine::Image& icon;
+  Engine::Text& text;
+};
+CoinPill MakeCoinPill(const UiKit& kit, Engine::GameObject& parent, const std::string& name, const Place& place);
+
+// The title ribbon across the top edge of a popup's panel.
+void AddTitle(const UiKit& kit, Engine::GameObject& panel, const std::string& title);
+// The round close button at the upper right corner of a popup's panel.
+Engine::Button& AddCloseButton(const UiKit& kit, Engine::GameObject& panel, std::string name,
+                               std::function<void()> onClose);
+
+inline constexpr Engine::Color kTitleColour = Engine::Color::Hex(0xff7a3d);
+inline constexpr Engine::Color kMuted = Engine::Color::Hex(0x7a5c85);
+
+}  // namespace MenuWidgets
+
+}  // namespace Tundrel

@@ -1,0 +1,79 @@
+#include "menus/record_popup_builder.h"
+
+#include <string>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "menus/menu_widgets.h"
+#include "menus/popup_frame.h"
+#include "menus/record_popup_ui.h"
+
+namespace Tundrel {
+
+namespace {
+
+constexpr int kRows = 5;
+constexpr float kRowHeight = 200.0f;
+const Engine::Vector2 kCentre{0.5f, 0.5f};
+
+RecordItemUI& BuildRow(const UiKit& kit, Engine::GameObject& panel, int index) {
+  const std::string prefix = "record" + std::to_string(index);
+  Engine::Image& card = kit.Picture(panel, prefix, "panel_card",
+                                    {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f - index * (kRowHeight + 22.0f)},
+                                     {880.0f, kRowHeight}});
+  card.SetCatchesTouches(false);
+  Engine::GameObject& row = card.Owner();
+  RecordItemUI& item = row.AddComponent<RecordItemUI>();
+
+  Engine::Image& badge = kit.Picture(row, prefix + "Badge", "button_blue",
+                                     {{0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {250.0f, 150.0f}});
+  badge.SetCatchesTouches(false);
+  Engine::Text& level = kit.Label(badge.Owner(), prefix + "Level", "", 50.0f, {kCentre, kCentre, {0, 6}, {240, 140}},
+                                  UiKit::kPaper);
+  level.SetOutline(Engine::Color::Hex(0x23407a, 0.6f), 3.0f);
+  Engine::Text& score = kit.Label(row, prefix + "Score", "", 64.0f,
+                                  {{0.0f, 0.5f}, {0.0f, 0.5f}, {300.0f, 0.0f}, {300.0f, 120.0f}}, UiKit::kInk,
+                                  Engine::HorizontalAlign::Left);
+
+  const Place buttonPlace{{1.0f, 0.5f}, {1.0f, 0.5f}, {-24.0f, 0.0f}, {280.0f, 150.0f}};
+  const Engine::Handle<RecordItemUI> self = Engine::GameObject::HandleOf(item);
+  auto play = [self] {
+    if (RecordItemUI* target = self.Get()) target->OnPlay();
+  };
+  Engine::Button& resume = kit.TextButton(row, prefix + "Continue", "green", "PLAY", buttonPlace, play);
+  Engine::Button& restart = kit.TextButton(row, prefix + "Price", "orange", "", buttonPlace, play);
+  Engine::Image& coin = kit.Picture(restart.Owner(), prefix + "PriceCoin", "coin",
+                                    {{0.0f, 0.5f}, kCentre, {70.0f, 6.0f}, {90.0f, 90.0f}});
+  coin.SetCatchesTouches(false);
+  Engine::Text& price = *restart.Owner().FindChild(prefix + "PriceLabel")->GetComponent<Engine::Text>();
+  price.Owner().Rect()->SetAnchoredPosition({40.0f, 6.0f});
+
+  item._imgLevelBG = Engine::GameObject::HandleOf(badge);
+  item._textLevels = {Engine::GameObject::HandleOf(level)};
+  item._textScores = {Engine::GameObject::HandleOf(score)};
+  item._textPrices = {Engine::GameObject::HandleOf(price)};
+  item._buttonPrice = Engine::GameObject::HandleOf(restart);
+  item._buttonContinue = Engine::GameObject::HandleOf(resume);
+  item.SetItem(nullptr);
+  return item;
+}
+
+}  // namespace
+
+RecordPopupUI& BuildRecordPopup(const UiKit& kit, Engine::GameObject& parent, Engine::SceneManager& scenes) {
+  const PopupFrame frame = BuildPopupFrame(parent, kit, "RecordPopup", {980.0f, 1390.0f});
+  RecordPopupUI& popup = frame.root.AddComponent<RecordPopupUI>(scenes);
+  const Engine::Handle<RecordPopupUI> self = Engine::GameObject::HandleOf(popup);
+  MenuWidgets::AddTitle(kit, frame.panel, "MY RECORDS");
+  MenuWidgets::AddCloseButton(kit, frame.panel, "buttonCloseRecords", [self] {
+    if (RecordPopupUI* target = self.Get()) target->Hide();
+  });
+  popup._imgCover = Engine::GameObject::HandleOf(frame.cover);
+  popup._transformPanel = frame.panel.Handle();
+  for (int i = 0; i < kRows; ++i) popup._itemUIs.push_back(Engine::GameObject::HandleOf(BuildRow(kit, frame.panel, i)));
+  return popup;
+}
+
+}  // namespace Tundrel

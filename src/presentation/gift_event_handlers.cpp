@@ -1,0 +1,52 @@
+#include "presentation/gift_event_handlers.h"
+
+#include "engine/anim/tween.h"
+#include "engine/scene/object_tweens.h"
+#include "engine/ui/button.h"
+#include "game_screen/ui_controller.h"
+
+namespace Tundrel {
+
+void FlyGiftButton(const UIController& hud, Engine::Button& button) {
+  using Self = ShowRandomGiftEventHandler;
+  Engine::GameObject& object = button.Owner();
+  const Engine::GameObject* out = hud.giftMarkerOut.Get();
+  const Engine::GameObject* in = hud.giftMarkerIn.Get();
+  const Engine::Vector3 outside = out != nullptr ? out->Position() : object.Position();
+  const Engine::Vector3 inside = in != nullptr ? in->Position() : object.Position();
+  object.SetActive(true);
+  object.SetPosition(outside);
+  object.SetLocalRotation(0.0f);
+
+  Engine::SequencePtr flight = Engine::Sequence::Make()->SetTarget(object.Life());
+  flight->Append(Engine::DoMove(object, inside, Self::kFlyTime));
+  for (int i = 0; i < Self::kWobbles; ++i) {
+    flight->Append(Engine::DoRotateZ(object, -Self::kWobbleAngle, Self::kWobbleTime));
+    flight->Append(Engine::DoRotateZ(object, Self::kWobbleAngle, Self::kWobbleTime));
+  }
+  flight->Append(Engine::DoMove(object, outside, Self::kFlyTime));
+  const Engine::ObjectHandle handle = object.Handle();
+  flight->AppendCallback([handle] {
+    if (Engine::GameObject* target = handle.Get()) target->SetActive(false);
+  });
+  flight->Play();
+}
+
+void ShowRandomGiftEventHandler::Handle(ShowRandomGiftEvent&) {
+  const UIController* hud = Shared().uiController.Get();
+  if (hud == nullptr) return;
+  if (Engine::Button* button = hud->buttonRandomGift.Get()) FlyGiftButton(*hud, *button);
+}
+
+void ShowChestEventHandler::Handle(ShowChestEvent&) {
+  const Engine::Handle<UIController> hud = Shared().uiController;
+  Engine::SequencePtr turn = Shared().MakeSequence();
+  turn->AppendCallback([hud] {
+    const UIController* display = hud.Get();
+    if (display == nullptr) return;
+    if (Engine::Button* button = display->buttonStageReward.Get()) FlyGiftButton(*display, *button);
+  });
+  Shared().Enqueue(std::move(turn));
+}
+
+}  // namespace Tundrel

@@ -1,0 +1,289 @@
+#include "game_screen/main_game_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/locator.h"
+#include "core/mem_cache.h"
+#include "core/runner.h"
+#include "core/screen/camera_auto_size.h"
+#include "core/signals.h"
+#include "engine/anim/frame_loop.h"
+#include "engine/base/files.h"
+#include "engine/render/sprite_library.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game_screen/change_tile_color_ui.h"
+#include "game_screen/main_game_board.h"
+#include "game_screen/ui_controller.h"
+#include "game_screen/ui_kit.h"
+#include "menus/lose_popup_ui.h"
+#include "presentation/main_game_shared_data.h"
+#include "presentation/tile_renderer.h"
+#include "presentation/tile_renderer_config.h"
+#include "presentation/visual_helper.h"
+#include "profile/match_record.h"
+#include "rules/level_config.h"
+#include "rules/events.h"
+#include "rules/save_load.h"
+#include "rules_fixture.h"
+#include "test_hud.h"
+
+namespace Tundrel::Testing {
+namespace {
+
+const std::filesystem::path kAssets = TUNDREL_SOURCE_ASSETS_DIR;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The game screen as the scene builds it: fitted camera, a plain display, the board and its
+// controller, on a 1080 x 1920 screen and the fixed clock.
+class MainGameControllerTest : public ::testing::Test {
+ protected:
+  MainGameControllerTest() : loop(Engine::FrameLoop::Main()), sprites(kAssets / "sprites"), kit(sprites) {
+    loop.Reset();
+    GameCore::Runner::Reset();
+    GameCore::Runner::InitRunner();
+    GameCore::SignalHub::ClearAll();
+    GameCore::SignalHub::ScheduleDelivery();
+    GameCore::MemCache::Clear(std::nullopt);
+    scenes = std::make_unique<Engine::SceneManager>(loop);
+    scenes->SetScreenSize(1080, 1920);
+    user = std::make_shared<UserData>();
+    GameCore::Locator<UserData>::Set(user);
+    GameCore::Locator<LevelConfig>::Set(MakeTestConfig());
+    Engine::Files::SetDataDir(dataDir.Path());
+    assets.tiles = std::make_shared<TileRendererConfig>(TileRendererConfig::Load(kAssets / TileRendererConfig::kAssetPath, sprites));
+    assets.captions = ComboTextConfig::Load(kAssets / ComboTextConfig::kAssetPath);
+    assets.rocket = sprites.Get("rocket");
+    assets.rocketFlame = sprites.Get("explosion_red");
+    assets.bomb = sprites.Get("bomb");
+    assets.bombSpark = sprites.Get("explosion_yellow");
+    assets.boardCard = sprites.Get("panel_card");
+  }
+  ~MainGameControllerTest() override {
+    scenes.reset();
+    GameCore::SignalHub::ClearAll();
+    GameCore::Runner::Reset();
+    loop.Reset();
+    GameCore::MemCache::Clear(std::nullopt);
+    GameCore::Locator<UserData>::Set(nullptr);
+    GameCore::Locator<LevelConfig>::Set(nullptr);
+  }
+
+  MainGameController& Open() {
+    Engine::Scene& scene = scenes->Current();
+    Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    cameraObject.AddComponent<GameCore::CameraAutoSize>(&camera);
+    ui = &BuildTestHud(scene, kit);
+    controller = &BuildMainGameBoard(scene, assets, *ui, VisualHelperConfig{});
+    return *controller;
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+      loop.Step(kFrame);
+      scenes->EndOfFrame();
+    }
+  }
+  void RunUntilIdle() {
+    for (int i = 0; i < 3600 && controller->Busy(); ++i) Frames(1);
+    ASSERT_FALSE(controller->Busy());
+  }
+  MainGameData& Match() { return controller->Hub().GameData(); }
+  // A touch as the dispatcher sends it: fired now, delivered in the late part of the frame.
+  void Touch(int col, int row) {
+    GameCore::SignalHub::Fire(GameCore::TouchBeganSignal(*controller->CellCenter(col, row)));
+    Frames(1);
+  }
+  void TouchAt(Engine::Vector2 point) {
+    GameCore::SignalHub::Fire(GameCore::TouchBeganSignal(point));
+    Frames(1);
+  }
+  // Replaces the match's board with text rows, in play, and draws it.
+  void UseBoard(const std::vector<std::string>& rows) {
+    SetBoard(Match(), rows);
+    Match().selectingTiles.reset();
+    controller->Hub().AddEvent(std::make_shared<UpdateBoardEvent>());
+    RunUntilIdle();
+  }
+
+  Engine::FrameLoop& loop;
+  Engine::Log::Capture quietLog;
+  TempDataDir dataDir;
+  std::unique_ptr<Engine::SceneManager> scenes;
+  Engine::SpriteLibrary sprites;
+  UiKit kit;
+  BoardAssets assets;
+  std::shared_ptr<UserData> user;
+  UIController* ui = nullptr;
+  MainGameController* controller = nullptr;
+};
+
+TEST_F(MainGameControllerTest, WithNothingAskedANewMatchStartsOnAPoolOfAHundredViews) {
+  MainGameController& screen = Open();
+  EXPECT_EQ(Match().GetGameState(), GameState::Playing);
+  EXPECT_EQ(screen.SharedData().tileRenderers.size(), 100u);
+  EXPECT_TRUE(screen.Busy());  // the fall-in
+  RunUntilIdle();
+  EXPECT_FALSE(screen.LockTouch());
+  EXPECT_TRUE(std::filesystem::exists(dataDir.Path() / MainGameController::kSaveFileName));
+}
+
+TEST_F(MainGameControllerTest, LoadingWithoutAMatchFileStartsANewMatchAndBothChoicesAreTakenOut) {
+  GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
+  auto record = std::make_shared<MatchRecord>();
+  record->stage = 3;
+  GameCore::MemCache::Set("custom_game", std::any(MatchRecordPtr(record)), GameCore::MemCache::kInfinity);
+  const std::size_t records = user->matchRecords.size();
+  Open();
+  EXPECT_EQ(Match().stage, 0);  // neither loaded nor restarted from the record
+  EXPECT_EQ(user->matchRecords.size(), records + 1);
+  EXPECT_FALSE(GameCore::MemCache::Get<bool>("load_game"));
+  EXPECT_EQ(GameCore::MemCache::Get<MatchRecordPtr>("custom_game"), nullptr);
+}
+
+TEST_F(MainGameControllerTest, ASavedMatchIsLoadedWhenAskedAndARecordRestartsItsStage) {
+  {
+    auto saved = std::make_shared<MainGameData>();
+    SetBoard(*saved, {"0011"});
+    saved->stage = 2;
+    saved->score = 4321;
+    saved->SetGameState(GameState::Playing);
+    for (int c = 0; c < 5; ++c) saved->sprIndice[c] = c;
+    std::ofstream(dataDir.Path() / MainGameController::kSaveFileName) << saved->ToCompactJsonText();
+  }
+  GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
+  Open();
+  EXPECT_EQ(Match().stage, 2);
+  EXPECT_EQ(Match().score, 4321);
+  RunUntilIdle();
+  EXPECT_EQ(ui->textScore->GetText(), "4321");
+}
+
+TEST_F(MainGameControllerTest, TouchesWhileTheBoardIsHeldAreIgnoredNeverQueued) {
+  user->isSingleTap = true;
+  Open();
+  RunUntilIdle();
+  UseBoard({"2233", "1111"});
+  Touch(0, 0);  // pops the four 1s
+  const int afterPop = Match().score;
+  EXPECT_EQ(afterPop, 80);
+  EXPECT_TRUE(controller->Busy());
+  // The pop (0.4 s) and the fall (0.3 s) hold the board; touch the fallen 2s for 0.6 s of it.
+  for (int frame = 0; frame < 36; ++frame) {
+    ASSERT_TRUE(controller->Busy());
+    Touch(0, 0);
+    EXPECT_EQ(Match().score, afterPop);
+  }
+  RunUntilIdle();
+  EXPECT_EQ(Match().score, afterPop);  // nothing was kept for later
+  Touch(0, 0);
+  EXPECT_EQ(Match().score, afterPop + 20);
+}
+
+TEST_F(MainGameControllerTest, APowerupButtonArmsAndDisarmsAndAnotherCannotBeSwitchedTo) {
+  user->powerupUnlocked[PowerupType::Rocket] = true;
+  user->powerupQuantities[PowerupType::Rocket] = 2;
+  user->powerupUnlocked[PowerupType::Bomb] = true;
+  user->powerupQuantities[PowerupType::Bomb] = 2;
+  Open();
+  controller->OnPowerupRocketPressed();
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);  // ignored during the fall-in
+  RunUntilIdle();
+  controller->OnPowerupRocketPressed();
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
+  controller->OnPowerupBombPressed();
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
+  TouchAt({-100.0f, -100.0f});  // off the board: refused, still armed
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
+  controller->OnPowerupRocketPressed();
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
+
+  user->powerupQuantities[PowerupType::Shuffle] = 0;
+  user->powerupUnlocked[PowerupType::Shuffle] = true;
+  controller->OnPowerupShuffleBoardPressed();  // no stock: the shop's turn, nothing armed
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
+}
+
+TEST_F(MainGameControllerTest, TheArmedRocketTakesTheTouchedColumnAndDisarms) {
+  user->powerupUnlocked[PowerupType::Rocket] = true;
+  user->powerupQuantities[PowerupType::Rocket] = 1;
+  Open();
+  RunUntilIdle();
+  UseBoard({"0", "1", "2233"});
+  controller->OnPowerupRocketPressed();
+  Touch(0, 1);
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
+  EXPECT_EQ(user->powerupQuantities[PowerupType::Rocket], 0);
+  EXPECT_EQ(Match().TileAt(0, 2), nullptr);
+}
+
+TEST_F(MainGameControllerTest, InChangeColourModeOnlyATileOpensThePickerAndOnlyAPickChangesIt) {
+  user->powerupUnlocked[PowerupType::ChangeColor] = true;
+  user->powerupQuantities[PowerupType::ChangeColor] = 1;
+  Open();
+  RunUntilIdle();
+  UseBoard({"0", "12"});
+  controller->OnPowerupChangeColorPressed();
+  ChangeTileColorUI& picker = *ui->changeTileColorUI.Get();
+  Touch(5, 5);  // an empty cell
+  EXPECT_FALSE(picker.Owner().ActiveSelf());
+  Touch(1, 0);
+  EXPECT_TRUE(picker.Owner().ActiveSelf());
+  EXPECT_EQ(Match().TileAt(1, 0)->typeId, 2);
+  EXPECT_EQ(controller->SharedData().ViewOf(Match().TileAt(1, 0)->id)->SortingOrder(), 1);
+  EXPECT_EQ(controller->SharedData().ViewOf(Match().TileAt(0, 0)->id)->SortingOrder(), 0);
+  picker.OnSelected(1);
+  EXPECT_EQ(Match().TileAt(1, 0)->typeId, 1);
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
+  EXPECT_EQ(user->powerupQuantities[PowerupType::ChangeColor], 0);
+}
+
+TEST_F(MainGameControllerTest, ContinuingALostStageRestoresItsStartScoreAndReplaysIt) {
+  user->isSingleTap = true;
+  Open();
+  RunUntilIdle();
+  Match().lastScore = 300;
+  Match().score = 350;
+  UseBoard({"00", "0123401234", "1234012340"});
+  Touch(0, 2);  // the last group: no pair is left and the stage ends below its target
+  RunUntilIdle();
+  LosePopupUI& popup = *ui->losePopupUI.Get();
+  ASSERT_TRUE(popup.Owner().ActiveSelf());
+  EXPECT_EQ(Match().GetGameState(), GameState::Ended);
+  EXPECT_EQ(user->highscore, Match().score);
+  popup.OnContinueFree();
+  EXPECT_EQ(Match().GetGameState(), GameState::Playing);
+  EXPECT_EQ(Match().score, 300);
+  EXPECT_EQ(Match().stage, 0);
+  EXPECT_EQ(ui->textScore->GetText(), "300");  // at once
+  RunUntilIdle();
+  EXPECT_EQ(ui->textScore->GetText(), "300");
+  EXPECT_FALSE(ui->imgCover->Owner().ActiveSelf());
+}
+
+TEST_F(MainGameControllerTest, AfterTheScreenChangesShapeTheBoardIsDrawnAndHitWhereItNowIs) {
+  Open();
+  RunUntilIdle();
+  UseBoard({"0", "122"});
+  const Engine::Vector2 before = *controller->CellCenter(1, 0);
+  scenes->SetScreenSize(1536, 2048);  // a tablet: wider than 9:16
+  Frames(1);
+  const Engine::Vector2 after = *controller->CellCenter(1, 0);
+  EXPECT_GT(std::abs(after.x - before.x) + std::abs(after.y - before.y), 0.1f);
+  const TileRenderer& view = *controller->SharedData().ViewOf(Match().TileAt(1, 0)->id);
+  EXPECT_NEAR(view.Owner().Position().x, after.x, 1e-4);
+  EXPECT_NEAR(view.Owner().Position().y, after.y, 1e-4);
+  EXPECT_FLOAT_EQ(view.Owner().LocalScale().x, controller->SharedData().visualHelper->TileScale());
+  Touch(1, 0);  // the cell's new centre
+  ASSERT_TRUE(Match().selectingTiles.has_value());
+  EXPECT_EQ(Match().selectingTiles->size(), 2u);
+  EXPECT_EQ(Match().selectingTiles->front()->typeId, 2);
+}
+
+}  // namespace
+}  // namespace Tundrel::Testing

@@ -1,0 +1,60 @@
+// Runs before the game starts: turns the page's address into the game's command line, mounts the
+// browser's persistent storage at the data folder and loads what it holds, and copies the folder
+// back into that storage whenever the game has saved.
+//   ?seed=N&scene=MainGame&script=<url-encoded script text>&verbose
+// A script's dumps and the game's warnings (with verbose, its whole log) go to the console.
+(function () {
+  var dataDir = '/data';
+  var query = new URLSearchParams(window.location.search);
+  var canvas = Module.canvas;
+  var box = canvas.getBoundingClientRect();
+  var args = ['--data-dir', dataDir, '--size', Math.round(box.width) + 'x' + Math.round(box.height)];
+  ['seed', 'scene'].forEach(function (name) {
+    if (query.has(name)) args.push('--' + name, query.get(name));
+  });
+  if (query.has('verbose')) args.push('--verbose');
+  var script = query.get('script');
+  if (script !== null) args.push('--script', '/script.txt');
+  Module.arguments = args;
+
+  // Called by the game once its first frame is on the canvas.
+  Module.onFirstFrame = function () {
+    Module.firstFrameMs = performance.now();
+    Module.setStatus('');
+    console.log('First frame shown ' + Math.round(Module.firstFrameMs) + ' ms after the page began to load');
+  };
+
+  Module.preRun = (Module.preRun || []).concat(function () {
+    FS.mkdir(dataDir);
+    FS.mount(IDBFS, {}, dataDir);
+    if (script !== null) FS.writeFile('/script.txt', script);
+    addRunDependency('stored data');
+    FS.syncfs(true, function (error) {
+      if (error) console.warn('The saved game could not be read from the browser storage: ' + error);
+      removeRunDependency('stored data');
+    });
+  });
+
+  // One copy at a time; a save during a copy is followed by one more copy when it ends.
+  var copying = false;
+  var again = false;
+  Module.dataStored = true;
+  Module.persistData = function () {
+    Module.dataStored = false;
+    if (copying) {
+      again = true;
+      return;
+    }
+    copying = true;
+    FS.syncfs(false, function (error) {
+      copying = false;
+      if (error) console.warn('The saved game could not be written to the browser storage: ' + error);
+      if (again) {
+        again = false;
+        Module.persistData();
+      } else {
+        Module.dataStored = true;
+      }
+    });
+  };
+})();
