@@ -23,6 +23,7 @@ nlohmann::ordered_json DumpState(const std::string& sceneName, const ScreenProbe
   const auto& profile = GameCore::Locator<UserData>::Instance();
   dump["profile"] = profile ? nlohmann::ordered_json::parse(UserDataToJson(*profile)) : nlohmann::ordered_json();
   dump["lockTouch"] = probe != nullptr && probe->LockTouch();
+  dump["animating"] = probe != nullptr && probe->Busy();
   dump["selectingPowerup"] =
       std::string(PowerupTypeName(probe != nullptr ? probe->SelectingPowerup() : PowerupType::None));
   dump["popups"] = probe != nullptr ? probe->PopupsShown() : std::vector<std::string>();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/tile_pictures.h"
+#include "game_screen/main_game_board.h"
 #include "game_screen/ui_kit.h"
 #include "menus/coin_store_config.h"
 #include "menus/spin_config.h"
@@ -10,19 +10,24 @@
 namespace Engine {
 class Application;
 class Scene;
+class SpriteLibrary;
 }  // namespace Engine
 
 namespace Tundrel {
 
-// What the scenes are built from: the application shell and the game's look.
+// What the scenes are built from: the application shell, the game's look and the board's pictures.
 struct SceneKit {
   Engine::Application& app;
   UiKit ui;
-  TilePictures tilePictures;
+  BoardAssets board;
   // The lucky spin's segments and the coin store's tuning, read by RegisterGameScenes.
   SpinConfig spin;
   CoinStoreConfig coinStore;
 };
+
+// Loads the board's pictures and captions from the assets (see TileRendererConfig and
+// ComboTextConfig for what a broken file does).
+BoardAssets LoadBoardAssets(Engine::SpriteLibrary& sprites);
 
 // Reads the menus' configuration into `kit` and registers "MainMenu" and "MainGame" with the
 // application's scene manager; `kit` must outlive the scenes. Configuration that cannot be used

@@ -58,6 +58,21 @@ TEST_F(BoardAnimationsTest, ThePoolHoldsOneHiddenScaledViewPerTileIdUnderPlaying
   EXPECT_FLOAT_EQ(data->tileRenderers[37]->Owner().LocalScale().x, scale);
 }
 
+TEST_F(BoardAnimationsTest, PlayingThroughStagesNeverMakesOrDestroysATileView) {
+  user->isSingleTap = true;
+  ASSERT_TRUE(Process(std::make_shared<NewGameAction>()).isValid);
+  RunUntilIdle();
+  PlaceBoard({"0000000000", "1111111111"});  // two pops clear the board: bonus, then the next stage
+  ASSERT_TRUE(Process(std::make_shared<TapOnTileAction>(TilePos(0, 0))).isValid);
+  RunUntilIdle();
+  ASSERT_TRUE(Process(std::make_shared<TapOnTileAction>(TilePos(0, 0))).isValid);
+  RunUntilIdle();
+  EXPECT_EQ(Match().stage, 1);
+  EXPECT_EQ(VisibleViews(), 100);
+  EXPECT_EQ(viewsBuilt, 100);
+  EXPECT_EQ(scenes->Current().Find("PlayingTiles")->ChildCount(), 100u);
+}
+
 TEST_F(BoardAnimationsTest, TheFallInFollowsTheStageIntroRowByRowAndHoldsTheBoardThroughout) {
   BoardSignals signals;
   const double start = Now();

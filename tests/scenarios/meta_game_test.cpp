@@ -172,23 +172,28 @@ TEST(MetaGame, TheCoinStoreSellsDuringTheSaleAndAfterItAndADeclineChangesNothing
 TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
   RunFolder folder;
   StoreProfile(folder, {{"receiveWelcomeGift", true},
-                        {"powerupQuantities", {{"Rocket", 2}}},
-                        {"powerupUnlocked", {{"Rocket", true}}}});
+                        {"powerupQuantities", {{"Shuffle", 2}}},
+                        {"powerupUnlocked", {{"Shuffle", true}}}});
   const RunResult run = folder.Run("press buttonNewGame\n"
+                                   "wait_idle\n"
                                    "press buttonMenu\n"
                                    "press buttonContinue\n"
+                                   "wait_idle\n"
                                    "press buttonMenu\n"
                                    "press buttonContinue\n"
                                    "expect_scene MainGame\n"
-                                   "press buttonRocket\n"
-                                   "tap_cell 5 2\n"
                                    "wait_idle\n"
+                                   "press powerupShuffle\n"
+                                   "tap_cell 3 3\n"
+                                   "wait_idle\n"
+                                   "dump " + folder.File("shuffled.json") + "\n"
                                    "quit\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<Json> events = AnalyticsEvents(folder);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["event"], "user_item_support");
-  EXPECT_EQ(events[0]["parameters"], (Json{{"name_item", "rocket"}, {"counter", "1"}}));
+  EXPECT_EQ(events[0]["parameters"], (Json{{"name_item", "rubik"}, {"counter", "1"}}));
+  EXPECT_EQ(folder.ReadJson("shuffled.json")["profile"]["powerupQuantities"]["Shuffle"], 1);
 }
 
 }  // namespace

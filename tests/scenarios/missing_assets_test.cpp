@@ -36,7 +36,7 @@ TEST(MissingAssets, EachMissingFileIsNamedOnceAndTheGamePlaysOn) {
   const RunResult run = folder.Run(
       "press buttonNewGame\n"
       "wait_idle\n"
-      "expect_text textStage Stage 1\n"
+      "expect_text textStage 1\n"
       "tap_cell 0 0\n"
       "tap_cell 0 0\n"
       "wait_idle\n"

@@ -26,9 +26,10 @@ int Tiles(const Json& match, int col) {
 TEST(Powerups, AnArmedRocketClearsTheTouchedColumnAndSpendsOneRocket) {
   RunFolder folder;
   StoreProfileWithPowerups(folder);
-  const RunResult run = folder.Run("press buttonRocket\n"
+  const RunResult run = folder.Run("wait_idle\n"
+                                   "press powerupRocket\n"
                                    "dump " + folder.File("armed.json") + "\n"
-                                   "press buttonRocket\n"  // a second press disarms it
+                                   "press powerupRocket\n"  // a second press disarms it
                                    "dump " + folder.File("disarmed.json") + "\n"
                                    "quit\n",
                                    "--scene MainGame --seed 3");
@@ -36,13 +37,14 @@ TEST(Powerups, AnArmedRocketClearsTheTouchedColumnAndSpendsOneRocket) {
   EXPECT_EQ(folder.ReadJson("armed.json")["selectingPowerup"], "Rocket");
   EXPECT_EQ(folder.ReadJson("disarmed.json")["selectingPowerup"], "None");
 
-  const RunResult fire = folder.Run("press buttonRocket\n"
+  const RunResult fire = folder.Run("wait_idle\n"
+                                    "press powerupRocket\n"
                                     "tap 0 6\n"  // above the board: refused, still armed
                                     "dump " + folder.File("missed.json") + "\n"
                                     "tap_cell 5 2\n"
                                     "wait_idle\n"
                                     "dump " + folder.File("fired.json") + "\n"
-                                    "expect_text textRocket 1\n"
+                                    "expect_text powerupRocketCount 1\n"
                                     "quit\n",
                                     "--scene MainGame");
   ASSERT_EQ(fire.exitCode, 0) << fire.output;
@@ -61,8 +63,9 @@ TEST(Powerups, AnArmedRocketClearsTheTouchedColumnAndSpendsOneRocket) {
 TEST(Powerups, ChangeColourRepaintsTheTouchedTileWithThePickedColour) {
   RunFolder folder;
   StoreProfileWithPowerups(folder);
-  const RunResult run = folder.Run("dump " + folder.File("before.json") + "\n"
-                                   "press buttonChangeColor\n"
+  const RunResult run = folder.Run("wait_idle\n"
+                                   "dump " + folder.File("before.json") + "\n"
+                                   "press powerupChangeColor\n"
                                    "tap_cell 2 3\n"
                                    "dump " + folder.File("picking.json") + "\n"
                                    "quit\n",
@@ -72,19 +75,25 @@ TEST(Powerups, ChangeColourRepaintsTheTouchedTileWithThePickedColour) {
   const int colour = before["match"]["tiles"][2][3]["typeId"];
   const int newColour = (colour + 1) % 5;
   const Json picking = folder.ReadJson("picking.json");
-  EXPECT_EQ(picking["popups"], Json::array({"panelColorPicker"}));
+  EXPECT_EQ(picking["popups"], Json::array({"changeTileColorUI"}));
   EXPECT_EQ(picking["match"]["tiles"], before["match"]["tiles"]);  // nothing changes before the pick
 
-  const RunResult pick = folder.Run("press buttonChangeColor\n"
+  const RunResult pick = folder.Run("wait_idle\n"
+                                    "press powerupChangeColor\n"
                                     "tap_cell 2 3\n"
-                                    "press buttonColor" + std::to_string(colour) + "\n",  // its own colour is not offered
+                                    "wait 0.3\n"
+                                    "press colour" + std::to_string(colour) + "\n",  // its own colour is not offered
                                     "--scene MainGame");
   EXPECT_EQ(pick.exitCode, 1);
   EXPECT_NE(pick.output.find("is not interactable"), std::string::npos) << pick.output;
 
-  const RunResult repaint = folder.Run("press buttonChangeColor\n"
+  const RunResult repaint = folder.Run("wait_idle\n"
+                                       "press powerupChangeColor\n"
                                        "tap_cell 2 3\n"
-                                       "press buttonColor" + std::to_string(newColour) + "\n"
+                                       "wait 0.3\n"
+                                       "press colour" + std::to_string(newColour) + "\n"
+                                       "wait_idle\n"
+                                       "wait 0.3\n"
                                        "dump " + folder.File("after.json") + "\n"
                                        "quit\n",
                                        "--scene MainGame");
@@ -101,7 +110,7 @@ TEST(Powerups, ChangeColourRepaintsTheTouchedTileWithThePickedColour) {
 TEST(Powerups, TheColourPickerLeavesTheTouchedRowInReach) {
   RunFolder folder;
   StoreProfileWithPowerups(folder);
-  const RunResult look = folder.Run("dump " + folder.File("before.json") + "\nquit\n", "--scene MainGame --seed 5");
+  const RunResult look = folder.Run("wait_idle\ndump " + folder.File("before.json") + "\nquit\n", "--scene MainGame --seed 5");
   ASSERT_EQ(look.exitCode, 0) << look.output;
   const Json tiles = folder.ReadJson("before.json")["match"]["tiles"];
   const int first = tiles[4][0]["typeId"];
@@ -109,10 +118,13 @@ TEST(Powerups, TheColourPickerLeavesTheTouchedRowInReach) {
   int newColour = 0;
   while (newColour == first || newColour == second) ++newColour;
 
-  const RunResult run = folder.Run("press buttonChangeColor\n"
+  const RunResult run = folder.Run("wait_idle\n"
+                                   "press powerupChangeColor\n"
                                    "tap_cell 4 0\n"
                                    "tap_cell 5 0\n"
-                                   "press buttonColor" + std::to_string(newColour) + "\n"
+                                   "wait 0.3\n"
+                                   "press colour" + std::to_string(newColour) + "\n"
+                                   "wait_idle\n"
                                    "dump " + folder.File("after.json") + "\n"
                                    "quit\n",
                                    "--scene MainGame");

@@ -20,12 +20,11 @@ TEST(ScriptFailures, EachFailureNamesItsLineAndReason) {
       {"wait 0.1\nexpect_scene MainGame\n", "", "Script line 2: expected scene \"MainGame\" but the scene is \"MainMenu\""},
       {"tap_cell 3 3\n", "", "Script line 1: there is no board to tap in scene \"MainMenu\""},
       {"tap 0 50\n", "--scene MainGame", "Script line 1: the point (0.000000, 50.000000) is off the screen"},
-      {"expect_text textStage Stage 9\n", "--scene MainGame",
-       "Script line 1: \"textStage\" shows \"Stage 1\", not \"Stage 9\""},
+      {"wait_idle\nexpect_text textStage 9\n", "--scene MainGame", "Script line 2: \"textStage\" shows \"1\", not \"9\""},
       // Powerups start locked.
-      {"press buttonRocket\n", "--scene MainGame", "Script line 1: button \"buttonRocket\" is not interactable"},
-      // The game-over panel only shows once a match has ended.
-      {"press buttonNewGame\n", "--scene MainGame", "Script line 1: button \"buttonNewGame\" is not active"},
+      {"wait_idle\npress powerupRocket\n", "--scene MainGame", "Script line 2: button \"powerupRocket\" is not interactable"},
+      // The lose popup only shows once a match has ended.
+      {"press buttonContinueFree\n", "--scene MainGame", "Script line 1: button \"buttonContinueFree\" is not active"},
       {"wait_idle\nads complete\n", "", "Script line 2: \"ads complete\" needs an advert on screen, and none shows"},
       {"store approve\n", "", "Script line 1: \"store approve\" needs a purchase waiting for an answer"},
   };
