@@ -76,7 +76,7 @@ class GameScreen {
     std::string error;
     app = Engine::Application::Create(options, Engine::FrameLoop::Main(), error);
     if (!app) return;
-    kit = std::make_unique<SceneKit>(SceneKit{*app, UiKit(app->Sprites()), LoadBoardAssets(app->Sprites()), {}, {}});
+    kit = std::make_unique<SceneKit>(SceneKit{*app, UiKit(app->Sprites()), LoadBoardAssets(app->Sprites()), {}, {}, {}});
     app->Scenes().Register("Bench", [this](Engine::Scene& scene) {
       AddCameraAndBackground(scene, *kit);
       std::vector<Engine::SpritePtr> colours;

@@ -13,6 +13,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/sprite_renderer.h"
 #include "game_screen/main_game_controller.h"
+#include "game_screen/meta_game_popups.h"
 #include "game_screen/ui_controller.h"
 #include "presentation/tile_renderer_config.h"
 #include "rules/main_game_data.h"
@@ -67,6 +68,7 @@ void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
   std::vector<Engine::SpritePtr> colours;
   for (int colour = 0; colour < MainGameData::kTileTypeCount; ++colour) colours.push_back(kit.board.tiles->Picture(colour, 0));
   UIController& ui = BuildPlainGameHud(scene, kit.ui, colours);
+  BuildMetaGamePopups(ui, ui.Owner(), kit.ui, kit.shop);
   ui.shopIAPPopupUITemplate = ShopIAPPopupTemplate(kit.ui, kit.coinStore);
   BuildMainGameBoard(scene, kit.board, ui, BoardLayout(kit.board));
   // After the board in drawing order: at the shared sorting order the cover dims the tiles, while
@@ -105,6 +107,8 @@ void RegisterGameScenes(SceneKit& kit) {
   const std::filesystem::path assets = Engine::Files::AssetsDir();
   kit.spin = SpinConfig::Load(assets / SpinConfig::kAssetPath);
   kit.coinStore = CoinStoreConfig::Load(assets / CoinStoreConfig::kAssetPath);
+  kit.shop = ShopConfig::Load(assets / ShopConfig::kAssetPath,
+                              [&kit](const std::string& name) { return kit.ui.Sprites().Get(name); });
   kit.app.Scenes().Register("MainMenu", [&kit](Engine::Scene& scene) { BuildMainMenu(scene, kit); });
   kit.app.Scenes().Register("MainGame", [&kit](Engine::Scene& scene) { BuildMainGame(scene, kit); });
 }

@@ -5,6 +5,7 @@
 #include "game_screen/main_game_board.h"
 #include "game_screen/ui_kit.h"
 #include "menus/coin_store_config.h"
+#include "menus/shop_config.h"
 #include "menus/spin_config.h"
 
 namespace Engine {
@@ -20,9 +21,11 @@ struct SceneKit {
   Engine::Application& app;
   UiKit ui;
   BoardAssets board;
-  // The lucky spin's segments and the coin store's tuning, read by RegisterGameScenes.
+  // The lucky spin's segments, the coin store's tuning and the item shop's pages, read by
+  // RegisterGameScenes.
   SpinConfig spin;
   CoinStoreConfig coinStore;
+  ShopConfig shop;
 };
 
 // Loads the board's pictures and captions from the assets (see TileRendererConfig and

@@ -197,6 +197,33 @@ void BuildLosePopup(UIController& ui, const UiKit& kit, Engine::GameObject& canv
   root.SetActive(false);
 }
 
+// The gift and chest buttons (hidden until their flight shows them) with the markers they fly
+// between, just under the top panel at the left edge.
+void BuildGiftButtons(UIController& ui, const UiKit& kit, Engine::GameObject& canvas) {
+  ui.giftMarkerOut = kit.Group(canvas, "giftMarkerOut", {{0, 1}, kCentre, {-160, -520}, {10, 10}}).Handle();
+  ui.giftMarkerIn = kit.Group(canvas, "giftMarkerIn", {{0, 1}, kCentre, {120, -520}, {10, 10}}).Handle();
+  const Engine::Handle<UIController> controller = HandleOf(ui);
+  struct Flying {
+    const char* name;
+    const char* sprite;
+    void (UIController::*pressed)();
+    Engine::Handle<Engine::Button> UIController::*field;
+  };
+  for (const Flying& flying : {Flying{"buttonRandomGift", "gift_box", &UIController::OnLevelupRewardPressed,
+                                      &UIController::buttonRandomGift},
+                               Flying{"buttonStageReward", "chest_closed", &UIController::OnChestRewardPressed,
+                                      &UIController::buttonStageReward}}) {
+    Engine::Image& picture = kit.Picture(canvas, flying.name, flying.sprite, {{0, 1}, kCentre, {-160, -520}, {180, 180}});
+    picture.SetPreserveAspect(true);
+    Engine::Button& button = picture.Owner().AddComponent<Engine::Button>();
+    button.OnClick().Add([controller, pressed = flying.pressed] {
+      if (UIController* target = controller.Get()) (target->*pressed)();
+    });
+    ui.*flying.field = HandleOf(button);
+    picture.Owner().SetActive(false);
+  }
+}
+
 }  // namespace
 
 UIController& BuildPlainGameHud(Engine::Scene& scene, const UiKit& kit, const std::vector<Engine::SpritePtr>& colourPictures) {
@@ -221,6 +248,7 @@ UIController& BuildPlainGameHud(Engine::Scene& scene, const UiKit& kit, const st
     }
   }
   BuildOverlays(ui, kit, canvas);
+  BuildGiftButtons(ui, kit, canvas);
   Engine::Image& hand = kit.Picture(canvas, "imgHand", "hand_pointer", {kCentre, kCentre, {0, 0}, {140, 140}});
   hand.SetCatchesTouches(false);
   hand.Owner().SetActive(false);
