@@ -22,6 +22,7 @@
 #include "presentation/visual_helper.h"
 #include "rules/main_game_data.h"
 #include "menus/main_menu_builder.h"
+#include "menus/shop_iap_popup_builder.h"
 #include "menus/setting_popup_ui.h"
 #include "rules/level_config.h"
 
@@ -79,6 +80,7 @@ MainGameController& BuildGameScreen(Engine::Scene& scene, SceneKit& kit) {
   options.onQuit = [&app] { app.Quit(); };
   UIController& ui = BuildGameHud(scene, kit.ui, layout, options);
   BuildMetaGamePopups(ui, *PopupLayerOf(ui), kit.ui, kit.shop);
+  ui.shopIAPPopupUITemplate = ShopIAPPopupTemplate(kit.ui, kit.coinStore);
   MainGameController& controller = BuildMainGameBoard(scene, kit.board, ui, BoardLayout(layout));
   MoveAboveBoard(ui);
   // On a new screen shape the display lays itself out first and hands the board its new offset;
