@@ -198,6 +198,7 @@ TEST(MetaGame, ANewMatchAsksBeforeItReplacesTheSavedOne) {
                                    "wait_idle\n"
                                    "dump " + folder.File("first.json") + "\n"
                                    "press buttonMenu\n"
+                                   "press buttonMainMenu\n"
                                    "press buttonNewGame\n"
                                    "wait 0.6\n"
                                    "dump " + folder.File("asking.json") + "\n"
@@ -211,7 +212,7 @@ TEST(MetaGame, ANewMatchAsksBeforeItReplacesTheSavedOne) {
                                    "quit\n",
                                    "--seed 5");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(folder.ReadJson("asking.json")["popups"], Json::array({"NewGameConfirmPopup"}));
+  EXPECT_EQ(folder.ReadJson("asking.json")["popups"], Json::array({"newGameConfirmPopupUI"}));
 }
 
 TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
