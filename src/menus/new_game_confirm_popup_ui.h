@@ -7,7 +7,8 @@
 namespace Tundrel {
 
 // Asks before a new match replaces the saved one. Yes closes the popup and runs the stored action
-// at once; no only closes it (the action stays stored, uncalled).
+// at once; no only closes it (the action stays stored, uncalled). Shown without an action, yes only
+// closes it too.
 class NewGameConfirmPopupUI : public BasePopupUI {
  public:
   using BasePopupUI::Show;
