@@ -1,7 +1,7 @@
 // Runs before the game starts: turns the page's address into the game's command line, mounts the
 // browser's persistent storage at the data folder and loads what it holds, and copies the folder
 // back into that storage whenever the game has saved.
-//   ?seed=N&scene=MainGame&script=<url-encoded script text>&verbose
+//   ?seed=N&scene=MainGame&script=<url-encoded script text>&verbose&frame-times
 // A script's dumps and the game's warnings (with verbose, its whole log) go to the console.
 (function () {
   var dataDir = '/data';
@@ -12,7 +12,9 @@
   ['seed', 'scene'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   });
-  if (query.has('verbose')) args.push('--verbose');
+  ['verbose', 'frame-times'].forEach(function (name) {
+    if (query.has(name)) args.push('--' + name);
+  });
   var script = query.get('script');
   if (script !== null) args.push('--script', '/script.txt');
   Module.arguments = args;

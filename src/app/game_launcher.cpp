@@ -286,11 +286,25 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
     session->runner = std::make_unique<ScriptRunner>(app, std::move(*commands));
     session->runner->Start();
   }
+  app.MeasureFrames(options.frameTimes);
 #ifdef __EMSCRIPTEN__
   // The page's frames run the game after this returns; the session lives until the game quits.
-  app.RunInBrowser([kept = std::shared_ptr<Session>(std::move(session))](int exitCode) mutable {
-    if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
-    kept.reset();
+  app.RunInBrowser([kept = std::shared_ptr<Session>(std::move(session)), frameTimes = options.frameTimes](int exitCode) mutable {
+    if (frameTimes) {
+      Engine::Application& ended = *kept->app;
+      PrintFrameTimes(ended.DrawnFrameCpuMs(), ended.GetRenderer().OutputWidth(), ended.GetRenderer().OutputHeight());
+    }
+    if (exitCode == 0 && kept->runner && kept->runner->Finished()) {
+      exitCode = kept->runner->ExitCode();
+      kept.reset();
+    } else if (exitCode == 0) {
+      kept.reset();
+    } else {
+      // A frame threw and may have left the scenes half changed; taking them down could touch what
+      // it broke, so they stay, frozen, until the page is reloaded.
+      static std::shared_ptr<Session> stopped;
+      stopped = std::move(kept);
+    }
     std::cout << "The game ended with exit code " << exitCode << std::endl;
     // The canvas keeps its last frame; the page says the game is over.
     const std::string tellPage = "if (Module.onGameEnded) Module.onGameEnded(" + std::to_string(exitCode) + ")";
@@ -298,7 +312,6 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   });
   return 0;
 #else
-  app.MeasureFrames(options.frameTimes);
   const int exitCode = app.Run();
   if (options.frameTimes) PrintFrameTimes(app.DrawnFrameCpuMs(), app.GetRenderer().OutputWidth(), app.GetRenderer().OutputHeight());
   return session->runner && session->runner->Finished() ? session->runner->ExitCode() : exitCode;

@@ -85,7 +85,7 @@ async function openBrowser(contextOptions) {
   const log = [];
   // The game's log lines carry their level first ("[info] "); the checks read what follows.
   page.on('console', (message) => log.push(message.text().replace(/^\[[a-z]+\] /, '')));
-  page.on('pageerror', (error) => log.push(`page error: ${error.message}`));
+  page.on('pageerror', (error) => log.push(`page error: ${error.message}\n${error.stack ?? ''}`));
   return { context, page, log };
 }
 
@@ -184,11 +184,16 @@ try {
     check(same, `after a reload the match resumes as it was (score ${resumed.match.score})`);
 
     // A script's end is the run's end, with the desktop's exit codes; the page says the game is over.
-    for (const [script, code] of [['wait_idle\nquit\n', 0], ['expect_scene Nowhere\n', 1]]) {
-      await page.goto(pageUrl({ scene: 'MainGame', script }));
-      await page.waitForFunction(() => window.Module && window.Module.gameExitCode !== undefined, null, { timeout: kTimeoutMs });
+    // The first also times the frames of a pop, from the resumed board, for the figures.
+    const timedPop = `wait_idle\ntap_cell 0 0\nwait_idle\ntap_cell 0 0\nwait_idle\nquit\n`;
+    for (const [script, code] of [[timedPop, 0], ['expect_scene Nowhere\n', 1]]) {
+      const from = log.length;
+      await page.goto(pageUrl({ scene: 'MainGame', 'frame-times': '', script }));
+      await page.waitForFunction(() => window.Module && window.Module.gameExitCode !== undefined, null, { timeout: kTimeoutMs })
+        .catch((error) => { throw new Error(`${error.message}; the log:\n${log.slice(from).join('\n')}`); });
       const ended = await page.evaluate(() => ({ code: window.Module.gameExitCode, status: document.getElementById('status').textContent }));
       check(ended.code === code && ended.status.length > 0, `the script ${JSON.stringify(script)} ends the game with exit code ${ended.code}: "${ended.status}"`);
+      figures.frameTimes ??= log.slice(from).find((text) => text.startsWith('Frame CPU at'));
     }
     await context.close();
   }
@@ -251,6 +256,7 @@ const data = sizes(['index.data']);
 const report = [
   `download: ${kib(download.raw)} raw, ${kib(download.gzip)} gzip (wasm ${kib(wasm.raw)} / ${kib(wasm.gzip)}, data ${kib(data.raw)} / ${kib(data.gzip)})`,
   `first frame: ${figures.firstFrameMs ?? '?'} ms after the page began to load (served from this machine)`,
+  `frames in the browser (wall clock): ${figures.frameTimes ?? '?'}`,
 ];
 fs.writeFileSync(path.join(outDir, 'figures.txt'), report.join('\n') + '\n');
 for (const line of report) console.log(line);

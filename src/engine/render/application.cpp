@@ -232,7 +232,12 @@ void Application::Step(float dt) {
   }
   const auto cpuNow = [] {
     timespec now{};
+#ifdef __EMSCRIPTEN__
+    // The browser gives no per-thread CPU clock; its one thread's frame is timed by the wall clock.
+    clock_gettime(CLOCK_MONOTONIC, &now);
+#else
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+#endif
     return 1000.0 * static_cast<double>(now.tv_sec) + 1e-6 * static_cast<double>(now.tv_nsec);
   };
   const std::uint64_t drawn = _updater.FramesDrawn();
@@ -362,7 +367,7 @@ void Application::BrowserFrame(void* instance) {
       if (app._loop.Time() + elapsed < *wake && elapsed < kMaxStep) return;
     }
     run.last = now;
-    app._loop.Step(run.rested ? kFixedStep : std::clamp(elapsed, 0.0f, kMaxStep));
+    app.Step(run.rested ? kFixedStep : std::clamp(elapsed, 0.0f, kMaxStep));
     run.rested = false;
     const std::uint64_t structure = app._scenes.StructureVersion();
     run.stepAgain = structure != run.structure;
