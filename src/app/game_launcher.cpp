@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/background_pause.h"
 #include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/script.h"
@@ -31,9 +36,11 @@
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
 #include "engine/platform/desktop_ads_service.h"
+#include "engine/platform/desktop_share_service.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/platform/file_analytics_service.h"
 #include "engine/render/application.h"
+#include "game_screen/toast.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
 
@@ -140,6 +147,8 @@ struct Session {
   Engine::DeferredAudioDevice* deferredAudio = nullptr;
   Engine::CallbackId audioPoll = 0;
   std::shared_ptr<Engine::DesktopStoreService> store;
+  std::shared_ptr<Engine::DesktopShareService> share;
+  BackgroundPause background;
 
   Session() = default;
   Session(const Session&) = delete;
@@ -155,6 +164,9 @@ struct Session {
     GameCore::Locator<Engine::IStoreService>::Set(nullptr);
     store.reset();
     GameCore::Locator<Engine::IAnalyticsService>::Set(nullptr);
+    // Its notices are shown in the application's scenes.
+    GameCore::Locator<Engine::IShareService>::Set(nullptr);
+    share.reset();
     app.reset();
     kit.reset();
   }
@@ -224,6 +236,8 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   appOptions.assetsDir = assets;
   appOptions.renderer = options.renderer;
   appOptions.cacheDir = CacheDir(options);
+  appOptions.rememberPlacement = !options.headless;
+  appOptions.sizeFromOptions = options.sizeGiven;
   std::string error;
   auto session = std::make_unique<Session>();
   session->app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
@@ -233,7 +247,8 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   }
   Engine::Application& app = *session->app;
   GameCore::Runner::InitRunner();
-  session->kit = std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), LoadBoardAssets(app.Sprites()), {}, {}});
+  session->kit =
+      std::make_unique<SceneKit>(SceneKit{app, UiKit(app.Sprites()), LoadBoardAssets(app.Sprites()), {}, {}, {}});
   RegisterGameScenes(*session->kit);
   session->ads = std::make_shared<Engine::DesktopAdsService>(
       app.Scenes(), app.Sprites(), Engine::AdsConfig::Load(assets / Engine::AdsConfig::kAssetPath),
@@ -244,12 +259,25 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
       Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
   GameCore::Locator<Engine::IStoreService>::Set(session->store);
+  // Headless runs log the links they would open instead of opening them.
+  session->share = std::make_shared<Engine::DesktopShareService>(
+      Engine::ShareConfig::Load(assets / Engine::ShareConfig::kAssetPath), !options.headless);
+  session->share->SetNoticeHandler([&app, &kit = *session->kit](const std::string& text) {
+    ShowToast(app.Scenes().Current(), kit.ui, text);
+  });
+  GameCore::Locator<Engine::IShareService>::Set(session->share);
   GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
       Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
 
   session->listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
                                 session->deferredAudio);
   if (!session->listener) session->deferredAudio = nullptr;  // an audio system was already set up
+  // The session owns the application and so outlives this callback.
+  app.SetOnBackground([kept = session.get()](bool away) {
+    auto* system = dynamic_cast<AudioSystem*>(GameCore::Locator<IAudioSystem>::Instance().get());
+    Engine::MusicSource* music = system != nullptr ? &system->Device().Music() : nullptr;
+    away ? kept->background.Enter(music) : kept->background.Leave(music);
+  });
   // Opened straight on the game screen, the saved match goes on when there is one.
   if (firstScene == "MainGame") GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
   app.Scenes().LoadSceneNow(firstScene);
@@ -264,6 +292,9 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
     if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
     kept.reset();
     std::cout << "The game ended with exit code " << exitCode << std::endl;
+    // The canvas keeps its last frame; the page says the game is over.
+    const std::string tellPage = "if (Module.onGameEnded) Module.onGameEnded(" + std::to_string(exitCode) + ")";
+    emscripten_run_script(tellPage.c_str());
   });
   return 0;
 #else

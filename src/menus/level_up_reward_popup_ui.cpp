@@ -5,6 +5,7 @@
 #include "core/signal_hub.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
+#include "engine/base/saturating.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -92,7 +93,7 @@ void LevelUpRewardPopupUI::OnReceiveReward() {
   StopListening();
   SetButtons(false);
   UserData& profile = *GameCore::Locator<UserData>::Instance();
-  profile.coin += _randomCoin;
+  profile.coin = Engine::SaturatingAdd(profile.coin, _randomCoin);
   profile.Save();
   FlyCoins(_imageCoin.Get(), kPlainCoinScale);
 }
@@ -119,10 +120,10 @@ void LevelUpRewardPopupUI::OnRewardedAdsCompleted(const std::string&, const std:
   UserData& profile = *GameCore::Locator<UserData>::Instance();
   const LevelConfig& config = Config();
   if (profile.currentRandomStep >= kVideosPerMaximum - 1) {
-    profile.coin += config.randomRewardConfig.maxCoin;
+    profile.coin = Engine::SaturatingAdd(profile.coin, config.randomRewardConfig.maxCoin);
     profile.currentRandomStep = 0;
   } else {
-    profile.coin += 2 * _randomCoin;
+    profile.coin = Engine::SaturatingAdd(profile.coin, Engine::SaturatingAdd(_randomCoin, _randomCoin));
     profile.currentRandomStep = std::max(profile.currentRandomStep, 0) + 1;
   }
   profile.Save();

@@ -1,6 +1,5 @@
 #include "menus/shop_popup_ui.h"
 
-#include <limits>
 #include <stdexcept>
 
 #include "core/game_signals.h"
@@ -9,6 +8,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
 #include "engine/base/log.h"
+#include "engine/base/saturating.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -106,7 +106,7 @@ void ShopPopupUI::OnBuyItem(const ShopItem& item) {
   }
   int& stock = profile.powerupQuantities[_currentType];
   stock = std::max(stock, 0);
-  stock = stock > std::numeric_limits<int>::max() - item.quantity ? std::numeric_limits<int>::max() : stock + item.quantity;
+  stock = Engine::SaturatingAdd(stock, item.quantity);
   profile.coin -= item.price;
   // Kept at once: a purchase must not vanish when the game is closed before the next save.
   profile.Save();

@@ -7,6 +7,7 @@
 #include "core/signal_hub.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
+#include "engine/base/saturating.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -14,6 +15,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "game_screen/bankroll_ui.h"
+#include "game_screen/powerup_widget_ui.h"
 #include "game_screen/ui_kit.h"
 #include "menus/popup_frame.h"
 #include "menus/stage_reward_item_ui.h"
@@ -44,13 +47,6 @@ UserData& Profile() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) throw std::logic_error("The stage reward needs the player profile; publish it first");
   return *profile;
-}
-
-// Adds `amount` without running past the largest int, so a huge stock can never wrap negative.
-int AddCapped(int value, int amount) {
-  int sum = 0;
-  if (__builtin_add_overflow(value, amount, &sum)) return amount > 0 ? std::numeric_limits<int>::max() : value;
-  return sum;
 }
 
 }  // namespace
@@ -136,11 +132,11 @@ void StageRewardPopupUI::OnClaimRequest() {
   if (_claimed || !IsShown()) return;
   _claimed = true;
   UserData& profile = Profile();
-  profile.coin = AddCapped(profile.coin, _rewardConfig.numCoin);
+  profile.coin = Engine::SaturatingAdd(profile.coin, _rewardConfig.numCoin);
   int& changeColor = profile.powerupQuantities[PowerupType::ChangeColor];
-  changeColor = AddCapped(changeColor, _rewardConfig.numChangeColor);
+  changeColor = Engine::SaturatingAdd(changeColor, _rewardConfig.numChangeColor);
   int& rocket = profile.powerupQuantities[PowerupType::Rocket];
-  rocket = AddCapped(rocket, _rewardConfig.numRocket);
+  rocket = Engine::SaturatingAdd(rocket, _rewardConfig.numRocket);
   profile.lastReceivedRewardStage = _rewardConfig.stage;
   // Saved before anything moves: closing the game during the flights keeps the reward.
   profile.Save();
@@ -289,9 +285,15 @@ StageRewardPopupUI& BuildStageRewardPopup(Engine::GameObject& canvas, const UiKi
         if (StageRewardPopupUI* target = self.Get()) target->OnClaimRequest();
       }));
 
+  // The counters show the profile and move on when each icon lands (the signals of the claim).
   Counter coins = BuildCounter(frame.root, kit, "stageRewardCoins", "coin", -330);
+  coins.group.Owner().AddComponent<BankrollUI>(std::vector{Engine::GameObject::HandleOf(coins.text)});
   Counter changeColor = BuildCounter(frame.root, kit, "stageRewardChangeColor", "powerup_change_color", 0);
+  changeColor.group.Owner().AddComponent<PowerupWidgetUI>(PowerupType::ChangeColor,
+                                                          std::vector{Engine::GameObject::HandleOf(changeColor.text)});
   Counter rocket = BuildCounter(frame.root, kit, "stageRewardRocket", "powerup_rocket", 330);
+  rocket.group.Owner().AddComponent<PowerupWidgetUI>(PowerupType::Rocket,
+                                                     std::vector{Engine::GameObject::HandleOf(rocket.text)});
   popup._bankrollUI = Engine::GameObject::HandleOf(coins.group);
   popup._widgetChangeColor = Engine::GameObject::HandleOf(changeColor.group);
   popup._widgetRocket = Engine::GameObject::HandleOf(rocket.group);

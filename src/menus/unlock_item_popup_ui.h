@@ -28,6 +28,8 @@ struct UnlockItemData {
 // shows the popup with no picture change and no explanation. Needs the profile in its service slot.
 class UnlockItemPopupUI : public BasePopupUI {
  public:
+  // The plain Show of the base opens the popup with the last powerup's picture.
+  using BasePopupUI::Show;
   void Show(PowerupType type, std::function<void()> onClosed);
   void Hide() override;
   PowerupType Type() const { return _type; }

@@ -3,8 +3,10 @@
 #include "engine/base/log.h"
 #include "rules/check_requests.h"
 #include "rules/events.h"
+#include "rules/gift_checks.h"
 #include "rules/main_game_data.h"
 #include "rules/rules_context.h"
+#include "rules/stage_rules.h"
 
 namespace Tundrel {
 
@@ -48,7 +50,18 @@ bool RemapDataActionExecutor::Execute(RemapDataAction&) {
   }
   // A match saved on a board without a pair left (older builds saved such dead ends after a
   // powerup) ends its stage now, as the turn that made it should have.
-  if (data.GetGameState() == GameState::Playing) hub.Enqueue(std::make_shared<CheckEndStateAction>());
+  if (data.GetGameState() == GameState::Playing) {
+    hub.Enqueue(std::make_shared<CheckEndStateAction>());
+    // What the stage offered and the player had not taken when the game closed is offered again:
+    // the unlock counts only once its popup is closed, and the chest stays due until claimed.
+    const PowerupType unlock = PendingUnlockAt(Profile(), Config(), data.stage);
+    if (unlock != PowerupType::None) {
+      auto unlockEvent = std::make_shared<UnlockItemEvent>();
+      unlockEvent->type = unlock;
+      hub.AddEvent(std::move(unlockEvent));
+    }
+    hub.Enqueue(std::make_shared<CheckShowChestAction>());
+  }
   return true;
 }
 

@@ -143,11 +143,7 @@ bool NewStateCommandExecutor::Execute(NewStateCommand& command) {
   return true;
 }
 
-PowerupType NewStateCommandExecutor::GetUnlockPowerupType() {
-  UserData& user = Profile();
-  const LevelConfig& config = Config();
-  const int stage = MatchData(DataSource()).stage;
-  user.totalPlayedStage = Engine::SaturatingAdd(user.totalPlayedStage, 1);
+PowerupType PendingUnlockAt(const UserData& user, const LevelConfig& config, int stage) {
   const auto unlocksNow = [&](PowerupType type, int unlockStage) {
     const auto unlocked = user.powerupUnlocked.find(type);
     return stage == unlockStage && (unlocked == user.powerupUnlocked.end() || !unlocked->second);
@@ -157,6 +153,12 @@ PowerupType NewStateCommandExecutor::GetUnlockPowerupType() {
   if (unlocksNow(PowerupType::Rocket, config.stageUnlockRocket)) return PowerupType::Rocket;
   if (unlocksNow(PowerupType::Bomb, config.stageUnlockBomb)) return PowerupType::Bomb;
   return PowerupType::None;
+}
+
+PowerupType NewStateCommandExecutor::GetUnlockPowerupType() {
+  UserData& user = Profile();
+  user.totalPlayedStage = Engine::SaturatingAdd(user.totalPlayedStage, 1);
+  return PendingUnlockAt(user, Config(), MatchData(DataSource()).stage);
 }
 
 void NewStateCommandExecutor::GenerateChangeColorTutorialBoard() {

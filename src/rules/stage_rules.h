@@ -56,6 +56,12 @@ class CalculateBonusScoreCommandExecutor : public GameCore::CommandExecutor<Calc
 
 // Begins a stage: state Playing, the unlock choice, a new board (the change-colour teaching
 // board when that powerup unlocks), the stage events and the chest check; saves the profile.
+class LevelConfig;
+class UserData;
+
+// The powerup that stage `stage` introduces and the player has not unlocked yet, or None.
+PowerupType PendingUnlockAt(const UserData& user, const LevelConfig& config, int stage);
+
 class NewStateCommandExecutor : public GameCore::CommandExecutor<NewStateCommand> {
  public:
   // Counts the stage begun and answers the powerup that unlocks at the current stage, or None.

@@ -317,6 +317,29 @@ TEST_F(SaveLoadTest, RemapReplaysTheLoadedMatchForThePresentation) {
   }
 }
 
+TEST_F(SaveLoadTest, ALoadedMatchOffersAgainTheUnlockAndTheChestItsStageStillOwes) {
+  // The game closed while the stage's unlock popup was open and its chest unclaimed.
+  config->stageUnlockRocket = 4;
+  config->levelRewardConfigs = {{4, 10, 1, 1}};
+  Testing::SetBoard(Data(), {"00"});
+  Data().stage = 4;
+  Data().SetGameState(GameState::Playing);
+  user->powerupUnlocked[PowerupType::Rocket] = false;
+  EXPECT_TRUE(Process(std::make_shared<RemapDataAction>()).isValid);
+  ASSERT_NE(log->Find<UnlockItemEvent>(), nullptr);
+  EXPECT_EQ(log->Find<UnlockItemEvent>()->type, PowerupType::Rocket);
+  EXPECT_EQ(log->Count<ShowChestEvent>(), 1);
+
+  // Once unlocked and claimed, loading offers neither.
+  log->events.clear();
+  user->powerupUnlocked[PowerupType::Rocket] = true;
+  user->lastReceivedRewardStage = 4;
+  config->levelRewardConfigs = {{4, 10, 1, 1}, {9, 10, 1, 1}};
+  EXPECT_TRUE(Process(std::make_shared<RemapDataAction>()).isValid);
+  EXPECT_EQ(log->Count<UnlockItemEvent>(), 0);
+  EXPECT_EQ(log->Count<ShowChestEvent>(), 0);
+}
+
 TEST_F(SaveLoadTest, TheBoardLogRunsFromTheTopRowDown) {
   Testing::SetBoard(Data(), {"0123401234"});
   Data().tiles[5][0] = nullptr;

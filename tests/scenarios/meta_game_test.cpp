@@ -52,6 +52,7 @@ TEST(MetaGame, TheWelcomeGiftComesOnceAndAContinuedMatchResumesExactly) {
                                      "wait_idle\n"
                                      "dump " + folder.File("playing.json") + "\n"
                                      "press buttonMenu\n"
+                                     "press buttonMainMenu\n"
                                      "expect_scene MainMenu\n"
                                      "press buttonContinue\n"
                                      "expect_scene MainGame\n"
@@ -176,8 +177,10 @@ TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
                         {"powerupUnlocked", {{"Rocket", true}}}});
   const RunResult run = folder.Run("press buttonNewGame\n"
                                    "press buttonMenu\n"
+                                   "press buttonMainMenu\n"
                                    "press buttonContinue\n"
                                    "press buttonMenu\n"
+                                   "press buttonMainMenu\n"
                                    "press buttonContinue\n"
                                    "expect_scene MainGame\n"
                                    "wait_idle\n"

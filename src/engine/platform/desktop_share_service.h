@@ -17,7 +17,8 @@ struct ShareConfig {
 
   static constexpr const char* kAssetPath = "config/share.json";
   // Reads and checks the file; throws std::runtime_error naming the file and the field at fault
-  // (a missing or empty field, a link that is not https, an address that is not a plain mail address).
+  // (a missing or empty field, a link that is not https, an address that is not a plain mail
+  // address).
   static ShareConfig Load(const std::filesystem::path& file);
 };
 
@@ -25,33 +26,34 @@ struct ShareConfig {
 // short notice tells the player so; support mail and the rating page open in the system's
 // handlers through SDL_OpenURL. The mail URL is built from the checked address with every field
 // percent-encoded, so nothing from configuration or the caller can change what opens. In headless
-// runs nothing opens: the URL that would is logged instead. Outcomes are not reported back.
+// runs (`live` false) nothing opens and the clipboard is left alone: what would happen is logged
+// instead. Outcomes are not reported back.
 class DesktopShareService : public IShareService {
  public:
   using Notice = std::function<void(const std::string&)>;
 
-  DesktopShareService(ShareConfig config, bool openUrls);
+  DesktopShareService(ShareConfig config, bool live);
 
   // Called with the text of a short on-screen notice (the app shows it as a toast).
   void SetNoticeHandler(Notice notice) { _notice = std::move(notice); }
 
   std::string GameName() const override { return _config.gameName; }
   std::string StoreLink() const override { return _config.storeLink; }
-  void ShareNative(const std::string& picturePath, const std::string& message, const std::string& title,
-                   const std::string& targetApp) override;
+  void ShareNative(const std::string& picturePath, const std::string& message,
+                   const std::string& title, const std::string& targetApp) override;
   void OpenSupportMail(const std::string& body, const std::string& subject, const std::string& cc,
                        const std::string& bcc) override;
   void OpenRatingPage() override;
 
   // The mailto: URL for these fields (empty ones are left out).
-  std::string SupportMailUrl(const std::string& body, const std::string& subject, const std::string& cc,
-                             const std::string& bcc) const;
+  std::string SupportMailUrl(const std::string& body, const std::string& subject,
+                             const std::string& cc, const std::string& bcc) const;
 
  private:
   void Open(const std::string& url) const;
 
   ShareConfig _config;
-  bool _openUrls;
+  bool _live;
   Notice _notice;
 };
 
