@@ -109,7 +109,7 @@ def reference_states(exe, work, script_turns, seed):
     run = game(exe, data_dir, seed)
     run.communicate(play_script(dumps, script_turns))
     took = time.monotonic() - started
-    states = [(without_clock(json.loads(json.dumps(START_PROFILE))), start_match())]
+    states = [(None, start_match())]
     for name in ["start.json"] + sorted(n for n in os.listdir(dumps) if n.startswith("turn-")):
         with open(os.path.join(dumps, name)) as f:
             dump = json.load(f)
@@ -120,6 +120,8 @@ def reference_states(exe, work, script_turns, seed):
             if match["GameState"] == 3:
                 match = None  # an ended match leaves no file
         states.append((without_clock(dump["profile"]), match))
+    # Before any turn the disk holds the start, read with the profile as the screen set it up.
+    states[0] = (states[1][0], start_match())
     # Leaving the screen at the end stores the playing record's score once more.
     profile, match = stored_state(data_dir)
     states.append((without_clock(profile), match))
@@ -130,18 +132,13 @@ def whole_turn(profile, match, states):
     """The index of the reference turn whose stored state this is, or None."""
     if profile is None:
         return None
-    profile = without_clock(profile)
+    # Until a turn saves it, the stored profile is the hand-written start, whose missing members
+    # the game reads as their defaults: as the screen holds them when it is set up.
+    profile = without_clock({**states[1][0], **profile})
     for index, (ref_profile, ref_match) in enumerate(states):
-        if ref_match == match and (ref_profile == profile or _same_start(ref_profile, profile, ref_match)):
+        if ref_match == match and ref_profile == profile:
             return index
     return None
-
-
-def _same_start(ref_profile, profile, ref_match):
-    # Before the first save the stored profile is still the hand-written start, which lacks the
-    # members a save writes.
-    return ref_match == start_match() and all(profile.get(k) == v for k, v in START_PROFILE.items()) and \
-        set(profile) <= set(START_PROFILE)
 
 
 def one_kill(exe, work, index, script, seed, longest, states):
