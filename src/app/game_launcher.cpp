@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -288,6 +292,9 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
     if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
     kept.reset();
     std::cout << "The game ended with exit code " << exitCode << std::endl;
+    // The canvas keeps its last frame; the page says the game is over.
+    const std::string tellPage = "if (Module.onGameEnded) Module.onGameEnded(" + std::to_string(exitCode) + ")";
+    emscripten_run_script(tellPage.c_str());
   });
   return 0;
 #else

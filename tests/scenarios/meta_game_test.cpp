@@ -51,7 +51,9 @@ TEST(MetaGame, TheWelcomeGiftComesOnceAndAContinuedMatchResumesExactly) {
                                      "tap_cell 4 4\n"
                                      "wait_idle\n"
                                      "dump " + folder.File("playing.json") + "\n"
-                                     "press buttonMenu\n"
+                                     "press buttonMenu\n"  // the pause menu
+                                     "wait 0.6\n"
+                                     "press buttonMainMenu\n"
                                      "expect_scene MainMenu\n"
                                      "press buttonContinue\n"
                                      "expect_scene MainGame\n"
@@ -196,7 +198,9 @@ TEST(MetaGame, ANewMatchAsksBeforeItReplacesTheSavedOne) {
   const RunResult run = folder.Run("press buttonNewGame\n"
                                    "wait_idle\n"
                                    "dump " + folder.File("first.json") + "\n"
-                                   "press buttonMenu\n"
+                                   "press buttonMenu\n"  // the pause menu
+                                   "wait 0.6\n"
+                                   "press buttonMainMenu\n"
                                    "press buttonNewGame\n"
                                    "wait 0.6\n"
                                    "dump " + folder.File("asking.json") + "\n"
@@ -210,7 +214,7 @@ TEST(MetaGame, ANewMatchAsksBeforeItReplacesTheSavedOne) {
                                    "quit\n",
                                    "--seed 5");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(folder.ReadJson("asking.json")["popups"], Json::array({"NewGameConfirmPopup"}));
+  EXPECT_EQ(folder.ReadJson("asking.json")["popups"], Json::array({"newGameConfirmPopupUI"}));
 }
 
 TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
@@ -220,10 +224,14 @@ TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
                         {"powerupUnlocked", {{"Shuffle", true}}}});
   const RunResult run = folder.Run("press buttonNewGame\n"
                                    "wait_idle\n"
-                                   "press buttonMenu\n"
+                                   "press buttonMenu\n"  // the pause menu
+                                   "wait 0.6\n"
+                                   "press buttonMainMenu\n"
                                    "press buttonContinue\n"
                                    "wait_idle\n"
-                                   "press buttonMenu\n"
+                                   "press buttonMenu\n"  // the pause menu
+                                   "wait 0.6\n"
+                                   "press buttonMainMenu\n"
                                    "press buttonContinue\n"
                                    "expect_scene MainGame\n"
                                    "wait_idle\n"
