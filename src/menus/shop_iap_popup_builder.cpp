@@ -67,7 +67,10 @@ void Build(const UiKit& kit, const CoinStoreConfig& config, Engine::GameObject& 
   const Engine::Handle<ShopIAPPopupUI> self = Engine::GameObject::HandleOf(popup);
   const float panelHeight = 560.0f + static_cast<float>(config.rows.size()) * (kRowHeight + 20.0f) + 170.0f;
   // The template's root is the popup itself: the cover and panel go straight into it.
-  Engine::GameObject& coverObject = kit.Group(root, "storeShade", {kCentre, kCentre, {0, 0}, {6000, 6000}});
+  // Stretched over the canvas, which fits the screen: a cover far beyond it costs the software
+  // renderer a huge fill (and memory) on every frame the popup is open.
+  Engine::GameObject& coverObject = kit.Group(root, "storeShade", Place{});
+  coverObject.Rect()->Stretch();
   Engine::Image& shade = coverObject.AddComponent<Engine::Image>();
   shade.SetColor(Engine::Color::Clear());
   Engine::GameObject& panel = kit.Picture(root, "storePanel", "panel_popup", {kCentre, kCentre, {0, 0}, {980.0f, panelHeight}}).Owner();
@@ -110,7 +113,8 @@ void Build(const UiKit& kit, const CoinStoreConfig& config, Engine::GameObject& 
   Engine::Text& watchText = *watch.Owner().FindChild("buttonWatchAdsLabel")->GetComponent<Engine::Text>();
 
   // Above everything else of the popup, catching every touch while a purchase is in progress.
-  Engine::GameObject& cover = kit.Group(root, "storeBusyCover", {kCentre, kCentre, {0, 0}, {6000, 6000}});
+  Engine::GameObject& cover = kit.Group(root, "storeBusyCover", Place{});
+  cover.Rect()->Stretch();
   cover.AddComponent<Engine::Image>().SetColor(Engine::Color::Hex(0x000000, 0.25f));
   cover.SetActive(false);
 

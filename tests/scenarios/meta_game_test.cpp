@@ -51,7 +51,8 @@ TEST(MetaGame, TheWelcomeGiftComesOnceAndAContinuedMatchResumesExactly) {
                                      "tap_cell 4 4\n"
                                      "wait_idle\n"
                                      "dump " + folder.File("playing.json") + "\n"
-                                     "press buttonMenu\n"
+                                     "press buttonMenu\n"  // the pause menu
+                                     "wait 0.6\n"
                                      "press buttonMainMenu\n"
                                      "expect_scene MainMenu\n"
                                      "press buttonContinue\n"
@@ -197,7 +198,8 @@ TEST(MetaGame, ANewMatchAsksBeforeItReplacesTheSavedOne) {
   const RunResult run = folder.Run("press buttonNewGame\n"
                                    "wait_idle\n"
                                    "dump " + folder.File("first.json") + "\n"
-                                   "press buttonMenu\n"
+                                   "press buttonMenu\n"  // the pause menu
+                                   "wait 0.6\n"
                                    "press buttonMainMenu\n"
                                    "press buttonNewGame\n"
                                    "wait 0.6\n"
@@ -222,11 +224,13 @@ TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
                         {"powerupUnlocked", {{"Shuffle", true}}}});
   const RunResult run = folder.Run("press buttonNewGame\n"
                                    "wait_idle\n"
-                                   "press buttonMenu\n"
+                                   "press buttonMenu\n"  // the pause menu
+                                   "wait 0.6\n"
                                    "press buttonMainMenu\n"
                                    "press buttonContinue\n"
                                    "wait_idle\n"
-                                   "press buttonMenu\n"
+                                   "press buttonMenu\n"  // the pause menu
+                                   "wait 0.6\n"
                                    "press buttonMainMenu\n"
                                    "press buttonContinue\n"
                                    "expect_scene MainGame\n"
