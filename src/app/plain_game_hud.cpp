@@ -156,7 +156,7 @@ void BuildDescription(UIController& ui, const UiKit& kit, Engine::GameObject& ca
   PowerupDescriptionUI::Parts parts;
   parts.rt = HandleOf(*panel.Owner().Rect());
   parts.imgPowerup = HandleOf(kit.Picture(panel.Owner(), "imgPowerup", "powerup_rocket", {{0, 0.5f}, {0, 0.5f}, {30, 0}, {150, 150}}));
-  parts.text = HandleOf(kit.Label(panel.Owner(), "textDescription", "", 50, {kCentre, kCentre, {80, 0}, {780, 180}}));
+  parts.text = HandleOf(kit.Label(panel.Owner(), "textDescription", "", 44, {kCentre, kCentre, {90, 0}, {760, 180}}));
   for (const PowerupLook& look : kPowerups) parts.descriptions.push_back({look.type, kit.Sprites().Get(look.icon), look.description});
   ui.powerupDescriptionUI = HandleOf(panel.Owner().AddComponent<PowerupDescriptionUI>(std::move(parts)));
   panel.Owner().SetActive(false);
