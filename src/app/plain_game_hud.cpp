@@ -17,6 +17,7 @@
 #include "game_screen/ui_controller.h"
 #include "game_screen/ui_kit.h"
 #include "menus/lose_popup_ui.h"
+#include "menus/unlock_item_popup_ui.h"
 
 namespace Tundrel {
 
@@ -228,6 +229,7 @@ UIController& BuildPlainGameHud(Engine::Scene& scene, const UiKit& kit, const st
   BuildPicker(ui, kit, canvas, colourPictures);
   BuildDescription(ui, kit, canvas);
   BuildLosePopup(ui, kit, canvas);
+  ui.unlockItemPopupUI = HandleOf(BuildUnlockItemPopup(canvas, kit));
   return ui;
 }
 
