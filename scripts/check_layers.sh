@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Fails when a source file includes a header from a layer above its own, or when SDL is
-# included outside the engine and the app. A folder's name tells what it may include.
+# Fails when a source file includes a header from a layer above its own, when SDL is included
+# outside the engine and the app, or emscripten's headers (the browser build) outside them. A folder's name tells what it may include.
 set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 status=0
@@ -50,6 +50,11 @@ while IFS= read -r file; do
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
   if ! sdl_allowed "$layer" && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' "$file"; then
     echo "$rel: includes SDL; only the engine and the app talk to SDL" >&2
+    status=1
+  fi
+  if [[ "$layer" != engine/* && "$layer" != app ]] &&
+     grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]emscripten' "$file"; then
+    echo "$rel: includes emscripten; only the engine and the app talk to the browser" >&2
     status=1
   fi
 done < <(find "$src" -name '*.h' -o -name '*.cpp' | sort)

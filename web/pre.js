@@ -1,8 +1,8 @@
 // Runs before the game starts: turns the page's address into the game's command line, mounts the
 // browser's persistent storage at the data folder and loads what it holds, and copies the folder
 // back into that storage whenever the game has saved.
-//   ?seed=N&scene=MainGame&script=<url-encoded script text>
-// A script's dumps and the game's log go to the browser's console.
+//   ?seed=N&scene=MainGame&script=<url-encoded script text>&verbose
+// A script's dumps and the game's warnings (with verbose, its whole log) go to the console.
 (function () {
   var dataDir = '/data';
   var query = new URLSearchParams(window.location.search);
@@ -12,23 +12,17 @@
   ['seed', 'scene'].forEach(function (name) {
     if (query.has(name)) args.push('--' + name, query.get(name));
   });
+  if (query.has('verbose')) args.push('--verbose');
   var script = query.get('script');
   if (script !== null) args.push('--script', '/script.txt');
   Module.arguments = args;
 
-  // Lines of the game's log; the first-frame line also records when, since the page began to load.
-  function logLine(write) {
-    return function (text) {
-      if (text.indexOf('First frame drawn') >= 0) {
-        Module.firstFrameMs = performance.now();
-        Module.setStatus('');
-        console.log('First frame shown ' + Math.round(Module.firstFrameMs) + ' ms after the page began to load');
-      }
-      write(text);
-    };
-  }
-  Module.print = logLine(console.log.bind(console));
-  Module.printErr = logLine(console.warn.bind(console));
+  // Called by the game once its first frame is on the canvas.
+  Module.onFirstFrame = function () {
+    Module.firstFrameMs = performance.now();
+    Module.setStatus('');
+    console.log('First frame shown ' + Math.round(Module.firstFrameMs) + ' ms after the page began to load');
+  };
 
   Module.preRun = (Module.preRun || []).concat(function () {
     FS.mkdir(dataDir);

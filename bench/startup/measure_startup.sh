@@ -4,8 +4,9 @@
 # compared between machines. Every subject runs ROUNDS times, interleaved; medians are printed,
 # with ratios to the bare software window.
 #   bash bench/startup/measure_startup.sh [build folder] [rounds]     (defaults: build, 5)
-# SUBJECTS="bare_software menu ..." picks subjects; GAME_FLAGS (default --verbose, which makes the
-# game log its first frame) can be emptied to measure an older build that logged it anyway.
+# SUBJECTS="bare_software menu ..." picks subjects; BASELINE=<another build folder> adds that
+# build's game as the subjects old_menu and old_game, interleaved with the rest, for a before/after
+# comparison (an older build that logged its first frame without --verbose is fine).
 # Time to first frame counts from just before the launch to the frame on screen (both programs
 # log the wall-clock time of their first presented frame). Memory is read from /proc 1.5 s after
 # the start. Pointer motion: the game's CPU share while xdotool moves the pointer over the board.
@@ -46,7 +47,14 @@ first_frame() {
   "$@" > "$log" 2>&1 || true
   local at
   at=$(sed -n 's/.*First frame drawn .*(at Unix time \([0-9.]*\)).*/\1/p' "$log" | head -1)
-  [ -n "$at" ] || { echo "no first frame from: $*" >&2; cat "$log" >&2; echo 0; return; }
+  if [ -z "$at" ]; then
+    # Older builds logged only the time since main() began, a few ms short of the launch.
+    local since
+    since=$(sed -n 's/.*First frame drawn \([0-9]*\) ms after start.*/\1/p' "$log" | head -1)
+    [ -n "$since" ] || { echo "no first frame from: $*" >&2; cat "$log" >&2; echo 0; return; }
+    echo "$since"
+    return
+  fi
   echo "($at - $t0) * 1000" | bc -l | xargs printf '%.0f\n'
 }
 
@@ -65,17 +73,20 @@ memory() {
 median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
 read -r -a subjects <<< "${SUBJECTS:-bare_software bare_accelerated menu game menu_cold game_software game_accelerated}"
-flags=${GAME_FLAGS---verbose}
+[ -n "${BASELINE:-}" ] && subjects+=(old_menu old_game)
+old="${BASELINE:-}/tundrel"
 run_subject() {
   local data="$work/data"
   case "$1" in
     bare_software) echo "$bare" software ;;
     bare_accelerated) echo "$bare" accelerated ;;
-    menu) echo "$game" $flags --data-dir "$data" ;;
-    game) echo "$game" $flags --data-dir "$data" --scene MainGame ;;
-    game_software) echo "$game" $flags --data-dir "$data" --scene MainGame --renderer software ;;
-    game_accelerated) echo "$game" $flags --data-dir "$data" --scene MainGame --renderer accelerated ;;
-    menu_cold) echo "$game" $flags --data-dir "$work/cold-$RANDOM$RANDOM" ;;
+    menu) echo "$game" --verbose --data-dir "$data" ;;
+    game) echo "$game" --verbose --data-dir "$data" --scene MainGame ;;
+    game_software) echo "$game" --verbose --data-dir "$data" --scene MainGame --renderer software ;;
+    game_accelerated) echo "$game" --verbose --data-dir "$data" --scene MainGame --renderer accelerated ;;
+    menu_cold) echo "$game" --verbose --data-dir "$work/cold-$RANDOM$RANDOM" ;;
+    old_menu) echo "$old" --data-dir "$work/old" ;;
+    old_game) echo "$old" --data-dir "$work/old" --scene MainGame ;;
   esac
 }
 script_for() { case "$1" in bare_*) echo "${2:+--hold} ${2:+2}" ;; *) echo "--script ${2:-$work/quit.txt}" ;; esac; }
@@ -106,8 +117,8 @@ done
 # CPU while the pointer moves over the idle board, and while nothing happens at all.
 if command -v xdotool > /dev/null; then
   cpu_share() {  # percent of one core the game used over about 5 s after its start settled
-    local moving=$1
-    $game --data-dir "$work/data" --scene MainGame --script "$work/long.txt" > /dev/null 2>&1 &
+    local moving=$1 program=${2:-$game}
+    "$program" --data-dir "$work/cpu" --scene MainGame --script "$work/long.txt" > /dev/null 2>&1 &
     local pid=$!
     sleep 2
     local before after t0 t1 i=0 window
@@ -128,10 +139,16 @@ if command -v xdotool > /dev/null; then
     wait $pid || true
     echo "($after - $before) * 100 / $(getconf CLK_TCK) / (($t1 - $t0) / 1000000000)" | bc -l | xargs printf '%.1f\n'
     [ "$moving" = yes ] && echo "$i" >> "$work/moves"
+    return 0
   }
   for _ in $(seq "$rounds"); do
     cpu_share yes >> "$work/moving.cpu"
     cpu_share no >> "$work/idle.cpu"
+    if [ -n "${BASELINE:-}" ]; then
+      cpu_share yes "$old" >> "$work/old_moving.cpu"
+      cpu_share no "$old" >> "$work/old_idle.cpu"
+    fi
   done
+  [ -n "${BASELINE:-}" ] && echo "old build, pointer moving over the board: $(median < "$work/old_moving.cpu") % of a core; idle: $(median < "$work/old_idle.cpu") %"
   echo "pointer moving over the board ($(median < "$work/moves") moves in 5 s): $(median < "$work/moving.cpu") % of a core; idle: $(median < "$work/idle.cpu") %"
 fi

@@ -38,6 +38,7 @@ std::string_view UsageText() {
          "  --log FILE         writes the whole diagnostic log to this file\n"
          "  --verbose          prints the log's lines (board, requests, timings) on the console too\n"
          "  --renderer KIND    software or accelerated (default: the faster on this machine)\n"
+         "  --frame-times      prints the CPU time of the frames that drew (median, 95th, worst)\n"
          "  --help             prints this text\n";
 }
 
@@ -53,6 +54,10 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
     }
     if (arg == "--verbose") {
       options.verbose = true;
+      continue;
+    }
+    if (arg == "--frame-times") {
+      options.frameTimes = true;
       continue;
     }
     if (arg == "--help" || arg == "-h") {

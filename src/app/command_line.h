@@ -27,6 +27,8 @@ struct LaunchOptions {
   Engine::RendererKind renderer = Engine::RendererKind::Automatic;
   // Lines of the log (board log, request log, timings) on the console too.
   bool verbose = false;
+  // Prints the CPU time of the frames that drew, at the end of the run.
+  bool frameTimes = false;
   bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/game_scenes.h"
@@ -180,6 +182,20 @@ void OnFirstFrame(Session& session, std::chrono::steady_clock::time_point start)
   });
 }
 
+// The figures the frame budget is checked against, on standard output.
+void PrintFrameTimes(std::vector<double> times, int width, int height) {
+  if (times.empty()) {
+    std::cout << "No frame was drawn\n";
+    return;
+  }
+  std::sort(times.begin(), times.end());
+  const auto at = [&times](double share) { return times[static_cast<std::size_t>(share * static_cast<double>(times.size() - 1))]; };
+  char line[160];
+  std::snprintf(line, sizeof line, "Frame CPU at %dx%d over %zu drawn frames: median %.2f ms, 95th %.2f ms, worst %.2f ms\n",
+                width, height, times.size(), at(0.5), at(0.95), times.back());
+  std::cout << line;
+}
+
 int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point start) {
   const std::string firstScene = options.scene.value_or("MainMenu");
   if (firstScene != "MainMenu" && firstScene != "MainGame") {
@@ -224,7 +240,7 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
   GameCore::Locator<Engine::IAdsService>::Set(session->ads);
   session->store = std::make_shared<Engine::DesktopStoreService>(
-      app.Scenes(), app.Sprites(), Engine::Settings::Stored(),
+      app.Scenes(), app.Sprites(), []() -> Engine::Settings& { return Engine::Settings::Stored(); },
       Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
   GameCore::Locator<Engine::IStoreService>::Set(session->store);
@@ -247,11 +263,13 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   app.RunInBrowser([kept = std::shared_ptr<Session>(std::move(session))](int exitCode) mutable {
     if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
     kept.reset();
-    Engine::Log::Line("The game ended with exit code " + std::to_string(exitCode));
+    std::cout << "The game ended with exit code " << exitCode << std::endl;
   });
   return 0;
 #else
+  app.MeasureFrames(options.frameTimes);
   const int exitCode = app.Run();
+  if (options.frameTimes) PrintFrameTimes(app.DrawnFrameCpuMs(), app.GetRenderer().OutputWidth(), app.GetRenderer().OutputHeight());
   return session->runner && session->runner->Finished() ? session->runner->ExitCode() : exitCode;
 #endif
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "app/game_dump.h"
@@ -206,7 +207,8 @@ std::optional<std::string> ScriptRunner::Dump(const std::string& file) {
   const auto dump = DumpState(_app.Scenes().CurrentName(), Probe());
   if (!Engine::Files::WriteAtomic(file, dump.dump(2) + "\n")) return "the dump " + Quote(file) + " could not be written";
 #ifdef __EMSCRIPTEN__
-  // A page's files go with it; the console keeps the dump, on one line after its file name, with
+  // A page's files go with it; the console keeps the dump (asked for, so shown however quiet the
+  // log is), on one line after its file name, with
   // where each board cell's centre lies on the canvas (its pixels, [col][row]) for touches sent by
   // a test page.
   nlohmann::ordered_json line = dump;
@@ -224,7 +226,7 @@ std::optional<std::string> ScriptRunner::Dump(const std::string& file) {
     }
     line["cellPixels"] = std::move(cells);
   }
-  Engine::Log::Line("dump " + file + " " + line.dump());
+  std::cout << "dump " << file << " " << line.dump() << std::endl;
 #endif
   return std::nullopt;
 }

@@ -1,49 +1,16 @@
-#include <chrono>
-#include <deque>
-#include <mutex>
-#include <thread>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/lifetime.h"
 #include "engine/base/settings.h"
 #include "engine/engine_fixture.h"
+#include "engine/posted_actions.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/render/sprite_library.h"
 #include "engine_base/temp_dir.h"
 
 namespace Engine {
 namespace {
-
-// The main-thread hand-over as the runner provides it: any thread queues, the test drains.
-class HandOver {
- public:
-  DesktopStoreService::Post Post() {
-    return [this](std::function<void()> action) {
-      std::lock_guard lock(_mutex);
-      _actions.push_back(std::move(action));
-    };
-  }
-  // Runs what has arrived; when told to wait, waits up to a second for at least one action.
-  void Drain(bool wait = true) {
-    for (int i = 0; wait && i < 1000 && Empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::deque<std::function<void()>> actions;
-    {
-      std::lock_guard lock(_mutex);
-      actions.swap(_actions);
-    }
-    for (auto& action : actions) action();
-  }
-  bool Empty() {
-    std::lock_guard lock(_mutex);
-    return _actions.empty();
-  }
-
- private:
-  std::mutex _mutex;
-  std::deque<std::function<void()>> _actions;
-};
 
 StoreCatalog Catalog() {
   return StoreCatalog::FromJson(nlohmann::json::parse(R"({"products": [
@@ -73,7 +40,8 @@ struct Buyer {
 class StoreServiceTest : public Testing::EngineTest {
  protected:
   std::unique_ptr<DesktopStoreService> MakeStore() {
-    return std::make_unique<DesktopStoreService>(*scenes, sprites, *settings, Catalog(), handOver.Post());
+    return std::make_unique<DesktopStoreService>(
+        *scenes, sprites, [this]() -> Settings& { return *settings; }, Catalog(), handOver.Poster());
   }
   // A restart: the settings read back from disk and a new service over them.
   std::unique_ptr<DesktopStoreService> Restart(std::unique_ptr<DesktopStoreService>& store) {
@@ -85,7 +53,7 @@ class StoreServiceTest : public Testing::EngineTest {
   TempDir dir;
   std::unique_ptr<Settings> settings = std::make_unique<Settings>(dir / "settings.json");
   SpriteLibrary sprites{TUNDREL_SOURCE_ASSETS_DIR "/sprites"};
-  HandOver handOver;
+  Testing::PostedActions handOver;
 };
 
 TEST_F(StoreServiceTest, AnApprovedPurchaseIsCreditedOnceAndForgottenAfterTheCredit) {
@@ -97,14 +65,14 @@ TEST_F(StoreServiceTest, AnApprovedPurchaseIsCreditedOnceAndForgottenAfterTheCre
   EXPECT_EQ(store->Buy("large"), IStoreService::BuyStatus::Busy);
   ASSERT_TRUE(store->Approve());
   EXPECT_TRUE(buyer.credited.empty()) << "the answer comes through the hand-over, not at once";
-  handOver.Drain();
+  handOver.RunArrived();
   EXPECT_EQ(buyer.credited, std::vector<std::string>{"id.small"});
   EXPECT_TRUE(store->Pending().empty());
 
   store = Restart(store);
   Buyer later{{}, *settings, *store, {}};
   later.Listen();
-  handOver.Drain(false);
+  EXPECT_TRUE(handOver.Take(0).empty());
   EXPECT_TRUE(later.credited.empty());
   EXPECT_EQ(settings->GetInt("coins"), 100);
 }
@@ -117,7 +85,7 @@ TEST_F(StoreServiceTest, ASuccessNobodyHearsWaitsAcrossARestartForTheNextBuyer) 
     store->Buy("large");
   }  // the popup closed while the sheet was asking
   store->Approve();
-  handOver.Drain();
+  handOver.RunArrived();
   ASSERT_EQ(store->Pending().size(), 1u);
 
   store = Restart(store);
@@ -125,7 +93,7 @@ TEST_F(StoreServiceTest, ASuccessNobodyHearsWaitsAcrossARestartForTheNextBuyer) 
   Buyer next{{}, *settings, *store, {}};
   next.Listen();
   next.Listen();  // a second listener in the same frame must not credit it again
-  handOver.Drain();
+  handOver.RunArrived(2);
   EXPECT_EQ(next.credited, std::vector<std::string>{"id.large"});
   EXPECT_EQ(settings->GetInt("coins"), 1200);
   store = Restart(store);
@@ -142,7 +110,7 @@ TEST_F(StoreServiceTest, ADeclinedPurchaseReportsAFailureAndOwesNothing) {
   store->Buy("small");
   ASSERT_TRUE(store->Decline());
   EXPECT_FALSE(store->Decline()) << "no panel asks any more";
-  handOver.Drain();
+  handOver.RunArrived();
   EXPECT_EQ(failed, std::vector<std::string>{"id.small"});
   EXPECT_FALSE(succeeded);
   EXPECT_TRUE(store->Pending().empty());
@@ -156,7 +124,7 @@ TEST_F(StoreServiceTest, RefusesUnknownProductsAndDropsAnswersThatOutliveTheServ
   store->Buy("small");
   store->Approve();
   store.reset();
-  handOver.Drain();  // reaches a service that is gone: nothing happens
+  handOver.RunArrived();  // reaches a service that is gone: nothing happens
   EXPECT_FALSE(settings->HasKey(PendingPurchases::kSavedKey));
 }
 

@@ -139,7 +139,6 @@ try {
     await waitForLine(log, 'First frame shown');
     figures.firstFrameMs = Math.round(await page.evaluate(() => window.Module.firstFrameMs));
     figures.firstFrameWallMs = Date.now() - started;
-    figures.engineFirstFrame = log.find((text) => text.includes('First frame drawn'));
     await page.waitForTimeout(500);
     await page.screenshot({ path: path.join(outDir, 'menu.png') });
     const canvas = await page.evaluate(() => {
@@ -147,6 +146,17 @@ try {
       return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
     });
     check(canvas.cssWidth === 405 && canvas.cssHeight === 720, `the canvas fills the portrait window (${canvas.cssWidth}x${canvas.cssHeight} css px, ${canvas.width}x${canvas.height} px)`);
+    // A wide window: the canvas becomes the tallest portrait column that fits, drawn at its size.
+    await page.setViewportSize({ width: 720, height: 640 });
+    await page.waitForFunction(() => document.getElementById('canvas').width === 360, null, { timeout: 10000 }).catch(() => {});
+    const column = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
+    });
+    check(column.cssWidth === 360 && column.cssHeight === 640 && column.width === 360 && column.height === 640,
+      `in a wide window the canvas is a portrait column drawn at its size (${column.cssWidth}x${column.cssHeight} css px, ${column.width}x${column.height} px)`);
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: path.join(outDir, 'menu-wide.png') });
     const errors = log.filter((text) => /error|abort|exception/i.test(text));
     check(errors.length === 0, `the page loads and draws its first frame with no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await context.close();
@@ -232,7 +242,7 @@ const wasm = sizes(['index.wasm']);
 const data = sizes(['index.data']);
 const report = [
   `download: ${kib(download.raw)} raw, ${kib(download.gzip)} gzip (wasm ${kib(wasm.raw)} / ${kib(wasm.gzip)}, data ${kib(data.raw)} / ${kib(data.gzip)})`,
-  `first frame: ${figures.firstFrameMs ?? '?'} ms after the page began to load (served from this machine); ${figures.engineFirstFrame ?? ''}`,
+  `first frame: ${figures.firstFrameMs ?? '?'} ms after the page began to load (served from this machine)`,
 ];
 fs.writeFileSync(path.join(outDir, 'figures.txt'), report.join('\n') + '\n');
 for (const line of report) console.log(line);

@@ -7,9 +7,10 @@
 
 namespace Engine {
 
-DesktopStoreService::DesktopStoreService(SceneManager& scenes, SpriteLibrary& sprites, Settings& settings,
-                                         StoreCatalog catalog, Post post)
-    : _scenes(scenes), _sprites(sprites), _catalog(std::move(catalog)), _pending(settings), _post(std::move(post)),
+DesktopStoreService::DesktopStoreService(SceneManager& scenes, SpriteLibrary& sprites,
+                                         std::function<Settings&()> settings, StoreCatalog catalog, Post post)
+    : _scenes(scenes), _sprites(sprites), _catalog(std::move(catalog)), _pending(std::move(settings)),
+      _post(std::move(post)),
       _self(std::make_shared<DesktopStoreService*>(this)) {}
 
 DesktopStoreService::~DesktopStoreService() {

@@ -36,9 +36,9 @@ class DesktopStoreService final : public IStoreService {
  public:
   using Post = std::function<void(std::function<void()>)>;
 
-  // `settings` must be the stored settings the profile is saved in.
-  DesktopStoreService(SceneManager& scenes, SpriteLibrary& sprites, Settings& settings, StoreCatalog catalog,
-                      Post post);
+  // `settings` must give the stored settings the profile is saved in.
+  DesktopStoreService(SceneManager& scenes, SpriteLibrary& sprites, std::function<Settings&()> settings,
+                      StoreCatalog catalog, Post post);
   ~DesktopStoreService() override;
   DesktopStoreService(const DesktopStoreService&) = delete;
   DesktopStoreService& operator=(const DesktopStoreService&) = delete;

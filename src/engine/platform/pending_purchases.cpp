@@ -29,13 +29,14 @@ std::vector<PendingPurchase> Parse(const std::string& text) {
 
 }  // namespace
 
-PendingPurchases::PendingPurchases(Settings& settings) : _settings(settings) {
-  if (!_settings.HasKey(kSavedKey)) return;
-  const std::string text = _settings.GetString(kSavedKey);
+PendingPurchases::PendingPurchases(std::function<Settings&()> settings) : _settings(std::move(settings)) {
+  Settings& stored = _settings();
+  if (!stored.HasKey(kSavedKey)) return;
+  const std::string text = stored.GetString(kSavedKey);
   try {
     _purchases = Parse(text);
   } catch (const nlohmann::json::exception& error) {
-    const std::filesystem::path aside = _settings.File().parent_path() / kCorruptFileName;
+    const std::filesystem::path aside = stored.File().parent_path() / kCorruptFileName;
     Log::Warning("The stored pending purchases cannot be read (" + std::string(error.what()) +
                  "); kept aside in " + aside.string() + " for support");
     Files::WriteAtomic(aside, text);
@@ -51,12 +52,12 @@ bool PendingPurchases::Contains(const std::string& productId, std::uint64_t tran
 }
 
 PendingPurchase PendingPurchases::Add(const std::string& productId, const std::string& productName) {
-  PendingPurchase purchase{productId, productName,
-                           static_cast<std::uint64_t>(_settings.GetInt(kTransactionKey, 0)) + 1};
-  _settings.SetInt(kTransactionKey, static_cast<int>(purchase.transaction));
+  Settings& stored = _settings();
+  PendingPurchase purchase{productId, productName, static_cast<std::uint64_t>(stored.GetInt(kTransactionKey, 0)) + 1};
+  stored.SetInt(kTransactionKey, static_cast<int>(purchase.transaction));
   _purchases.push_back(purchase);
   Store();
-  _settings.Save();
+  stored.Save();
   return purchase;
 }
 
@@ -73,14 +74,14 @@ bool PendingPurchases::Remove(const std::string& productId, std::uint64_t transa
 
 void PendingPurchases::Store() {
   if (_purchases.empty()) {
-    _settings.DeleteKey(kSavedKey);
+    _settings().DeleteKey(kSavedKey);
     return;
   }
   nlohmann::json list = nlohmann::json::array();
   for (const PendingPurchase& purchase : _purchases) {
     list.push_back({{"id", purchase.productId}, {"name", purchase.productName}, {"transaction", purchase.transaction}});
   }
-  _settings.SetString(kSavedKey, nlohmann::json{{"purchases", list}}.dump());
+  _settings().SetString(kSavedKey, nlohmann::json{{"purchases", list}}.dump());
 }
 
 std::string PendingPurchases::Receipt(std::uint64_t transaction) {

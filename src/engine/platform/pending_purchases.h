@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ class PendingPurchases {
   static constexpr const char* kTransactionKey = "TD_StoreTransaction";
   static constexpr const char* kCorruptFileName = "TD_PendingPurchases.corrupt";
 
-  explicit PendingPurchases(Settings& settings);
+  // `settings` gives the stored settings each time they are needed, so a reload of them is seen.
+  explicit PendingPurchases(std::function<Settings&()> settings);
 
   const std::vector<PendingPurchase>& All() const { return _purchases; }
   bool Contains(const std::string& productId, std::uint64_t transaction) const;
@@ -43,7 +45,7 @@ class PendingPurchases {
  private:
   void Store();
 
-  Settings& _settings;
+  std::function<Settings&()> _settings;
   std::vector<PendingPurchase> _purchases;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -199,15 +200,31 @@ void Application::PollEvents(bool wait, int timeoutMs) {
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
 }
 
+void Application::Step(float dt) {
+  if (!_measureFrames) {
+    _loop.Step(dt);
+    return;
+  }
+  const auto cpuNow = [] {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return 1000.0 * static_cast<double>(now.tv_sec) + 1e-6 * static_cast<double>(now.tv_nsec);
+  };
+  const std::uint64_t drawn = _updater.FramesDrawn();
+  const double before = cpuNow();
+  _loop.Step(dt);
+  if (_updater.FramesDrawn() != drawn) _frameCpuMs.push_back(cpuNow() - before);
+}
+
 void Application::RunFrame(float dt) {
   if (_window != nullptr) PollEvents(false, 0);
-  _loop.Step(dt);
+  Step(dt);
 }
 
 int Application::Run() {
   if (_options.headless) {
     const FixedStepClock clock(kFixedStep);
-    while (!_quit) _loop.Step(clock.NextDelta());
+    while (!_quit) Step(clock.NextDelta());
     return 0;
   }
   using Steady = std::chrono::steady_clock;
@@ -239,7 +256,7 @@ int Application::Run() {
     // After sleeping with nothing scheduled the game clock need not catch up: a tween started by
     // the waking input begins with an ordinary step instead of leaping ahead.
     dt = sleptForEvent ? kFixedStep : std::clamp(dt, 0.0f, kMaxStep);
-    _loop.Step(dt);
+    Step(dt);
     // Input changes the screen, if at all, within its own frame; a structure change at the end of
     // a frame is drawn by the next one.
     const std::uint64_t nowStructure = _scenes.StructureVersion();
@@ -259,6 +276,7 @@ struct BrowserRun {
   std::uint64_t structure = 0;
   bool stepAgain = true;
   bool rested = false;  // frames were skipped with nothing scheduled
+  bool announced = false;  // the page was told of the first frame
 };
 
 BrowserRun& Browser() {
@@ -306,6 +324,10 @@ void Application::BrowserFrame(void* instance) {
     const std::uint64_t structure = app._scenes.StructureVersion();
     run.stepAgain = structure != run.structure;
     run.structure = structure;
+    if (app._shown && !run.announced) {
+      run.announced = true;
+      EM_ASM(if (Module.onFirstFrame) Module.onFirstFrame(););
+    }
     if (!app._quit) return;
   } catch (const std::exception& failure) {
     Log::Error(std::string("The game stopped: ") + failure.what());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/input/ui_events.h"
@@ -74,6 +75,12 @@ class Application {
   // Called once, right after the first frame is on screen (headless: after it is drawn).
   void SetOnFirstFrame(std::function<void()> callback) { _onFirstFrame = std::move(callback); }
   const ScreenUpdater& Updater() const { return _updater; }
+  // The next frame is drawn whole, as after the window was exposed.
+  void InvalidateScreen() { _updater.Invalidate(); }
+
+  // CPU time of each frame that drew something (milliseconds of this thread), once asked for.
+  void MeasureFrames(bool on) { _measureFrames = on; }
+  const std::vector<double>& DrawnFrameCpuMs() const { return _frameCpuMs; }
 
  private:
   Application(const ApplicationOptions& options, FrameLoop& loop, SDL_Window* window, std::unique_ptr<Renderer> renderer);
@@ -84,6 +91,8 @@ class Application {
 #ifdef __EMSCRIPTEN__
   static void BrowserFrame(void* app);
 #endif
+  // Steps the loop once, timing it when frames are measured.
+  void Step(float dt);
 
   ApplicationOptions _options;
   FrameLoop& _loop;
@@ -97,6 +106,8 @@ class Application {
   ScreenUpdater _updater;
   std::function<void()> _onFirstFrame;
   bool _shown = false;  // the window is mapped (headless: the first frame was drawn)
+  bool _measureFrames = false;
+  std::vector<double> _frameCpuMs;
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;
   bool _quit = false;

@@ -64,6 +64,11 @@ bool IsSoftwareRasteriser(const std::string& glRenderer) {
 RendererDecision ChooseRenderer(RendererKind asked, const std::filesystem::path& cacheDir) {
   if (asked == RendererKind::Software) return {RendererKind::Software, "asked for on the command line"};
   if (asked == RendererKind::Accelerated) return {RendererKind::Accelerated, "asked for on the command line"};
+#ifdef __EMSCRIPTEN__
+  // A page draws through the browser's WebGL, on the phone's GPU; where WebGL is missing the
+  // window falls back to the software renderer.
+  return {RendererKind::Accelerated, "the browser draws with WebGL"};
+#endif
   if (!HasGpuDevice()) return {RendererKind::Software, "no GPU device"};
 
   const std::string key = DisplayKey();

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "core/signal_hub.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "menu_fixture.h"
+#include "menus/shop_iap_popup_ui.h"
+#include "menus/spin_popup_ui.h"
+#include "menus/welcome_gift_popup_ui.h"
+
+namespace Tundrel {
+namespace {
+
+using MainMenuTest = Testing::MenuTest;
+
+Engine::GameObject& Find(Engine::Scene& scene, const char* name) {
+  Engine::GameObject* object = scene.Find(name);
+  if (object == nullptr) throw std::logic_error(std::string("no ") + name);
+  return *object;
+}
+
+TEST_F(MainMenuTest, AFirstLaunchOffersOnlyANewMatchAndTheWelcomeGiftHalfASecondLater) {
+  MainMenuController& menu = OpenMenu();
+  EXPECT_FALSE(menu._buttonContinue->Interactable());
+  EXPECT_FALSE(menu._buttonMyRecord->Interactable());
+  EXPECT_EQ(menu._textHighScore->GetText(), "0");
+  EXPECT_EQ(audioCreated, 1) << "no audio system was running";
+  Seconds(0.4);
+  EXPECT_FALSE(menu._welcomeGiftPopupUI->IsShown());
+  Seconds(0.15);
+  EXPECT_TRUE(menu._welcomeGiftPopupUI->IsShown());
+  EXPECT_EQ(Stored()->coin, config->welcomeGiftCoin);
+  CloseMenu(menu);
+
+  MainMenuController& again = OpenMenu();
+  Seconds(1.0);
+  EXPECT_FALSE(again._welcomeGiftPopupUI->IsShown()) << "once per profile";
+  EXPECT_EQ(Stored()->coin, config->welcomeGiftCoin);
+}
+
+TEST_F(MainMenuTest, TheChestCountsAsReachedFromItsOwnStage) {
+  const int stage = config->GetNextReward(0).stage;
+  profile->maxStage = stage - 1;
+  profile->Save();
+  MainMenuController& ahead = OpenMenu();
+  EXPECT_TRUE(ahead._textRewardLevels[0]->Owner().ActiveSelf());
+  EXPECT_EQ(ahead._textRewardLevels[0]->GetText(), "Level " + std::to_string(stage));
+  EXPECT_FALSE(ahead._textRewardOpens[0]->Owner().ActiveSelf());
+  EXPECT_FALSE(ahead._buttonChest->Interactable());
+  CloseMenu(ahead);
+
+  profile->maxStage = stage;
+  profile->Save();
+  MainMenuController& reached = OpenMenu();
+  EXPECT_FALSE(reached._textRewardLevels[0]->Owner().ActiveSelf());
+  EXPECT_FALSE(reached._textRewardCompletes[0]->Owner().ActiveSelf());
+  EXPECT_TRUE(reached._textRewardOpens[0]->Owner().ActiveSelf());
+  EXPECT_TRUE(reached._buttonChest->Interactable());
+  ASSERT_TRUE(reached._buttonChest->Click());
+  EXPECT_TRUE(reached._stageRewardPopupUI->IsShown());
+}
+
+TEST_F(MainMenuTest, TheSpinHidesTheMenuBeforeItShowsAndBringsItBackWhenClosed) {
+  MainMenuController& menu = OpenMenu();
+  Engine::CanvasGroup& controls = *menu._mainMenuCanvasGroup.Get();
+  SpinPopupUI& spin = *menu._spinPopupUI.Get();
+  ASSERT_TRUE(Find(CurrentScene(), "buttonSpin").GetComponent<Engine::Button>()->Click());
+  Seconds(0.3);
+  EXPECT_FALSE(spin.Owner().ActiveSelf());
+  Seconds(0.25);
+  EXPECT_FLOAT_EQ(controls.Alpha(), 0.0f);
+  EXPECT_TRUE(spin.Owner().ActiveSelf());
+  spin.Close();
+  Seconds(1.1);
+  EXPECT_FALSE(spin.Owner().ActiveSelf());
+  EXPECT_FLOAT_EQ(controls.Alpha(), 1.0f);
+}
+
+TEST_F(MainMenuTest, ANewMatchWithoutASavedOneStartsAtOnceAndTheStoreIsMadeAnewEachTime) {
+  profile->receiveWelcomeGift = true;
+  profile->Save();
+  MainMenuController& menu = OpenMenu();
+  menu.OnNewGamePressed();
+  EXPECT_TRUE(GameCore::MemCache::Get<bool>("load_game", true) == false);
+  menu.OnContinuePressed();
+  EXPECT_TRUE(GameCore::MemCache::Get<bool>("load_game", true));
+
+  menu.OnShopPressed();
+  menu.OnShopPressed();
+  EXPECT_EQ(menu.PopupsShown(), (std::vector<std::string>{"ShopIAPPopup", "ShopIAPPopup"}));
+  Engine::GameObject* store = menu.Owner().FindChild("ShopIAPPopup");
+  ASSERT_NE(store, nullptr);
+  store->GetComponent<ShopIAPPopupUI>()->Close();
+  Seconds(0.6);
+  EXPECT_EQ(menu.PopupsShown(), std::vector<std::string>{"ShopIAPPopup"}) << "a closed store is destroyed";
+}
+
+TEST_F(MainMenuTest, AHighScoreFiredAfterTheMenuClosedReachesNothing) {
+  MainMenuController& menu = OpenMenu();
+  GameCore::Locator<UserData>::Instance()->highscore = 4321;
+  GameCore::SignalHub::Fire(HighScoreUpdatedSignal{});
+  GameCore::SignalHub::Dispatch();
+  EXPECT_EQ(menu._textHighScore->GetText(), "4321");
+  CloseMenu(menu);
+  GameCore::SignalHub::Fire(HighScoreUpdatedSignal{});
+  GameCore::SignalHub::Dispatch();
+}
+
+}  // namespace
+}  // namespace Tundrel

@@ -1,0 +1,78 @@
+#include "menus/record_popup_ui.h"
+
+#include <gtest/gtest.h>
+
+#include "core/mem_cache.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "menus/record_popup_builder.h"
+#include "popup_fixture.h"
+
+namespace Tundrel {
+namespace {
+
+MatchRecordPtr Record(int stage, int score, bool playing) {
+  auto record = std::make_shared<MatchRecord>();
+  record->stage = stage;
+  record->score = score;
+  record->isPlaying = playing;
+  return record;
+}
+
+class RecordPopupTest : public Testing::PopupTest {
+ protected:
+  RecordPopupTest() : popup(BuildRecordPopup(kit, canvas, *scenes)) {
+    GameCore::MemCache::Clear(std::nullopt);
+  }
+  ~RecordPopupTest() override { GameCore::MemCache::Clear(std::nullopt); }
+  RecordItemUI& Row(std::size_t i) { return *popup._itemUIs.at(i).Get(); }
+  static bool Shown(const Engine::Handle<Engine::Button>& button) { return button->Owner().ActiveSelf(); }
+
+  RecordPopupUI& popup;
+};
+
+TEST_F(RecordPopupTest, RowsShowLevelScoreAndAPriceOfTwiceTheStagePlusTwoThatThePlayerCanPay) {
+  profile->coin = 20;
+  profile->matchRecords = {Record(9, 1234567, false), Record(0, 50, false), Record(10, 80, false),
+                           Record(3, 900, true)};
+  popup.Show();
+  EXPECT_EQ(Row(0)._textLevels[0]->GetText(), "LEVEL 10");
+  EXPECT_EQ(Row(0)._textScores[0]->GetText(), "1,234,567");
+  EXPECT_EQ(Row(0)._textPrices[0]->GetText(), "20");
+  EXPECT_TRUE(Row(0)._buttonPrice->Interactable()) << "coins exactly equal to the price";
+  EXPECT_EQ(Row(1)._textLevels[0]->GetText(), "LEVEL 1");
+  EXPECT_EQ(Row(1)._textPrices[0]->GetText(), "2");
+  EXPECT_FALSE(Row(2)._buttonPrice->Interactable()) << "22 coins are needed";
+  // The match in progress offers only the free continue, whatever the coins.
+  EXPECT_TRUE(Shown(Row(3)._buttonContinue));
+  EXPECT_FALSE(Shown(Row(3)._buttonPrice));
+  EXPECT_FALSE(Shown(Row(0)._buttonContinue));
+  // A row without a record is empty.
+  EXPECT_FALSE(Shown(Row(4)._buttonPrice));
+  EXPECT_FALSE(Shown(Row(4)._buttonContinue));
+  EXPECT_FALSE(Row(4)._imgLevelBG->Owner().ActiveSelf());
+}
+
+TEST_F(RecordPopupTest, RestartingAFinishedMatchPaysItsPriceSavesAndHandsTheRecordToTheGameScreen) {
+  profile->coin = 20;
+  profile->matchRecords = {Record(9, 5000, false)};
+  popup.Show();
+  ASSERT_TRUE(Row(0)._buttonPrice->Click());
+  EXPECT_EQ(profile->coin, 0);
+  EXPECT_EQ(Stored()->coin, 0) << "paid before the scene changes";
+  EXPECT_EQ(GameCore::MemCache::Get<MatchRecordPtr>("custom_game"), profile->matchRecords[0]);
+  EXPECT_FALSE(GameCore::MemCache::Get<bool>("load_game"));
+}
+
+TEST_F(RecordPopupTest, ContinuingTheMatchInProgressIsFreeAndLoadsItsFile) {
+  profile->coin = 7;
+  profile->matchRecords = {Record(4, 300, true)};
+  popup.Show();
+  ASSERT_TRUE(Row(0)._buttonContinue->Click());
+  EXPECT_EQ(profile->coin, 7);
+  EXPECT_TRUE(GameCore::MemCache::Get<bool>("load_game"));
+  EXPECT_EQ(GameCore::MemCache::Get<MatchRecordPtr>("custom_game"), nullptr);
+}
+
+}  // namespace
+}  // namespace Tundrel

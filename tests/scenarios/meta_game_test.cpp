@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game_run.h"
+
+namespace TundrelScenario {
+namespace {
+
+using Json = nlohmann::json;
+
+// A stored profile as an earlier run would have left it.
+void StoreProfile(const RunFolder& folder, const Json& profile) {
+  std::filesystem::create_directories(folder.DataDir());
+  std::ofstream(folder.DataDir() / "settings.json") << Json{{"TD_UserData", profile.dump()}}.dump();
+}
+
+// Script lines that move the device clock on by `seconds` (one command moves it an hour at most).
+std::string ClockAdvance(long long seconds) {
+  std::string lines;
+  for (; seconds > 3600; seconds -= 3600) lines += "clock_advance 3600\n";
+  return lines + "clock_advance " + std::to_string(seconds) + "\n";
+}
+
+// The match as its file keeps it: the hub's data version counts requests of one run only.
+Json Saved(Json match) {
+  match.erase("Version");
+  return match;
+}
+
+std::vector<Json> AnalyticsEvents(const RunFolder& folder) {
+  std::ifstream in(folder.DataDir() / "analytics.jsonl");
+  std::vector<Json> events;
+  for (std::string line; std::getline(in, line);) events.push_back(Json::parse(line));
+  return events;
+}
+
+TEST(MetaGame, TheWelcomeGiftComesOnceAndAContinuedMatchResumesExactly) {
+  RunFolder folder;
+  const RunResult first = folder.Run("wait 0.4\n"
+                                     "dump " + folder.File("before.json") + "\n"
+                                     "wait 0.2\n"
+                                     "dump " + folder.File("gift.json") + "\n"
+                                     "press buttonClaim\n"
+                                     "wait 3\n"
+                                     "press buttonNewGame\n"
+                                     "expect_scene MainGame\n"
+                                     "tap_cell 4 4\n"
+                                     "tap_cell 4 4\n"
+                                     "wait_idle\n"
+                                     "dump " + folder.File("playing.json") + "\n"
+                                     "press buttonMenu\n"
+                                     "expect_scene MainMenu\n"
+                                     "press buttonContinue\n"
+                                     "expect_scene MainGame\n"
+                                     "dump " + folder.File("resumed.json") + "\n"
+                                     "quit\n",
+                                     "--seed 11");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(folder.ReadJson("before.json")["popups"], Json::array());
+  EXPECT_EQ(folder.ReadJson("gift.json")["popups"], Json::array({"WelcomeGiftPopup"}));
+  EXPECT_EQ(folder.ReadJson("gift.json")["profile"]["coin"], 30);
+  EXPECT_EQ(Saved(folder.ReadJson("resumed.json")["match"]), Saved(folder.ReadJson("playing.json")["match"]));
+
+  const RunResult second = folder.Run("wait 1\n"
+                                      "dump " + folder.File("again.json") + "\n"
+                                      "quit\n");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(folder.ReadJson("again.json")["popups"], Json::array());
+  EXPECT_EQ(folder.ReadJson("again.json")["profile"]["coin"], 30);
+}
+
+TEST(MetaGame, AFinishedMatchRestartsFromTheRecordsForItsPrice) {
+  RunFolder folder;
+  StoreProfile(folder, {{"receiveWelcomeGift", true},
+                        {"coin", 25},
+                        {"matchRecords", Json::array({{{"stage", 4}, {"score", 6400}, {"isPlaying", false}}})}});
+  const RunResult run = folder.Run("press buttonMyRecord\n"
+                                   "wait 0.6\n"
+                                   "expect_text record0Level LEVEL 5\n"
+                                   "expect_text record0PriceLabel 10\n"
+                                   "press record0Price\n"
+                                   "expect_scene MainGame\n"
+                                   "dump " + folder.File("restarted.json") + "\n"
+                                   "quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Json restarted = folder.ReadJson("restarted.json");
+  EXPECT_EQ(restarted["profile"]["coin"], 15);
+  EXPECT_EQ(restarted["match"]["stage"], 4);
+  EXPECT_EQ(restarted["match"]["score"], 6400);
+}
+
+TEST(MetaGame, TheLuckySpinIsPaidByAVideoAndRestsAcrossARestart) {
+  RunFolder folder;
+  StoreProfile(folder, {{"receiveWelcomeGift", true}, {"coin", 0}, {"powerupQuantities", {{"ChangeColor", 0}}}});
+  const RunResult spin = folder.Run("press buttonSpin\n"
+                                    "wait 0.6\n"
+                                    "press buttonSpinWheel\n"
+                                    "ads complete\n"
+                                    "wait 0.1\n"
+                                    "dump " + folder.File("credited.json") + "\n"
+                                    "wait 6.5\n"
+                                    "dump " + folder.File("landed.json") + "\n"
+                                    "quit\n");
+  ASSERT_EQ(spin.exitCode, 0) << spin.output;
+  const Json credited = folder.ReadJson("credited.json")["profile"];
+  const int prize = credited["coin"].get<int>() + credited["powerupQuantities"]["ChangeColor"].get<int>();
+  EXPECT_GT(prize, 0) << "credited while the wheel still turns";
+  EXPECT_GT(credited["lastSpinTime"].get<long long>(), 0);
+  EXPECT_EQ(folder.ReadJson("landed.json")["profile"], credited) << "credited once";
+
+  // After a restart with the clock moved on, the rest still runs...
+  const RunResult resting = folder.Run(ClockAdvance(14000) +
+                                       "press buttonSpin\n"
+                                       "wait 0.6\n"
+                                       "press buttonSpinWheel\n"
+                                       "quit\n");
+  EXPECT_EQ(resting.exitCode, 1);
+  EXPECT_NE(resting.output.find("button \"buttonSpinWheel\" is not active"), std::string::npos) << resting.output;
+  // ...and the wheel is free again once it ends.
+  const RunResult free = folder.Run(ClockAdvance(14395) +
+                                    "press buttonSpin\n"
+                                    "wait 12\n"
+                                    "press buttonSpinWheel\n"
+                                    "ads complete\n"
+                                    "wait 0.1\n"
+                                    "dump " + folder.File("second.json") + "\n"
+                                    "quit\n");
+  ASSERT_EQ(free.exitCode, 0) << free.output;
+  EXPECT_GT(folder.ReadJson("second.json")["profile"]["lastSpinTime"].get<long long>(),
+            credited["lastSpinTime"].get<long long>());
+}
+
+TEST(MetaGame, TheCoinStoreSellsDuringTheSaleAndAfterItAndADeclineChangesNothing) {
+  RunFolder folder;
+  StoreProfile(folder, {{"receiveWelcomeGift", true}, {"coin", 0}});
+  const RunResult run = folder.Run("press buttonShop\n"
+                                   "wait 0.6\n"
+                                   "expect_text iap0CoinSale 120\n"
+                                   "press iap0\n"
+                                   "store approve\n"
+                                   "wait 0.2\n"
+                                   "dump " + folder.File("sale.json") + "\n"
+                                   "press iap1\n"
+                                   "store decline\n"
+                                   "wait 0.2\n"
+                                   "dump " + folder.File("declined.json") + "\n"
+                                   "press buttonCloseStore\n"
+                                   "wait 0.6\n"
+                                   + ClockAdvance(260000) +
+                                   "press buttonShop\n"
+                                   "wait 0.6\n"
+                                   "press iap0\n"
+                                   "store approve\n"
+                                   "wait 0.2\n"
+                                   "dump " + folder.File("after.json") + "\n"
+                                   "quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(folder.ReadJson("sale.json")["profile"]["coin"], 120);
+  EXPECT_EQ(folder.ReadJson("declined.json")["profile"]["coin"], 120);
+  EXPECT_EQ(folder.ReadJson("after.json")["profile"]["coin"], 220);
+  const std::vector<Json> events = AnalyticsEvents(folder);
+  ASSERT_EQ(events.size(), 2u);
+  for (const Json& event : events) {
+    EXPECT_EQ(event["event"], "click_buy");
+    EXPECT_EQ(event["parameters"], (Json{{"name", "coins_small"}, {"id", "tundrel.coins.100"}}));
+  }
+}
+
+TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
+  RunFolder folder;
+  StoreProfile(folder, {{"receiveWelcomeGift", true},
+                        {"powerupQuantities", {{"Rocket", 2}}},
+                        {"powerupUnlocked", {{"Rocket", true}}}});
+  const RunResult run = folder.Run("press buttonNewGame\n"
+                                   "press buttonMenu\n"
+                                   "press buttonContinue\n"
+                                   "press buttonMenu\n"
+                                   "press buttonContinue\n"
+                                   "expect_scene MainGame\n"
+                                   "wait_idle\n"
+                                   "press powerupRocket\n"
+                                   "tap_cell 5 2\n"
+                                   "wait_idle\n"
+                                   "quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<Json> events = AnalyticsEvents(folder);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["event"], "user_item_support");
+  EXPECT_EQ(events[0]["parameters"], (Json{{"name_item", "rocket"}, {"counter", "1"}}));
+}
+
+}  // namespace
+}  // namespace TundrelScenario
