@@ -208,9 +208,8 @@ std::optional<std::string> ScriptRunner::Dump(const std::string& file) {
   if (!Engine::Files::WriteAtomic(file, dump.dump(2) + "\n")) return "the dump " + Quote(file) + " could not be written";
 #ifdef __EMSCRIPTEN__
   // A page's files go with it; the console keeps the dump (asked for, so shown however quiet the
-  // log is), on one line after its file name, with
-  // where each board cell's centre lies on the canvas (its pixels, [col][row]) for touches sent by
-  // a test page.
+  // log is), on one line after its file name, with where each board cell's centre lies on the
+  // canvas (its pixels, [col][row]) for touches sent by a test page.
   nlohmann::ordered_json line = dump;
   if (const ScreenProbe* probe = Probe(); probe != nullptr && probe->CellCenter(0, 0)) {
     nlohmann::ordered_json cells = nlohmann::ordered_json::array();

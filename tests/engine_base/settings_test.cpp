@@ -100,6 +100,8 @@ TEST(Settings, DamagedFilesOfEveryKindAreKeptAsideNamedAndSpared) {
       {"nesting far too deep",
        [](const fs::path& f) { Files::WriteAtomic(f, std::string(100000, '[') + std::string(100000, ']')); },
        "nests deeper"},
+      {"a bad word as long as the file",
+       [](const fs::path& f) { Files::WriteAtomic(f, "{\"a\":t" + std::string(100000, 'r') + "}"); }, "syntax error"},
       {"a FIFO", [](const fs::path& f) { mkfifo(f.c_str(), 0644); }, "not a regular file"},
       {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "not a regular file"},
       {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "not a regular file"},
@@ -117,6 +119,7 @@ TEST(Settings, DamagedFilesOfEveryKindAreKeptAsideNamedAndSpared) {
     EXPECT_FALSE(settings.HasKey("a"));
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, file.string()));
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, c.reason));
+    for (const Engine::LogEntry& entry : capture.Entries()) EXPECT_LT(entry.text.size(), 600u);
     EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "settings.json.corrupt")));
     settings.SetInt("x", 1);
     EXPECT_TRUE(settings.Save());

@@ -63,7 +63,10 @@ SignalSpy::~SignalSpy() {
 
 std::vector<std::string> EventLog::Names() const {
   std::vector<std::string> names;
-  for (const auto& event : events) names.push_back(GameCore::SimpleTypeName(typeid(*event)));
+  for (const auto& event : events) {
+    const GameCore::IGameEvent& recorded = *event;
+    names.push_back(GameCore::SimpleTypeName(typeid(recorded)));
+  }
   return names;
 }
 

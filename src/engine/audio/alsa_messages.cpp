@@ -17,7 +17,6 @@ void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 void SilenceAlsaMessages() {
-#ifndef __EMSCRIPTEN__  // the browser's sound has no ALSA
   static std::once_flag once;
   std::call_once(once, [] {
     // The same library SDL loads for its ALSA driver; kept loaded so the handler stays valid.
@@ -27,7 +26,6 @@ void SilenceAlsaMessages() {
       set(&IgnoreAlsaMessage);
     }
   });
-#endif
 }
 
 }  // namespace Engine

@@ -108,7 +108,9 @@ class SdlAudioDevice::MusicVoice final : public MusicSource {
 };
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
+#ifndef __EMSCRIPTEN__  // the browser's sound has no ALSA to quieten
   SilenceAlsaMessages();
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("No audio device (") + SDL_GetError() +
                  "); the game goes on without sound");

@@ -44,7 +44,10 @@ StoredJson ParseStoredJson(std::string_view text) {
     result.problem = "it nests deeper than " + std::to_string(kMaxStoredJsonDepth) + " levels";
   } catch (const Json::exception& error) {
     result.value = nullptr;
-    result.problem = std::string("it is not JSON that can be read: ") + error.what();
+    // The library quotes the token it stopped at, which may be as long as the file.
+    std::string what = error.what();
+    if (what.size() > 2 * kMaxQuotedLength) what = what.substr(0, 2 * kMaxQuotedLength) + "...";
+    result.problem = "it is not JSON that can be read: " + what;
   }
   return result;
 }

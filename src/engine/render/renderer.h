@@ -38,6 +38,10 @@ class Renderer {
   virtual bool ClipSafe(const SpriteDraw& /*draw*/) { return true; }
   virtual bool ClipSafe(const TextDraw& /*draw*/) { return true; }
 
+  // Called once a frame after the frame's draws were recorded, whether or not any are drawn: the
+  // frame's draws were all measured (Bounds) by then, so a renderer can tell what is still shown.
+  virtual void FrameRecorded() {}
+
   // The pixels a draw can touch.
   virtual PixelRect Bounds(const SpriteDraw& draw) { return BoundsOf(draw.quad, draw.quad.width, draw.quad.height); }
   virtual PixelRect Bounds(const TextDraw& draw) { return BoundsOf(draw.box, draw.box.width, draw.box.height); }

@@ -32,6 +32,7 @@ bool ScreenUpdater::Update(SceneManager& scenes, DrawList& scratch) {
     scratch.Build(scenes);
     scratch.Draw(_next, *camera);
   }
+  _renderer.FrameRecorded();
   const int width = _renderer.OutputWidth();
   const int height = _renderer.OutputHeight();
   const bool sameScreen = _valid && width == _width && height == _height;

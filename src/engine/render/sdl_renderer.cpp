@@ -195,7 +195,6 @@ int SdlRenderer::OutputHeight() const {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
-  ++_frame;
   _partial = false;
   _regions.clear();
   SDL_RenderSetClipRect(_renderer, nullptr);
@@ -204,7 +203,6 @@ void SdlRenderer::BeginFrame(Color clear) {
 }
 
 void SdlRenderer::BeginPartialFrame() {
-  ++_frame;
   _partial = true;
   _regions.clear();
 }
@@ -252,7 +250,10 @@ void SdlRenderer::EndFrame(bool present) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     _partial = false;
   }
-  if (_frame % 60 == 0) Sweep();
+}
+
+void SdlRenderer::FrameRecorded() {
+  if (++_frame % 60 == 0) Sweep();
 }
 
 void SdlRenderer::Sweep() {

@@ -26,7 +26,8 @@ namespace Engine {
 // a few renderings, and cached; texts are rendered with the bundled fonts (<fonts dir>/
 // Quicksand-Bold.ttf, Quicksand-Medium.ttf) and kept while their string and style stay the same.
 // A missing picture or font is reported once with a warning naming the file, and a placeholder
-// shape is drawn instead. Renderings unused for a few seconds are freed.
+// shape is drawn instead. Renderings neither drawn nor measured for a few seconds of frames are
+// freed (frames are counted as they are recorded, so an unchanged screen still ages them).
 class SdlRenderer : public Renderer {
  public:
   // For a window, with the kind of renderer chosen for it (an accelerated one that cannot be made
@@ -48,6 +49,7 @@ class SdlRenderer : public Renderer {
   void ClearRegion(Color clear, PixelRect region) override;
   bool ClipSafe(const SpriteDraw& draw) override;
   bool ClipSafe(const TextDraw& draw) override;
+  void FrameRecorded() override;
   PixelRect Bounds(const SpriteDraw& draw) override;
   PixelRect Bounds(const TextDraw& draw) override;
   int OutputWidth() const override;

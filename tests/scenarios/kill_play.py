@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Kills the headless game at random moments of scripted play and checks what it left on disk.
+
+A reference run plays the script to its end and dumps the profile and the match after every turn.
+Each killed run plays the same script with the same seed from the same starting profile and gets
+SIGKILL after a random delay; the game is then started again (which finishes a save that was cut
+short) and the stored profile and match file must be exactly those of one whole turn of the
+reference: nothing spent, won or reached is lost or counted twice.
+
+    python3 tests/scenarios/kill_play.py --exe build/tundrel --kills 500
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# Times that differ from run to run (the device clock is real) and say nothing about the turn.
+CLOCK_MEMBERS = ("firstLaunchTime", "lastSpinTime", "lastWatchAdsShop")
+
+START_PROFILE = {
+    "isSingleTap": True,
+    "powerupQuantities": {"ChangeColor": 3, "Shuffle": 3, "Rocket": 3, "Bomb": 3},
+    "powerupUnlocked": {"ChangeColor": True, "Shuffle": True, "Rocket": True, "Bomb": True},
+}
+
+
+def play_script(dump_dir, turns):
+    """Taps across the board with the rocket, bomb and shuffle now and then; a dump after each."""
+    rng = random.Random(5)
+    lines = ["wait_idle"]
+    if dump_dir:  # the match as the screen set it up, before the first turn
+        lines.append("dump %s" % os.path.join(dump_dir, "start.json"))
+    powerups = {"powerupRocket": 3, "powerupBomb": 3, "powerupShuffle": 3}
+    for turn in range(turns):
+        if turn % 7 == 3 and any(powerups.values()):
+            name = [n for n, left in powerups.items() if left][turn % len([n for n, left in powerups.items() if left])]
+            powerups[name] -= 1
+            lines.append("press " + name)
+            lines.append("tap_cell 0 0")
+        else:
+            # Tiles fall down and columns close to the left: the bottom-left holds the most tiles.
+            lines.append("tap_cell %d %d" % (rng.randrange(5), rng.randrange(3)))
+        lines.append("wait_idle")
+        if dump_dir:
+            lines.append("dump %s" % os.path.join(dump_dir, "turn-%04d.json" % turn))
+    lines.append("quit")
+    return "\n".join(lines) + "\n"
+
+
+def start_folder(path):
+    os.makedirs(path, exist_ok=True)
+    with open(os.path.join(path, "settings.json"), "w") as out:
+        json.dump({"TD_UserData": json.dumps(START_PROFILE, separators=(",", ":"))}, out)
+
+
+def game(exe, data_dir, seed, scene="MainGame"):
+    return subprocess.Popen([exe, "--headless", "--data-dir", data_dir, "--scene", scene, "--seed", str(seed),
+                             "--script", "-"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True)
+
+
+def without_clock(profile):
+    return {k: v for k, v in profile.items() if k not in CLOCK_MEMBERS}
+
+
+def stored_state(data_dir):
+    """The profile and match a start finds, after the start has finished any cut-short save."""
+    with open(os.path.join(data_dir, "settings.json")) as f:
+        settings = json.load(f)
+    profile = json.loads(settings["TD_UserData"]) if "TD_UserData" in settings else None
+    match_path = os.path.join(data_dir, "SaveGame.data")
+    match = None
+    if os.path.exists(match_path):
+        with open(match_path) as f:
+            match = json.load(f)
+    return profile, match
+
+
+def reference_states(exe, work, script_turns, seed):
+    data_dir = os.path.join(work, "reference")
+    dumps = os.path.join(work, "dumps")
+    os.makedirs(dumps)
+    start_folder(data_dir)
+    started = time.monotonic()
+    run = game(exe, data_dir, seed)
+    run.communicate(play_script(dumps, script_turns))
+    took = time.monotonic() - started
+    states = [(without_clock(json.loads(json.dumps(START_PROFILE))), None)]
+    for name in ["start.json"] + sorted(n for n in os.listdir(dumps) if n.startswith("turn-")):
+        with open(os.path.join(dumps, name)) as f:
+            dump = json.load(f)
+        match = dump["match"]
+        if match is not None:
+            # The file holds the match as it stood before the hub raised the version.
+            match = dict(match, Version=match["Version"] - 1)
+            if match["GameState"] == 3:
+                match = None  # an ended match leaves no file
+        states.append((without_clock(dump["profile"]), match))
+    # Leaving the screen at the end stores the playing record's score once more.
+    profile, match = stored_state(data_dir)
+    states.append((without_clock(profile), match))
+    return states, took
+
+
+def whole_turn(profile, match, states):
+    """The index of the reference turn whose stored state this is, or None."""
+    if profile is None:
+        return None
+    profile = without_clock(profile)
+    for index, (ref_profile, ref_match) in enumerate(states):
+        if ref_match == match and (ref_profile == profile or _same_start(ref_profile, profile, ref_match)):
+            return index
+    return None
+
+
+def _same_start(ref_profile, profile, ref_match):
+    # Before the first save the stored profile is still the hand-written start, which lacks the
+    # members a save writes.
+    return ref_match is None and all(profile.get(k) == v for k, v in START_PROFILE.items()) and \
+        set(profile) <= set(START_PROFILE)
+
+
+def one_kill(exe, work, index, script, seed, longest, states):
+    data_dir = os.path.join(work, "kill-%04d" % index)
+    start_folder(data_dir)
+    delay = random.Random(index).uniform(0.0, longest)
+    run = game(exe, data_dir, seed)
+    run.stdin.write(script)
+    run.stdin.close()
+    try:
+        run.wait(timeout=delay)
+        killed = False
+    except subprocess.TimeoutExpired:
+        run.send_signal(signal.SIGKILL)
+        run.wait()
+        killed = True
+    # A start of the game (the main menu loads the profile) finishes a save that was cut short.
+    restart = game(exe, data_dir, seed, scene="MainMenu")
+    _, errors = restart.communicate("wait_idle\nquit\n", timeout=60)
+    problem = None
+    turn = None
+    if restart.returncode != 0:
+        problem = "the restart failed (%d): %s" % (restart.returncode, errors[-400:])
+    else:
+        profile, match = stored_state(data_dir)
+        turn = whole_turn(profile, match, states)
+        if turn is None:
+            problem = "the stored profile and match are not those of a whole turn"
+    if problem is None:
+        shutil.rmtree(data_dir)
+    return killed, delay, problem, data_dir, turn
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--kills", type=int, default=500)
+    parser.add_argument("--turns", type=int, default=200)
+    parser.add_argument("--seed", type=int, default=3)
+    parser.add_argument("--jobs", type=int, default=4)
+    args = parser.parse_args()
+
+    work = tempfile.mkdtemp(prefix="tundrel-kill-")
+    states, took = reference_states(args.exe, work, args.turns, args.seed)
+    if len(states) < 10:
+        print("the reference run played only %d turns" % (len(states) - 1))
+        return 1
+    last_profile = states[-1][0]
+    stages = sorted({m["stage"] for _, m in states if m is not None})
+    print("reference: stages %s played, %d stages begun, powerups left %s"
+          % (stages, last_profile.get("totalPlayedStage", 0), last_profile.get("powerupQuantities")))
+    script = play_script(os.path.join(work, "scratch"), args.turns)
+    os.makedirs(os.path.join(work, "scratch"))
+    failures = []
+    killed = 0
+    turns_reached = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        futures = [pool.submit(one_kill, args.exe, work, i, script, args.seed, took * 1.1, states)
+                   for i in range(args.kills)]
+        for future in futures:
+            was_killed, delay, problem, data_dir, turn = future.result()
+            killed += was_killed
+            if turn is not None:
+                turns_reached.append(turn)
+            if problem:
+                failures.append("kill after %.3f s (%s): %s" % (delay, data_dir, problem))
+    print("reference: %d turns in %.2f s; %d runs, %d killed by SIGKILL, %d inconsistent"
+          % (len(states) - 3, took, args.kills, killed, len(failures)))
+    if turns_reached:
+        print("the stored state was that of turn %d to %d (%d different turns)"
+              % (min(turns_reached), max(turns_reached), len(set(turns_reached))))
+    for failure in failures[:10]:
+        print("  " + failure)
+    if not failures:
+        shutil.rmtree(work)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
