@@ -172,6 +172,21 @@ TEST_F(MainGameControllerTest, APowerupButtonArmsAndDisarmsAndAnotherCannotBeSwi
   EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
 }
 
+TEST_F(MainGameControllerTest, DuringATutorialAButtonLeadsIntoItsStepWithoutLookingAtTheStock) {
+  user->powerupUnlocked[PowerupType::Rocket] = true;
+  user->powerupQuantities[PowerupType::Rocket] = 0;
+  Open();
+  RunUntilIdle();
+  controller->SharedData().isInTutorial = true;
+  controller->OnPowerupRocketPressed();  // no stock, yet no shop: the tutorial arms it
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
+  EXPECT_TRUE(controller->SharedData().isInTutorial);
+  controller->OnPowerupBombPressed();  // one is armed already: nothing
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
+  controller->OnPowerupRocketPressed();  // nor does a second press disarm it in the tutorial
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
+}
+
 TEST_F(MainGameControllerTest, TheArmedRocketTakesTheTouchedColumnAndDisarms) {
   user->powerupUnlocked[PowerupType::Rocket] = true;
   user->powerupQuantities[PowerupType::Rocket] = 1;
