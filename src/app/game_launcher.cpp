@@ -31,9 +31,11 @@
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
 #include "engine/platform/desktop_ads_service.h"
+#include "engine/platform/desktop_share_service.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/platform/file_analytics_service.h"
 #include "engine/render/application.h"
+#include "game_screen/toast.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
 
@@ -140,6 +142,7 @@ struct Session {
   Engine::DeferredAudioDevice* deferredAudio = nullptr;
   Engine::CallbackId audioPoll = 0;
   std::shared_ptr<Engine::DesktopStoreService> store;
+  std::shared_ptr<Engine::DesktopShareService> share;
 
   Session() = default;
   Session(const Session&) = delete;
@@ -155,6 +158,9 @@ struct Session {
     GameCore::Locator<Engine::IStoreService>::Set(nullptr);
     store.reset();
     GameCore::Locator<Engine::IAnalyticsService>::Set(nullptr);
+    // Its notices are shown in the application's scenes.
+    GameCore::Locator<Engine::IShareService>::Set(nullptr);
+    share.reset();
     app.reset();
     kit.reset();
   }
@@ -244,6 +250,13 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
       Engine::StoreCatalog::Load(assets / Engine::StoreCatalog::kAssetPath),
       [](std::function<void()> action) { GameCore::Runner::CallOnMainThread(std::move(action)); });
   GameCore::Locator<Engine::IStoreService>::Set(session->store);
+  // Headless runs log the links they would open instead of opening them.
+  session->share = std::make_shared<Engine::DesktopShareService>(
+      Engine::ShareConfig::Load(assets / Engine::ShareConfig::kAssetPath), !options.headless);
+  session->share->SetNoticeHandler([&app, &kit = *session->kit](const std::string& text) {
+    ShowToast(app.Scenes().Current(), kit.ui, text);
+  });
+  GameCore::Locator<Engine::IShareService>::Set(session->share);
   GameCore::Locator<Engine::IAnalyticsService>::Set(std::make_shared<Engine::FileAnalyticsService>(
       Engine::Files::DataDir() / Engine::FileAnalyticsService::kFileName, Engine::FileAnalyticsService::SystemCountry()));
 

@@ -9,9 +9,12 @@
 
 namespace Tundrel {
 
-BankrollUI::BankrollUI(std::vector<Engine::Handle<Engine::Text>> textCoins) : _textCoins(std::move(textCoins)) {}
+BankrollUI::BankrollUI(std::vector<Engine::Handle<Engine::Text>> textCoins)
+    : _textCoins(std::move(textCoins)) {}
 
-BankrollUI::~BankrollUI() { GameCore::SignalHub::Unbind(GameCore::Bind(this, &BankrollUI::OnBankrollUpdated)); }
+BankrollUI::~BankrollUI() {
+  GameCore::SignalHub::Unbind(GameCore::Bind(this, &BankrollUI::OnBankrollUpdated));
+}
 
 void BankrollUI::Awake() {
   ShowProfileCoins();

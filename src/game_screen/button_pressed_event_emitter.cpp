@@ -14,7 +14,8 @@ void ButtonPressedEventEmitter::Awake() {
     throw std::logic_error("ButtonPressedEventEmitter on " + Owner().Name() +
                            " has no Button to listen to; add the Button first");
   }
-  button->OnClick().Add([name = _buttonName] { GameCore::SignalHub::Fire(ButtonPressedSignal(name)); });
+  button->OnClick().Add(
+      [name = _buttonName] { GameCore::SignalHub::Fire(ButtonPressedSignal(name)); });
 }
 
 void AddPressFeedback(Engine::GameObject& buttonObject) {

@@ -37,10 +37,12 @@ void ChangeTileColorUI::Awake() {
   }
 }
 
-void ChangeTileColorUI::Show(Engine::Vector3 position, int typeId, bool isUp, std::function<void(int)> onSelected) {
+void ChangeTileColorUI::Show(Engine::Vector3 position, int typeId, bool isUp,
+                             std::function<void(int)> onSelected) {
   _onSelected = std::move(onSelected);
   for (std::size_t i = 0; i < _buttons.size(); ++i) {
-    if (Engine::Button* button = _buttons[i].Get()) button->SetInteractable(static_cast<int>(i) != typeId);
+    if (Engine::Button* button = _buttons[i].Get())
+      button->SetInteractable(static_cast<int>(i) != typeId);
   }
   Open(position, isUp);
 }
@@ -49,7 +51,8 @@ void ChangeTileColorUI::ShowTutorial(Engine::Vector3 position, int allowTypeId, 
                                      std::function<void(int)> onSelected) {
   _onSelected = std::move(onSelected);
   for (std::size_t i = 0; i < _buttons.size(); ++i) {
-    if (Engine::Button* button = _buttons[i].Get()) button->SetInteractable(static_cast<int>(i) == allowTypeId);
+    if (Engine::Button* button = _buttons[i].Get())
+      button->SetInteractable(static_cast<int>(i) == allowTypeId);
   }
   Engine::TweenPtr scaleIn = Open(position, isUp);
   if (!scaleIn) return;
@@ -81,9 +84,11 @@ Engine::TweenPtr ChangeTileColorUI::Open(Engine::Vector3 position, bool isUp) {
   // A hide still shrinking the panel would otherwise close it again when it ends.
   Tweens().KillByTarget(panel.Life());
   rect->SetPivot({0.5f, isUp ? 1.0f : 0.0f});
-  panel.SetPosition(Engine::Vector3(0.0f, isUp ? position.y - kGapBelow : position.y + kGapAbove, 0.0f));
+  panel.SetPosition(
+      Engine::Vector3(0.0f, isUp ? position.y - kGapBelow : position.y + kGapAbove, 0.0f));
   Engine::Image* shown = isUp ? _imgChangeUp.Get() : _imgChange.Get();
-  if (Engine::Image* hidden = isUp ? _imgChange.Get() : _imgChangeUp.Get()) hidden->Owner().SetActive(false);
+  if (Engine::Image* hidden = isUp ? _imgChange.Get() : _imgChangeUp.Get())
+    hidden->Owner().SetActive(false);
   if (shown != nullptr) {
     Engine::GameObject& pointer = shown->Owner();
     pointer.SetActive(true);

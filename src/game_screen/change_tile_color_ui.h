@@ -41,7 +41,8 @@ class ChangeTileColorUI : public Engine::Component {
 
   // `position` is the point on the tile's edge facing the panel; `isUp` hangs the panel below it.
   void Show(Engine::Vector3 position, int typeId, bool isUp, std::function<void(int)> onSelected);
-  void ShowTutorial(Engine::Vector3 position, int allowTypeId, bool isUp, std::function<void(int)> onSelected);
+  void ShowTutorial(Engine::Vector3 position, int allowTypeId, bool isUp,
+                    std::function<void(int)> onSelected);
   void Hide();
   void OnSelected(int typeId);
 

@@ -20,8 +20,9 @@ PowerupDescriptionUI::PowerupDescriptionUI(Parts parts)
       _descriptions(std::move(parts.descriptions)) {}
 
 void PowerupDescriptionUI::Show(PowerupType type) {
-  const auto found = std::find_if(_descriptions.begin(), _descriptions.end(),
-                                  [type](const PowerupDescription& entry) { return entry.type == type; });
+  const auto found =
+      std::find_if(_descriptions.begin(), _descriptions.end(),
+                   [type](const PowerupDescription& entry) { return entry.type == type; });
   if (found == _descriptions.end()) {
     Engine::Log::Error("Something is wrong!");
     return;

@@ -9,9 +9,11 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "game_screen/game_hud_builder.h"
 #include "menus/base_popup_ui.h"
 #include "menus/level_up_choose_reward_popup_ui.h"
 #include "menus/level_up_reward_popup_ui.h"
@@ -43,11 +45,14 @@ UIController::~UIController() {
   GameCore::SignalHub::Unbind(GameCore::Bind(this, &UIController::OnHighScoreUpdated));
 }
 
-void UIController::Awake() { GameCore::SignalHub::Bind(GameCore::Bind(this, &UIController::OnHighScoreUpdated)); }
+void UIController::Awake() {
+  GameCore::SignalHub::Bind(GameCore::Bind(this, &UIController::OnHighScoreUpdated));
+}
 
 void UIController::OnHighScoreUpdated(const HighScoreUpdatedSignal&) {
   const auto& profile = GameCore::Locator<UserData>::Instance();
-  if (Engine::Text* text = textHighScore.Get()) text->SetText(std::to_string(profile ? profile->highscore : 0));
+  if (Engine::Text* text = textHighScore.Get())
+    text->SetText(std::to_string(profile ? profile->highscore : 0));
 }
 
 void UIController::OnMainMenuPressed() {
@@ -59,13 +64,15 @@ void UIController::OnLevelupRewardPressed() {
   StopAndHide(buttonRandomGift);
   LevelUpChooseRewardPopupUI* choose = levelUpChooseRewardPopupUI.Get();
   if (choose == nullptr) {
-    Engine::Log::Warning("The level-up reward popup is not built; the gift button should not have been shown");
+    Engine::Log::Warning(
+        "The level-up reward popup is not built; the gift button should not have been shown");
     return;
   }
   const Engine::Handle<UIController> self = Engine::GameObject::HandleOf(*this);
   choose->Show([self] {
     const UIController* hud = self.Get();
-    if (LevelUpRewardPopupUI* reward = hud != nullptr ? hud->levelUpRewardPopupUI.Get() : nullptr) reward->Show();
+    if (LevelUpRewardPopupUI* reward = hud != nullptr ? hud->levelUpRewardPopupUI.Get() : nullptr)
+      reward->Show();
   });
 }
 
@@ -73,7 +80,8 @@ void UIController::OnChestRewardPressed() {
   StopAndHide(buttonStageReward);
   StageRewardPopupUI* chest = stageRewardPopupUI.Get();
   if (chest == nullptr) {
-    Engine::Log::Warning("The stage reward popup is not built; the chest button should not have been shown");
+    Engine::Log::Warning(
+        "The stage reward popup is not built; the chest button should not have been shown");
     return;
   }
   chest->Show();
@@ -81,11 +89,16 @@ void UIController::OnChestRewardPressed() {
 
 PowerupCellUI* UIController::GetPowerupCellUI(PowerupType type) const {
   switch (type) {
-    case PowerupType::ChangeColor: return powerupChangeColor.Get();
-    case PowerupType::Shuffle: return powerupShuffle.Get();
-    case PowerupType::Rocket: return powerupRocket.Get();
-    case PowerupType::Bomb: return powerupBomb.Get();
-    case PowerupType::None: break;
+    case PowerupType::ChangeColor:
+      return powerupChangeColor.Get();
+    case PowerupType::Shuffle:
+      return powerupShuffle.Get();
+    case PowerupType::Rocket:
+      return powerupRocket.Get();
+    case PowerupType::Bomb:
+      return powerupBomb.Get();
+    case PowerupType::None:
+      break;
   }
   return nullptr;
 }
@@ -93,7 +106,8 @@ PowerupCellUI* UIController::GetPowerupCellUI(PowerupType type) const {
 void UIController::OpenShopUI(PowerupType type) {
   ShopPopupUI* shop = shopPopupUI.Get();
   if (shop == nullptr) {
-    Engine::Log::Warning("The item shop is not built; there is no shop for " + std::string(PowerupTypeName(type)));
+    Engine::Log::Warning("The item shop is not built; there is no shop for " +
+                         std::string(PowerupTypeName(type)));
     return;
   }
   ShowCover(kShopCoverTime);
@@ -138,6 +152,11 @@ void UIController::ShowShopIAP() {
     return;
   }
   Engine::GameObject& popup = Owner().Instantiate(shopIAPPopupUITemplate);
+  // The store can open from another popup, so it draws above all of them.
+  Engine::Canvas* layer = popup.GetComponent<Engine::Canvas>();
+  if (layer == nullptr) layer = &popup.AddComponent<Engine::Canvas>();
+  layer->SetOverrideSorting(true);
+  layer->SetSortingOrder(kStoreSortingOrder);
   if (BasePopupUI* store = popup.GetComponentInChildren<BasePopupUI>()) {
     store->Show();
   } else {

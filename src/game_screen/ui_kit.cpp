@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game_screen/button_pressed_event_emitter.h"
 
 namespace Tundrel {
 
@@ -68,7 +69,49 @@ Engine::Button& UiKit::TextButton(Engine::GameObject& parent, std::string name, 
   Engine::Text& text = Label(object, labelName, std::move(label), place.size.y * 0.42f,
                              Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 6.0f}, place.size}, kPaper);
   text.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.6f), 3.0f);
+  AddPressFeedback(object);
   return button;
+}
+
+Engine::Button& UiKit::IconButton(Engine::GameObject& parent, std::string name, const std::string& colour,
+                                  const std::string& icon, const Place& place, std::function<void()> onClick,
+                                  float iconShare) const {
+  const std::string iconName = name + "Icon";
+  Engine::Image& face = Picture(parent, std::move(name), "button_" + colour, place);
+  Engine::GameObject& object = face.Owner();
+  Engine::Button& button = object.AddComponent<Engine::Button>();
+  button.SetPressedSprite(_sprites.Get("button_" + colour + "_pressed"));
+  button.OnClick().Add(std::move(onClick));
+  const float side = place.size.y * iconShare;
+  Engine::Image& picture =
+      Picture(object, iconName, icon, Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 4.0f}, {side, side}});
+  picture.SetPreserveAspect(true);
+  picture.SetCatchesTouches(false);
+  AddPressFeedback(object);
+  return button;
+}
+
+Engine::Button& UiKit::PictureButton(Engine::GameObject& parent, std::string name, const std::string& sprite,
+                                     const Place& place, std::function<void()> onClick) const {
+  Engine::Image& picture = Picture(parent, std::move(name), sprite, place);
+  picture.SetPreserveAspect(true);
+  Engine::GameObject& object = picture.Owner();
+  Engine::Button& button = object.AddComponent<Engine::Button>();
+  button.OnClick().Add(std::move(onClick));
+  AddPressFeedback(object);
+  return button;
+}
+
+Engine::Text& UiKit::ShadowedLabel(Engine::GameObject& parent, std::string name, std::string text, float fontSize,
+                                   const Place& place, Engine::Color color, Engine::Text** shadow) const {
+  // The shadow comes first so that it draws under the label.
+  Place under = place;
+  under.position.y -= fontSize * 0.06f;
+  Engine::Text& back = Label(parent, name + "Under", text, fontSize, under, kShadow);
+  Engine::Text& front = Label(parent, std::move(name), std::move(text), fontSize, place, color);
+  front.SetOutline(Engine::Color::Hex(0xffffff, 0.9f), fontSize * 0.04f);
+  if (shadow != nullptr) *shadow = &back;
+  return front;
 }
 
 }  // namespace Tundrel

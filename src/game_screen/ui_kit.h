@@ -48,14 +48,41 @@ class UiKit {
                       Engine::HorizontalAlign align = Engine::HorizontalAlign::Center) const;
   // A button of the given colour ("green", "blue", "orange", "grey") with a centred label (the
   // label object is named after the button with "Label" added); `onClick` runs on each click.
+  // Every button of the kit shrinks a little while pressed and clicks (a ButtonPressedSignal named
+  // after its object).
   Engine::Button& TextButton(Engine::GameObject& parent, std::string name, const std::string& colour,
                              std::string label, const Place& place, std::function<void()> onClick) const;
+  // A button of the given colour showing a picture (the picture object is named after the button
+  // with "Icon" added), the picture filling `iconShare` of the button's height.
+  Engine::Button& IconButton(Engine::GameObject& parent, std::string name, const std::string& colour,
+                             const std::string& icon, const Place& place, std::function<void()> onClick,
+                             float iconShare = 0.62f) const;
+  // A button that is only a picture (a cat, a gift box).
+  Engine::Button& PictureButton(Engine::GameObject& parent, std::string name, const std::string& sprite,
+                                const Place& place, std::function<void()> onClick) const;
+  // A label with a darker copy of itself drawn just below it, for the big numbers.
+  Engine::Text& ShadowedLabel(Engine::GameObject& parent, std::string name, std::string text, float fontSize,
+                              const Place& place, Engine::Color color, Engine::Text** shadow = nullptr) const;
 
   static constexpr Engine::Color kInk = Engine::Color::Hex(0x3b2a3f);
   static constexpr Engine::Color kPaper = Engine::Color::Hex(0xffffff);
+  // Small captions over the read-outs.
+  static constexpr Engine::Color kMuted = Engine::Color::Hex(0x7a5c85);
+  static constexpr Engine::Color kScore = Engine::Color::Hex(0xff7a3d);
+  static constexpr Engine::Color kShadow = Engine::Color::Hex(0x3b2a3f, 0.35f);
 
  private:
   Engine::SpriteLibrary& _sprites;
 };
+
+// A click action that calls `method` on the T of `object` while both exist, and does nothing after.
+template <class T>
+std::function<void()> CallOn(const Engine::ObjectHandle& object, void (T::*method)()) {
+  return [object, method] {
+    if (Engine::GameObject* target = object.Get()) {
+      if (T* component = target->GetComponent<T>()) (component->*method)();
+    }
+  };
+}
 
 }  // namespace Tundrel

@@ -49,7 +49,8 @@ void LosePopupUI::Show(int score, int target, int stage, std::function<void()> o
     SetShown(_buttonContinuePrice, true);
     price = ContinuePrice(stage);
     SetTexts(_textPrices, "Continue " + std::to_string(price));
-    if (Engine::Button* button = _buttonContinuePrice.Get()) button->SetInteractable(profile->coin >= price);
+    if (Engine::Button* button = _buttonContinuePrice.Get())
+      button->SetInteractable(profile->coin >= price);
   }
   _choosing = true;
   Owner().SetActive(true);

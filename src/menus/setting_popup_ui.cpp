@@ -21,8 +21,11 @@ void ShowSprite(const Engine::Handle<Engine::Image>& image, const Engine::Sprite
 
 }  // namespace
 
-SettingPopupUI::SettingPopupUI(Looks looks, std::filesystem::path sharePictureSource, std::function<void()> onQuit)
-    : _looks(std::move(looks)), _sharePictureSource(std::move(sharePictureSource)), _onQuit(std::move(onQuit)) {}
+SettingPopupUI::SettingPopupUI(Looks looks, std::filesystem::path sharePictureSource,
+                               std::function<void()> onQuit)
+    : _looks(std::move(looks)),
+      _sharePictureSource(std::move(sharePictureSource)),
+      _onQuit(std::move(onQuit)) {}
 
 SettingPopupUI::~SettingPopupUI() { GameCore::Runner::StopRoutine(_shareRoutine); }
 
@@ -48,7 +51,8 @@ void SettingPopupUI::OnMusicPressed() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) return;
   profile->enableMusic = !profile->enableMusic;
-  if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetEnableMusic(profile->enableMusic);
+  if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance())
+    audio->SetEnableMusic(profile->enableMusic);
   profile->Save();
   UpdateMusicState();
 }
@@ -57,7 +61,8 @@ void SettingPopupUI::OnSoundPressed() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) return;
   profile->enableSound = !profile->enableSound;
-  if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetEnableSound(profile->enableSound);
+  if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance())
+    audio->SetEnableSound(profile->enableSound);
   profile->Save();
   UpdateMusicState();
 }
@@ -75,7 +80,8 @@ void SettingPopupUI::OnSharePressed() {
   _shareRoutine = GameCore::Runner::StartRoutine(IEShare(), Life());
 }
 
-std::string SettingPopupUI::ShareMessage(const std::string& gameName, const std::string& storeLink, int highscore) {
+std::string SettingPopupUI::ShareMessage(const std::string& gameName, const std::string& storeLink,
+                                         int highscore) {
   return "Join with me and play " + gameName + " at here " + storeLink + ". My high score is " +
          std::to_string(highscore) + " scores";
 }
@@ -88,7 +94,8 @@ Engine::Routine SettingPopupUI::IEShare() {
     co_return;
   }
   const auto& profile = GameCore::Locator<UserData>::Instance();
-  const std::string message = ShareMessage(service->GameName(), service->StoreLink(), profile ? profile->highscore : 0);
+  const std::string message =
+      ShareMessage(service->GameName(), service->StoreLink(), profile ? profile->highscore : 0);
   const std::filesystem::path picture = Engine::Files::DataDir() / kSharePicture;
   std::error_code error;
   if (!std::filesystem::is_regular_file(picture, error)) {
@@ -111,7 +118,8 @@ void SettingPopupUI::OnSupportPressed() {
 }
 
 void SettingPopupUI::OnRateUsPressed() {
-  if (const auto& service = GameCore::Locator<Engine::IShareService>::Instance()) service->OpenRatingPage();
+  if (const auto& service = GameCore::Locator<Engine::IShareService>::Instance())
+    service->OpenRatingPage();
 }
 
 void SettingPopupUI::OnClosePressed() { Hide(); }

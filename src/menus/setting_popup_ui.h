@@ -32,7 +32,8 @@ class SettingPopupUI : public BasePopupUI {
   };
 
   // `sharePictureSource` is the picture in the read-only assets; `onQuit` ends the application.
-  SettingPopupUI(Looks looks, std::filesystem::path sharePictureSource, std::function<void()> onQuit);
+  SettingPopupUI(Looks looks, std::filesystem::path sharePictureSource,
+                 std::function<void()> onQuit);
   ~SettingPopupUI() override;
 
   void OnMusicPressed();
@@ -46,7 +47,8 @@ class SettingPopupUI : public BasePopupUI {
   void OnQuitPressed();
 
   // The share message for this high score.
-  static std::string ShareMessage(const std::string& gameName, const std::string& storeLink, int highscore);
+  static std::string ShareMessage(const std::string& gameName, const std::string& storeLink,
+                                  int highscore);
 
  protected:
   void OnEnable() override;

@@ -8,7 +8,8 @@
 
 namespace Tundrel {
 
-TutorialTipPopupUI::TutorialTipPopupUI(std::vector<TutorialTipData> datas, Engine::ObjectHandle transformPanel)
+TutorialTipPopupUI::TutorialTipPopupUI(std::vector<TutorialTipData> datas,
+                                       Engine::ObjectHandle transformPanel)
     : _datas(std::move(datas)), _transformPanel(std::move(transformPanel)) {}
 
 void TutorialTipPopupUI::Show(PowerupType type) {
@@ -23,7 +24,8 @@ void TutorialTipPopupUI::Show(PowerupType type) {
     break;
   }
   if (!found) {
-    Engine::Log::Warning("The tutorial tip has no explanation of " + std::string(PowerupTypeName(type)) +
+    Engine::Log::Warning("The tutorial tip has no explanation of " +
+                         std::string(PowerupTypeName(type)) +
                          "; give the popup one entry per powerup");
   }
   Owner().SetActive(true);

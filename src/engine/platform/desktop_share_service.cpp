@@ -13,8 +13,8 @@ namespace Engine {
 namespace {
 
 bool IsUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-         c == '.' || c == '~';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '_' || c == '.' || c == '~';
 }
 
 bool IsAddressChar(unsigned char c) { return IsUnreserved(c) && c != '~'; }
@@ -24,7 +24,9 @@ bool IsPlainHttpsLink(const std::string& link) {
   constexpr std::string_view kScheme = "https://";
   if (link.size() <= kScheme.size() || link.compare(0, kScheme.size(), kScheme) != 0) return false;
   for (unsigned char c : link) {
-    if (c <= 0x20 || c >= 0x7f || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' || c == '`') return false;
+    if (c <= 0x20 || c >= 0x7f || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' ||
+        c == '`')
+      return false;
   }
   return true;
 }
@@ -57,9 +59,11 @@ std::string PercentEncode(const std::string& text) {
 
 bool IsPlainMailAddress(const std::string& address) {
   const std::size_t at = address.find('@');
-  if (at == std::string::npos || at == 0 || address.find('@', at + 1) != std::string::npos) return false;
+  if (at == std::string::npos || at == 0 || address.find('@', at + 1) != std::string::npos)
+    return false;
   const std::string domain = address.substr(at + 1);
-  if (domain.empty() || domain.find('.') == std::string::npos || domain.front() == '.' || domain.back() == '.') {
+  if (domain.empty() || domain.find('.') == std::string::npos || domain.front() == '.' ||
+      domain.back() == '.') {
     return false;
   }
   for (std::size_t i = 0; i < address.size(); ++i) {
@@ -71,7 +75,8 @@ bool IsPlainMailAddress(const std::string& address) {
 
 ShareConfig ShareConfig::Load(const std::filesystem::path& file) {
   const std::optional<std::string> text = Files::ReadAll(file);
-  if (!text) throw std::runtime_error(file.string() + " cannot be read; the share settings live there");
+  if (!text)
+    throw std::runtime_error(file.string() + " cannot be read; the share settings live there");
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(*text);
@@ -85,13 +90,16 @@ ShareConfig ShareConfig::Load(const std::filesystem::path& file) {
   config.supportAddress = Field(json, "supportAddress", file);
   config.ratingPage = Field(json, "ratingPage", file);
   if (!IsPlainHttpsLink(config.storeLink)) {
-    throw std::runtime_error(file.string() + ": \"storeLink\" must be an https link without spaces or quotes");
+    throw std::runtime_error(file.string() +
+                             ": \"storeLink\" must be an https link without spaces or quotes");
   }
   if (!IsPlainHttpsLink(config.ratingPage)) {
-    throw std::runtime_error(file.string() + ": \"ratingPage\" must be an https link without spaces or quotes");
+    throw std::runtime_error(file.string() +
+                             ": \"ratingPage\" must be an https link without spaces or quotes");
   }
   if (!IsPlainMailAddress(config.supportAddress)) {
-    throw std::runtime_error(file.string() + ": \"supportAddress\" must be a plain mail address (name@example.com)");
+    throw std::runtime_error(
+        file.string() + ": \"supportAddress\" must be a plain mail address (name@example.com)");
   }
   return config;
 }
@@ -103,13 +111,16 @@ void DesktopShareService::ShareNative(const std::string& picturePath, const std:
                                       const std::string&, const std::string&) {
   // A desktop has no share sheet: the player pastes the message wherever they like.
   const bool copied = SDL_SetClipboardText(message.c_str()) == 0;
-  if (!copied) Log::Warning(std::string("The share message could not be copied: ") + SDL_GetError());
+  if (!copied)
+    Log::Warning(std::string("The share message could not be copied: ") + SDL_GetError());
   Log::Line("Share: picture " + picturePath + ", message \"" + message + "\"");
-  if (_notice) _notice(copied ? "Message copied - paste it to share" : "Sharing is not available here");
+  if (_notice)
+    _notice(copied ? "Message copied - paste it to share" : "Sharing is not available here");
 }
 
 std::string DesktopShareService::SupportMailUrl(const std::string& body, const std::string& subject,
-                                                const std::string& cc, const std::string& bcc) const {
+                                                const std::string& cc,
+                                                const std::string& bcc) const {
   std::string url = "mailto:" + PercentEncode(_config.supportAddress);
   char separator = '?';
   const auto add = [&url, &separator](const char* name, const std::string& value) {
@@ -127,8 +138,8 @@ std::string DesktopShareService::SupportMailUrl(const std::string& body, const s
   return url;
 }
 
-void DesktopShareService::OpenSupportMail(const std::string& body, const std::string& subject, const std::string& cc,
-                                          const std::string& bcc) {
+void DesktopShareService::OpenSupportMail(const std::string& body, const std::string& subject,
+                                          const std::string& cc, const std::string& bcc) {
   Open(SupportMailUrl(body, subject, cc, bcc));
 }
 

@@ -17,7 +17,8 @@ struct ShareConfig {
 
   static constexpr const char* kAssetPath = "config/share.json";
   // Reads and checks the file; throws std::runtime_error naming the file and the field at fault
-  // (a missing or empty field, a link that is not https, an address that is not a plain mail address).
+  // (a missing or empty field, a link that is not https, an address that is not a plain mail
+  // address).
   static ShareConfig Load(const std::filesystem::path& file);
 };
 
@@ -37,15 +38,15 @@ class DesktopShareService : public IShareService {
 
   std::string GameName() const override { return _config.gameName; }
   std::string StoreLink() const override { return _config.storeLink; }
-  void ShareNative(const std::string& picturePath, const std::string& message, const std::string& title,
-                   const std::string& targetApp) override;
+  void ShareNative(const std::string& picturePath, const std::string& message,
+                   const std::string& title, const std::string& targetApp) override;
   void OpenSupportMail(const std::string& body, const std::string& subject, const std::string& cc,
                        const std::string& bcc) override;
   void OpenRatingPage() override;
 
   // The mailto: URL for these fields (empty ones are left out).
-  std::string SupportMailUrl(const std::string& body, const std::string& subject, const std::string& cc,
-                             const std::string& bcc) const;
+  std::string SupportMailUrl(const std::string& body, const std::string& subject,
+                             const std::string& cc, const std::string& bcc) const;
 
  private:
   void Open(const std::string& url) const;

@@ -1,0 +1,56 @@
+#include "game_screen/hud_layout.h"
+
+#include <algorithm>
+
+namespace Tundrel {
+
+namespace {
+
+// Heights in canvas units of the parts that do not follow the view.
+constexpr float kStatusRowHeight = 130.0f;
+constexpr float kScorePanelHeight = 300.0f;
+constexpr float kStatusGap = 14.0f;
+constexpr float kHintHeight = 84.0f;
+constexpr float kHintGap = 8.0f;
+constexpr float kPowerupBarHeight = 250.0f;
+// The least room at the screen's edges, for rounded corners and system bars.
+constexpr float kMinEdge = 20.0f;
+// Views wider than the reference portrait keep this many world units free on each side.
+constexpr float kReferenceRatio = 0.5625f;
+constexpr float kWideSideMargin = 2.0f;
+
+}  // namespace
+
+HudLayout HudLayout::For(float viewWidth, float viewHeight) {
+  HudLayout layout;
+  layout.canvas = {viewWidth * kUnitsPerWorld, viewHeight * kUnitsPerWorld};
+  layout.sideMargin = viewWidth / viewHeight > kReferenceRatio ? kWideSideMargin : 0.0f;
+
+  // The board as the geometry fits it: ten columns and nine gaps across the width between margins.
+  const float tile = (viewWidth - 2.0f * layout.tilePaddingEdge -
+                      9.0f * layout.tilePaddingEachOther - 2.0f * layout.sideMargin) /
+                     10.0f;
+  const float boardWorld = 10.0f * tile + 9.0f * layout.tilePaddingEachOther;
+  const float boardSize = boardWorld * kUnitsPerWorld;
+  const float boardLeft = (layout.tilePaddingEdge + layout.sideMargin) * kUnitsPerWorld;
+
+  const float fixed = kPowerupBarHeight + boardSize + kHintGap + kHintHeight + kScorePanelHeight +
+                      kStatusGap + kStatusRowHeight + 2.0f * kMinEdge;
+  // Four equal shares: bottom edge, bar to board, hint to panel, top edge.
+  const float share = std::max(0.0f, layout.canvas.y - fixed) / 4.0f;
+
+  float y = kMinEdge + share;
+  layout.powerupBar = {boardLeft, y, boardSize, kPowerupBarHeight};
+  y += kPowerupBarHeight + share;
+  layout.board = {boardLeft, y, boardSize, boardSize};
+  layout.tileOffsetY = y / kUnitsPerWorld;
+  y += boardSize + kHintGap;
+  layout.hint = {boardLeft, y, boardSize, kHintHeight};
+  y += kHintHeight + share;
+  layout.scorePanel = {boardLeft, y, boardSize, kScorePanelHeight};
+  y += kScorePanelHeight + kStatusGap;
+  layout.statusRow = {boardLeft, y, boardSize, kStatusRowHeight};
+  return layout;
+}
+
+}  // namespace Tundrel

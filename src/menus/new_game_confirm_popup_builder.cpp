@@ -1,0 +1,32 @@
+#include "menus/new_game_confirm_popup_builder.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game_screen/ui_kit.h"
+#include "menus/new_game_confirm_popup_ui.h"
+#include "menus/popup_frame.h"
+
+namespace Tundrel {
+
+NewGameConfirmPopupUI& BuildNewGameConfirmPopup(Engine::GameObject& canvas, const UiKit& kit) {
+  PopupFrame frame = BuildPopupFrame(canvas, kit, "NewGameConfirmPopup", {860, 640});
+  const Engine::ObjectHandle popup = frame.root.Handle();
+  using P = NewGameConfirmPopupUI;
+  kit.Label(frame.panel, "textNewGameTitle", "NEW GAME?", 80,
+            {{0.5f, 1}, {0.5f, 1}, {0, -50}, {760, 110}});
+  Engine::Text& text =
+      kit.Label(frame.panel, "textNewGameWarning", "Your saved game will be lost.", 50,
+                {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {720, 150}}, UiKit::kMuted);
+  text.SetWrap(true);
+  kit.TextButton(frame.panel, "buttonNo", "grey", "No",
+                 {{0.5f, 0}, {0.5f, 0}, {-190, 60}, {320, 140}}, CallOn<P>(popup, &P::OnNoPressed));
+  kit.TextButton(frame.panel, "buttonYes", "green", "Yes",
+                 {{0.5f, 0}, {0.5f, 0}, {190, 60}, {320, 140}}, CallOn<P>(popup, &P::OnYesPressed));
+  P& confirm = frame.root.AddComponent<P>();
+  confirm._imgCover = Engine::GameObject::HandleOf(frame.cover);
+  confirm._transformPanel = frame.panel.Handle();
+  frame.root.SetActive(false);
+  return confirm;
+}
+
+}  // namespace Tundrel

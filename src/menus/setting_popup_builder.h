@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Tundrel {
+
+class SettingPopupUI;
+class UiKit;
+
+struct SettingPopupOptions {
+  // The share picture in the read-only assets.
+  std::filesystem::path sharePicture;
+  // Ends the application.
+  std::function<void()> onQuit;
+  // The game screen offers a way back to the main menu; the main menu itself does not.
+  bool showMainMenu = true;
+};
+
+// The settings popup "SettingPopup" under `canvas`, inactive: the music, sound and tap-mode
+// switches ("buttonMusic", "buttonSound", "buttonTap"), "buttonShare", "buttonSupport",
+// "buttonRate", "buttonMainMenu", "buttonQuit" and the close button "buttonCloseSettings".
+SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
+                                  const SettingPopupOptions& options);
+
+}  // namespace Tundrel

@@ -1,0 +1,278 @@
+#include "game_screen/hud_layout.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/locator.h"
+#include "core/runner.h"
+#include "core/screen/camera_auto_size.h"
+#include "core/signals.h"
+#include "engine/anim/frame_loop.h"
+#include "engine/render/application.h"
+#include "engine/scene/camera.h"
+#include "engine/scene/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game_screen/change_tile_color_ui.h"
+#include "game_screen/game_hud_builder.h"
+#include "game_screen/powerup_cell_ui.h"
+#include "game_screen/powerup_description_ui.h"
+#include "game_screen/ui_controller.h"
+#include "game_screen/ui_kit.h"
+#include "menus/lose_popup_ui.h"
+#include "menus/setting_popup_ui.h"
+#include "profile/user_data.h"
+
+namespace Tundrel::Testing {
+namespace {
+
+const std::filesystem::path kAssets = TUNDREL_BUILD_ASSETS_DIR;
+const char* const kCats[] = {"cat_red_0", "cat_green_0", "cat_blue_0", "cat_yellow_0",
+                             "cat_purple_0"};
+
+struct Screen {
+  int width, height;
+  const char* shape;
+};
+
+// The three shapes the game must fit: a 9:16 phone, a tall 9:19.5 phone and a 3:4 tablet.
+const Screen kScreens[] = {{540, 960, "9:16"}, {1125, 2436, "9:19.5"}, {1536, 2048, "3:4"}};
+
+// A rectangle of an interface element in canvas units, from the canvas's lower-left corner.
+HudRect CanvasRect(const Engine::GameObject& canvas, const Engine::RectTransform& rect) {
+  const Engine::RectTransform::Rect local = rect.LocalRect();
+  const Engine::Vector2 size = canvas.Rect()->Size();
+  float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+  for (float fx : {0.0f, 1.0f}) {
+    for (float fy : {0.0f, 1.0f}) {
+      const Engine::Vector3 world = rect.Owner().LocalToWorld(
+          {local.x + local.width * fx, local.y + local.height * fy, 0.0f});
+      const Engine::Vector3 point = canvas.WorldToLocal(world);
+      minX = std::min(minX, point.x + size.x * 0.5f);
+      maxX = std::max(maxX, point.x + size.x * 0.5f);
+      minY = std::min(minY, point.y + size.y * 0.5f);
+      maxY = std::max(maxY, point.y + size.y * 0.5f);
+    }
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// The game screen's display over a stand-in board of cats, on a headless screen of one shape.
+class HudScreen : public ::testing::TestWithParam<Screen> {
+ protected:
+  void SetUp() override {
+    Engine::FrameLoop::Main().Reset();
+    Engine::ApplicationOptions options;
+    options.headless = true;
+    options.width = GetParam().width;
+    options.height = GetParam().height;
+    options.assetsDir = kAssets;
+    std::string error;
+    app = Engine::Application::Create(options, Engine::FrameLoop::Main(), error);
+    ASSERT_NE(app, nullptr) << error;
+    GameCore::Runner::Reset();
+    GameCore::Runner::InitRunner();
+    GameCore::Locator<UserData>::Set(std::make_shared<UserData>());
+    kit = std::make_unique<UiKit>(app->Sprites());
+    app->Scenes().Register("Hud", [this](Engine::Scene& scene) { Build(scene); });
+    ASSERT_TRUE(app->Scenes().LoadSceneNow("Hud"));
+    app->RunFrame(1.0f / 60);
+  }
+  void TearDown() override {
+    app.reset();
+    GameCore::Locator<UserData>::Set(nullptr);
+    GameCore::SignalHub::ClearAll();
+    GameCore::Runner::Reset();
+    Engine::FrameLoop::Main().Reset();
+  }
+
+  void Build(Engine::Scene& scene) {
+    Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    Engine::Camera& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.SetBackgroundColor(Engine::Color::Hex(0xdcd6ff));
+    const auto& view = cameraObject.AddComponent<GameCore::CameraAutoSize>(&camera);
+    Engine::GameObject& background = scene.CreateObject("Background");
+    background.AddComponent<Engine::SpriteRenderer>(app->Sprites().Get("background"))
+        .SetSortingOrder(-100);
+    background.SetLocalScale(4.0f);
+    layout = HudLayout::For(view.Width(), view.Height());
+
+    // The board as the board geometry would place it, one cat per cell.
+    Engine::GameObject& board = scene.CreateObject("PlayingTiles");
+    const float step =
+        (layout.board.width / HudLayout::kUnitsPerWorld + layout.tilePaddingEachOther) / 10.0f;
+    const float tile = step - layout.tilePaddingEachOther;
+    const float scale = tile / layout.originalTileSize.x;
+    for (int c = 0; c < 10; ++c) {
+      for (int r = 0; r < 10; ++r) {
+        Engine::GameObject& cat = board.AddChild("tile");
+        cat.AddComponent<Engine::SpriteRenderer>(
+            app->Sprites().Get(kCats[(c * 7 + r * 3 + c * r) % 5]));
+        cat.SetLocalScale(scale);
+        cat.SetPosition(
+            {view.Left() + layout.board.x / HudLayout::kUnitsPerWorld + step * c + tile / 2,
+             view.Bottom() + layout.tileOffsetY + step * r + tile / 2, 0});
+      }
+    }
+    GameHudOptions options;
+    for (const char* cat : kCats) options.colourPictures.push_back(app->Sprites().Get(cat));
+    ui = &BuildGameHud(scene, *kit, layout, options);
+    MoveAboveBoard(*ui);
+  }
+
+  void Shot(const std::string& state) {
+    const char* dir = std::getenv("TUNDREL_HUD_SHOTS");
+    if (dir == nullptr) return;
+    app->RunFrame(1.0f / 60);
+    const std::string shape =
+        std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+    app->SaveScreenshot(std::filesystem::path(dir) / ("hud_" + shape + "_" + state + ".png"));
+  }
+  // Lets the animations end: played frame by frame for a screenshot, else jumped to their ends.
+  void Run(float seconds) {
+    if (std::getenv("TUNDREL_HUD_SHOTS") == nullptr) {
+      app->Loop().Tweens().CompleteByTarget(ui->changeTileColorUI->Life());
+      return;
+    }
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) app->RunFrame(1.0f / 60);
+  }
+  Engine::GameObject& Canvas() { return ui->Owner(); }
+  HudRect RectOf(const char* name) {
+    Engine::GameObject* object = Canvas().FindInHierarchy(name);
+    if (object == nullptr) throw std::logic_error(std::string("no object ") + name);
+    return CanvasRect(Canvas(), *object->Rect());
+  }
+
+  std::unique_ptr<Engine::Application> app;
+  std::unique_ptr<UiKit> kit;
+  HudLayout layout;
+  UIController* ui = nullptr;
+};
+
+TEST_P(HudScreen, EveryVisiblePartIsOnTheScreen) {
+  const HudRect screen{0, 0, Canvas().Rect()->Size().x, Canvas().Rect()->Size().y};
+  std::vector<const Engine::GameObject*> stack{&Canvas()};
+  int checked = 0;
+  while (!stack.empty()) {
+    const Engine::GameObject* object = stack.back();
+    stack.pop_back();
+    if (!object->ActiveInHierarchy()) continue;
+    for (const auto& child : object->Children()) stack.push_back(child.get());
+    // The markers where the gift waits are off screen on purpose; they draw nothing.
+    if (object->GetComponent<Engine::Graphic>() == nullptr || object == &Canvas()) continue;
+    const HudRect rect = CanvasRect(Canvas(), *object->Rect());
+    // Stretched covers fill the screen exactly.
+    EXPECT_TRUE(
+        (HudRect{rect.x + 0.5f, rect.y + 0.5f, rect.width - 1, rect.height - 1}.Inside(screen)))
+        << object->Name() << " at " << rect.x << "," << rect.y << " size " << rect.width << "x"
+        << rect.height;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+  Shot("play");
+}
+
+TEST_P(HudScreen, PanelsBoardAndPowerupBarDoNotOverlap) {
+  const HudRect parts[] = {RectOf("buttonMenu"),    RectOf("panelCoins"), RectOf("panelScore"),
+                           RectOf("textScoreDesc"), layout.board,         RectOf("panelPowerups")};
+  const char* names[] = {"menu", "coins", "score panel", "hint", "board", "powerup bar"};
+  for (std::size_t i = 0; i < std::size(parts); ++i) {
+    for (std::size_t j = i + 1; j < std::size(parts); ++j) {
+      EXPECT_FALSE(parts[i].Overlaps(parts[j])) << names[i] << " and " << names[j];
+    }
+  }
+  // No large empty band: the gaps between the parts stay below a tenth of the screen.
+  const float height = Canvas().Rect()->Size().y;
+  EXPECT_LT(parts[5].y, height * 0.1f);
+  EXPECT_LT(layout.board.y - parts[5].Top(), height * 0.1f);
+  EXPECT_LT(parts[2].y - parts[3].Top(), height * 0.1f);
+  EXPECT_LT(height - RectOf("buttonMenu").Top(), height * 0.1f);
+}
+
+TEST_P(HudScreen, TheLongestTextsFitTheirBoxes) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  TTF_Font* font = TTF_OpenFont((kAssets / "fonts" / "Quicksand-Bold.ttf").string().c_str(), 100);
+  ASSERT_NE(font, nullptr) << TTF_GetError();
+  struct Sample {
+    const char* name;
+    const char* text;
+  };
+  const Sample samples[] = {
+      {"textScore", "1234567"},
+      {"textStage", "999"},
+      {"textTarget", "1234567"},
+      {"textHighScore", "1234567"},
+      {"textScoreDesc", "100 Cats 50000 Points"},
+      {"textIntroStage", "STAGE 999"},
+      {"textIntroTarget", "TARGET SCORE IS 2400000"},
+      {"textBonusScore", "BONUS 2000"},
+      {"textBonusRemainingTile", "100 CATS REMAINING"},
+      {"imgCombo", "Unbelievable!"},
+      {"textCoins", "999999"},
+      {"captionTarget", "TARGET"},
+      {"buttonContinuePriceLabel", "Continue 202"},
+      {"textLoseScore", "1,234,567"},
+      {"textLoseTarget", "2,400,000"},
+      {"buttonMainMenuLabel", "Main menu"},
+      {"textLoseOffer", "Play this stage again?"},
+  };
+  for (const Sample& sample : samples) {
+    Engine::GameObject* object = Canvas().FindInHierarchy(sample.name);
+    ASSERT_NE(object, nullptr) << sample.name;
+    const Engine::Text& text = *object->GetComponent<Engine::Text>();
+    int width = 0, height = 0;
+    TTF_SizeUTF8(font, sample.text, &width, &height);
+    const float scale = text.FontSize() / 100.0f;
+    const Engine::Vector2 box = object->Rect()->Size();
+    EXPECT_LE(static_cast<float>(width) * scale + 2 * text.OutlineWidth(), box.x) << sample.name;
+    EXPECT_LE(text.FontSize() * 1.05f, box.y) << sample.name;
+  }
+  TTF_CloseFont(font);
+  TTF_Quit();
+}
+
+TEST_P(HudScreen, ArmedPowerupPickerAndPopupsLookRight) {
+  UserData& profile = *GameCore::Locator<UserData>::Instance();
+  profile.powerupUnlocked[PowerupType::ChangeColor] = true;
+  ui->powerupChangeColor->SetQuantity(true, 3);
+  ui->powerupShuffle->SetQuantity(true, 0);
+  ui->powerupRocket->SetQuantity(true, 1);
+  ui->textScore->SetText("12345");
+  ui->textScoreUnder->SetText("12345");
+  ui->textScoreDesc->SetText("12 Cats 720 Points");
+  ui->ShowCover(0.25f);
+  ui->powerupChangeColor->SetSelected(true);
+  ui->powerupDescriptionUI->Show(PowerupType::ChangeColor);
+  const Engine::Vector3 tileTop{layout.board.x / 100.0f, 0.5f, 0.0f};
+  ui->changeTileColorUI->Show(tileTop, 1, true, nullptr);
+  Run(0.5f);
+  Shot("armed");
+  EXPECT_TRUE(RectOf("panelColourPicker")
+                  .Inside({0, 0, Canvas().Rect()->Size().x, Canvas().Rect()->Size().y}));
+  ui->changeTileColorUI->Hide();
+  ui->powerupDescriptionUI->Hide();
+  ui->powerupChangeColor->SetSelected(false);
+  ui->losePopupUI->Show(23456, 30000, 4, nullptr);
+  Run(0.6f);
+  Shot("lose");
+  ui->losePopupUI->OnContinueFree();
+  ui->HideCover(0.1f);
+  ui->settingPopupUI->Show();
+  Run(0.6f);
+  Shot("settings");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HudScreen, ::testing::ValuesIn(kScreens), [](const auto& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
+}  // namespace
+}  // namespace Tundrel::Testing
