@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -144,7 +145,11 @@ void UseBoard(GameScreen& screen, const std::vector<std::string>& rows) {
   screen.Settle();
 }
 
-void BM_FallIn(benchmark::State& state) {
+// Plays one busy moment per iteration: `prepare` sets the board up (not timed), `start` sets the
+// moment off; frames are timed until the board is idle and `tail` frames more (effects that
+// outlive the animation queue, as captions and flying scores do).
+void PlayMoment(benchmark::State& state, const std::function<void(GameScreen&)>& prepare,
+                const std::function<void(GameScreen&)>& start, int tail) {
   GameScreen screen;
   if (!screen.app) {
     state.SkipWithError("headless drawing is not available");
@@ -153,65 +158,54 @@ void BM_FallIn(benchmark::State& state) {
   screen.Settle();
   std::vector<double> frames;
   for (auto _ : state) {
-    screen.controller->Hub().AddEvent(std::make_shared<NewGameEvent>());
-    const std::vector<double> moment = screen.PlayUntilIdle();
+    state.PauseTiming();
+    prepare(screen);
+    state.ResumeTiming();
+    start(screen);
+    std::vector<double> moment = screen.PlayUntilIdle();
+    for (int i = 0; i < tail; ++i) {
+      const double begin = ThreadMilliseconds();
+      screen.app->RunFrame(1.0f / 60);
+      moment.push_back(ThreadMilliseconds() - begin);
+    }
     frames.insert(frames.end(), moment.begin(), moment.end());
   }
   Report(state, frames);
+}
+
+void BM_FallIn(benchmark::State& state) {
+  PlayMoment(
+      state, [](GameScreen&) {},
+      [](GameScreen& screen) { screen.controller->Hub().AddEvent(std::make_shared<NewGameEvent>()); }, 0);
 }
 BENCHMARK(BM_FallIn)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_FortyTilePop(benchmark::State& state) {
-  GameScreen screen;
-  if (!screen.app) {
-    state.SkipWithError("headless drawing is not available");
-    return;
-  }
-  screen.Settle();
-  std::vector<double> frames;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // Four rows of one colour under rows that keep pairs, so the stage goes on after the pop.
-    UseBoard(screen, {"1122334411", "2233441122", "3344112233", "4411223344", "1122334411", "2233441122",
-                      "0000000000", "0000000000", "0000000000", "0000000000"});
-    state.ResumeTiming();
-    screen.controller->Hub().Process(std::make_shared<TapOnTileAction>(TilePos(0, 0)));
-    std::vector<double> moment = screen.PlayUntilIdle();
-    // The caption and the flying scores outlive the queue; their frames count too.
-    for (int i = 0; i < 150; ++i) {
-      const double start = ThreadMilliseconds();
-      screen.app->RunFrame(1.0f / 60);
-      moment.push_back(ThreadMilliseconds() - start);
-    }
-    frames.insert(frames.end(), moment.begin(), moment.end());
-  }
-  Report(state, frames);
+  PlayMoment(
+      state,
+      [](GameScreen& screen) {
+        // Four rows of one colour under rows that keep pairs, so the stage goes on after the pop.
+        UseBoard(screen, {"1122334411", "2233441122", "3344112233", "4411223344", "1122334411", "2233441122",
+                          "0000000000", "0000000000", "0000000000", "0000000000"});
+      },
+      [](GameScreen& screen) { screen.controller->Hub().Process(std::make_shared<TapOnTileAction>(TilePos(0, 0))); },
+      150);
 }
 BENCHMARK(BM_FortyTilePop)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BonusWithFourteenLeft(benchmark::State& state) {
-  GameScreen screen;
-  if (!screen.app) {
-    state.SkipWithError("headless drawing is not available");
-    return;
-  }
-  screen.Settle();
-  std::vector<double> frames;
-  for (auto _ : state) {
-    state.PauseTiming();
-    UseBoard(screen, {"0123", "0123401234"});
-    auto bonus = std::make_shared<CalculateBonusScoreEvent>();
-    for (int col = 0; col < 10; ++col) {
-      for (int row = 0; row < 10; ++row) {
-        if (TilePtr tile = screen.Match().TileAt(col, row)) bonus->remainTiles.push_back(tile);
-      }
-    }
-    state.ResumeTiming();
-    screen.controller->Hub().AddEvent(bonus);
-    const std::vector<double> moment = screen.PlayUntilIdle();
-    frames.insert(frames.end(), moment.begin(), moment.end());
-  }
-  Report(state, frames);
+  PlayMoment(
+      state, [](GameScreen& screen) { UseBoard(screen, {"0123", "0123401234"}); },
+      [](GameScreen& screen) {
+        auto bonus = std::make_shared<CalculateBonusScoreEvent>();
+        for (int col = 0; col < 10; ++col) {
+          for (int row = 0; row < 10; ++row) {
+            if (TilePtr tile = screen.Match().TileAt(col, row)) bonus->remainTiles.push_back(tile);
+          }
+        }
+        screen.controller->Hub().AddEvent(bonus);
+      },
+      0);
 }
 BENCHMARK(BM_BonusWithFourteenLeft)->Unit(benchmark::kMillisecond)->Iterations(3);
 

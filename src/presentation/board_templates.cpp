@@ -1,5 +1,6 @@
 #include "presentation/board_templates.h"
 
+#include "engine/anim/sequence.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object_tweens.h"
@@ -16,6 +17,9 @@ namespace {
 // Effects fly above the tiles (order 0, raised 1) and the cover between them.
 constexpr int kEffectOrder = 4;
 constexpr int kScoreOrder = 6;
+// The bomb's fuse burns this long, the last part of it swelling.
+constexpr float kBombFuse = 2.5f;
+constexpr float kBombSwell = 0.12f;
 
 // A looping pulse of the object's scale, bound to the object so it ends with it.
 void Throb(Engine::GameObject& object, float to, float period) {
@@ -70,9 +74,17 @@ Engine::ObjectTemplate Rocket(Engine::SpritePtr rocket, Engine::SpritePtr flame)
 
 Engine::ObjectTemplate Bomb(Engine::SpritePtr bomb, Engine::SpritePtr spark) {
   return {"Bomb", [bomb, spark](Engine::GameObject& object) {
-            object.AddComponent<Engine::SpriteRenderer>(bomb).SetSortingOrder(kEffectOrder);
-            Throb(object, 1.12f, 0.25f);
-            Engine::GameObject& fuse = object.AddChild("Spark");
+            Engine::GameObject& body = object.AddChild("Body");
+            body.AddComponent<Engine::SpriteRenderer>(bomb).SetSortingOrder(kEffectOrder);
+            Throb(body, 1.12f, 0.25f);
+            // When its fuse has burnt down the bomb swells and is gone, as its area bursts.
+            Engine::Sequence::Make()
+                ->AppendInterval(kBombFuse - kBombSwell)
+                ->Append(Engine::DoScale(object, 1.5f, kBombSwell)->SetEase(Engine::Ease::OutQuad))
+                ->Append(Engine::DoScale(object, 0.0f, 0.08f))
+                ->SetTarget(object.Life())
+                ->Play();
+            Engine::GameObject& fuse = body.AddChild("Spark");
             fuse.SetLocalPosition({0.42f, 0.55f, 0.0f});
             auto& sparkSprite = fuse.AddComponent<Engine::SpriteRenderer>(spark);
             sparkSprite.SetSize({0.4f, 0.4f});

@@ -16,7 +16,8 @@ Engine::ObjectTemplate TileView(const TileRendererConfig& config);
 Engine::ObjectTemplate TextScore(const char* name, float fontSize);
 // The rocket: its picture with a flickering flame under it.
 Engine::ObjectTemplate Rocket(Engine::SpritePtr rocket, Engine::SpritePtr flame);
-// The bomb: its picture throbbing, with a spark flickering at the end of its fuse.
+// The bomb: its picture throbbing, with a spark flickering at the end of its fuse; once the fuse
+// has burnt down (2.5 s) it swells and vanishes, while its object lives on until it is removed.
 Engine::ObjectTemplate Bomb(Engine::SpritePtr bomb, Engine::SpritePtr spark);
 
 }  // namespace BoardTemplates

@@ -85,10 +85,17 @@ void StageClearEventHandler::Handle(StageClearEvent& eventData) {
     object.SetPosition(corner);
     object.SetLocalScale(kBadgeRestScale);
   } else if (eventData.anim) {
-    const Engine::ObjectHandle handle = object.Handle();
-    Engine::DoFade(*badge, 0.0f, 0.25f)->OnComplete([handle] {
-      if (Engine::GameObject* o = handle.Get()) o->SetActive(false);
-    });
+    // The rules start the next stage in the same turn that clears this one, before its badge and
+    // bonus have played; the badge fades when the queue reaches the new stage, not before.
+    const Engine::Handle<Engine::Image> handle = Engine::GameObject::HandleOf(*badge);
+    data.Enqueue(data.MakeSequence()->AppendCallback([handle] {
+      Engine::Image* image = handle.Get();
+      if (image == nullptr) return;
+      const Engine::ObjectHandle owner = image->Owner().Handle();
+      Engine::DoFade(*image, 0.0f, 0.25f)->OnComplete([owner] {
+        if (Engine::GameObject* o = owner.Get()) o->SetActive(false);
+      });
+    }));
   } else {
     object.SetActive(false);
   }

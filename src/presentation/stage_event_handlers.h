@@ -12,8 +12,8 @@ class UpdateStageEventHandler final : public BoardEventHandler<UpdateStageEvent>
 };
 
 // The stage-clear badge: pops up in the middle, holds a second and shrinks into its corner (the
-// board held meanwhile); placed there at once for a loaded cleared stage; faded or hidden at once
-// when a new stage begins.
+// board held meanwhile); placed there at once for a loaded cleared stage; faded out in its turn on
+// the queue when a new stage begins, or hidden at once.
 class StageClearEventHandler final : public BoardEventHandler<StageClearEvent> {
  protected:
   void Handle(StageClearEvent& eventData) override;

@@ -32,30 +32,18 @@
 #include "rules/events.h"
 #include "rules/save_load.h"
 #include "rules_fixture.h"
+#include "board_fixture.h"
 #include "test_hud.h"
 
 namespace Tundrel::Testing {
 namespace {
 
 const std::filesystem::path kAssets = TUNDREL_SOURCE_ASSETS_DIR;
-constexpr float kFrame = 1.0f / 60.0f;
 
-// The game screen as the scene builds it: fitted camera, a plain display, the board and its
-// controller, on a 1080 x 1920 screen and the fixed clock.
-class MainGameControllerTest : public ::testing::Test {
+// The game screen as the scene builds it: a plain display, the board and its controller.
+class MainGameControllerTest : public HeadlessScreenTest {
  protected:
-  MainGameControllerTest() : loop(Engine::FrameLoop::Main()), sprites(kAssets / "sprites"), kit(sprites) {
-    loop.Reset();
-    GameCore::Runner::Reset();
-    GameCore::Runner::InitRunner();
-    GameCore::SignalHub::ClearAll();
-    GameCore::SignalHub::ScheduleDelivery();
-    GameCore::MemCache::Clear(std::nullopt);
-    scenes = std::make_unique<Engine::SceneManager>(loop);
-    scenes->SetScreenSize(1080, 1920);
-    user = std::make_shared<UserData>();
-    GameCore::Locator<UserData>::Set(user);
-    GameCore::Locator<LevelConfig>::Set(MakeTestConfig());
+  MainGameControllerTest() {
     Engine::Files::SetDataDir(dataDir.Path());
     assets.tiles = std::make_shared<TileRendererConfig>(TileRendererConfig::Load(kAssets / TileRendererConfig::kAssetPath, sprites));
     assets.captions = ComboTextConfig::Load(kAssets / ComboTextConfig::kAssetPath);
@@ -65,30 +53,12 @@ class MainGameControllerTest : public ::testing::Test {
     assets.bombSpark = sprites.Get("explosion_yellow");
     assets.boardCard = sprites.Get("panel_card");
   }
-  ~MainGameControllerTest() override {
-    scenes.reset();
-    GameCore::SignalHub::ClearAll();
-    GameCore::Runner::Reset();
-    loop.Reset();
-    GameCore::MemCache::Clear(std::nullopt);
-    GameCore::Locator<UserData>::Set(nullptr);
-    GameCore::Locator<LevelConfig>::Set(nullptr);
-  }
 
   MainGameController& Open() {
     Engine::Scene& scene = scenes->Current();
-    Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
-    auto& camera = cameraObject.AddComponent<Engine::Camera>();
-    cameraObject.AddComponent<GameCore::CameraAutoSize>(&camera);
     ui = &BuildTestHud(scene, kit);
     controller = &BuildMainGameBoard(scene, assets, *ui, VisualHelperConfig{});
     return *controller;
-  }
-  void Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      loop.Step(kFrame);
-      scenes->EndOfFrame();
-    }
   }
   void RunUntilIdle() {
     for (int i = 0; i < 3600 && controller->Busy(); ++i) Frames(1);
@@ -112,14 +82,7 @@ class MainGameControllerTest : public ::testing::Test {
     RunUntilIdle();
   }
 
-  Engine::FrameLoop& loop;
-  Engine::Log::Capture quietLog;
-  TempDataDir dataDir;
-  std::unique_ptr<Engine::SceneManager> scenes;
-  Engine::SpriteLibrary sprites;
-  UiKit kit;
   BoardAssets assets;
-  std::shared_ptr<UserData> user;
   UIController* ui = nullptr;
   MainGameController* controller = nullptr;
 };
@@ -208,6 +171,21 @@ TEST_F(MainGameControllerTest, APowerupButtonArmsAndDisarmsAndAnotherCannotBeSwi
   user->powerupUnlocked[PowerupType::Shuffle] = true;
   controller->OnPowerupShuffleBoardPressed();  // no stock: the shop's turn, nothing armed
   EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
+}
+
+TEST_F(MainGameControllerTest, DuringATutorialAButtonLeadsIntoItsStepWithoutLookingAtTheStock) {
+  user->powerupUnlocked[PowerupType::Rocket] = true;
+  user->powerupQuantities[PowerupType::Rocket] = 0;
+  Open();
+  RunUntilIdle();
+  controller->SharedData().isInTutorial = true;
+  controller->OnPowerupRocketPressed();  // no stock, yet no shop: the tutorial arms it
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
+  EXPECT_TRUE(controller->SharedData().isInTutorial);
+  controller->OnPowerupBombPressed();  // one is armed already: nothing
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
+  controller->OnPowerupRocketPressed();  // nor does a second press disarm it in the tutorial
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
 }
 
 TEST_F(MainGameControllerTest, TheArmedRocketTakesTheTouchedColumnAndDisarms) {

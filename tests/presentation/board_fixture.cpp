@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/locator.h"
+#include "core/mem_cache.h"
 #include "core/runner.h"
 #include "core/screen/camera_auto_size.h"
 #include "core/signal_hub.h"
@@ -30,30 +31,49 @@ const std::filesystem::path kAssets = TUNDREL_SOURCE_ASSETS_DIR;
 
 }  // namespace
 
-BoardTest::BoardTest()
+HeadlessScreenTest::HeadlessScreenTest()
     : loop(Engine::FrameLoop::Main()), sprites(kAssets / "sprites"), kit(sprites) {
   loop.Reset();
   GameCore::Runner::Reset();
   GameCore::Runner::InitRunner();
   GameCore::SignalHub::ClearAll();
   GameCore::SignalHub::ScheduleDelivery();
+  GameCore::MemCache::Clear(std::nullopt);
   scenes = std::make_unique<Engine::SceneManager>(loop);
   scenes->SetScreenSize(1080, 1920);
   user = std::make_shared<UserData>();
   GameCore::Locator<UserData>::Set(user);
   GameCore::Locator<LevelConfig>::Set(MakeTestConfig());
-
-  Engine::Scene& scene = scenes->Current();
-  Engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+  Engine::GameObject& cameraObject = scenes->Current().CreateObject("Main Camera");
   auto& camera = cameraObject.AddComponent<Engine::Camera>();
-  auto& fitter = cameraObject.AddComponent<GameCore::CameraAutoSize>(&camera);
+  _fitter = &cameraObject.AddComponent<GameCore::CameraAutoSize>(&camera);
+}
 
+HeadlessScreenTest::~HeadlessScreenTest() {
+  scenes.reset();
+  GameCore::SignalHub::ClearAll();
+  GameCore::Runner::Reset();
+  loop.Reset();
+  GameCore::MemCache::Clear(std::nullopt);
+  GameCore::Locator<UserData>::Set(nullptr);
+  GameCore::Locator<LevelConfig>::Set(nullptr);
+}
+
+void HeadlessScreenTest::Frames(int count) {
+  for (int i = 0; i < count; ++i) {
+    loop.Step(kFrame);
+    scenes->EndOfFrame();
+  }
+}
+
+BoardTest::BoardTest() {
+  Engine::Scene& scene = scenes->Current();
   ui = &BuildTestHud(scene, kit);
 
   data = std::make_shared<MainGameSharedData>();
   Engine::GameObject& board = scene.CreateObject("Board");
   VisualHelperConfig layout;
-  data->visualHelper = Engine::GameObject::HandleOf(board.AddComponent<VisualHelper>(Engine::GameObject::HandleOf(fitter), layout));
+  data->visualHelper = Engine::GameObject::HandleOf(board.AddComponent<VisualHelper>(Engine::GameObject::HandleOf(Fitter()), layout));
   data->uiController = Engine::GameObject::HandleOf(*ui);
   data->levelConfig = GameCore::Locator<LevelConfig>::Instance();
   auto tiles = std::make_shared<TileRendererConfig>(TileRendererConfig::Load(kAssets / TileRendererConfig::kAssetPath, sprites));
@@ -79,19 +99,6 @@ BoardTest::BoardTest()
 BoardTest::~BoardTest() {
   hub.reset();
   data.reset();
-  scenes.reset();
-  GameCore::SignalHub::ClearAll();
-  GameCore::Runner::Reset();
-  loop.Reset();
-  GameCore::Locator<UserData>::Set(nullptr);
-  GameCore::Locator<LevelConfig>::Set(nullptr);
-}
-
-void BoardTest::Frames(int count) {
-  for (int i = 0; i < count; ++i) {
-    loop.Step(kFrame);
-    scenes->EndOfFrame();
-  }
 }
 
 void BoardTest::Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / kFrame))); }

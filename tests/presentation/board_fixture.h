@@ -18,20 +18,47 @@
 #include "rules/main_game_data.h"
 #include "rules_fixture.h"
 
+namespace GameCore {
+class CameraAutoSize;
+}
+
 namespace Tundrel::Testing {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-// The game screen's board on the headless engine, 1080 x 1920, on the fixed 1/60 s clock: camera
-// fitter, board geometry, the shared data with the real tile configuration and templates, the few
-// display elements the board animations use, a profile and the test level configuration, and a
-// hub with the pool request and every rule. Tests register the board handlers they look at.
-class BoardTest : public ::testing::Test {
+// The headless engine of the game screen's tests: a clean main loop with the runner and the signal
+// delivery on it, a 1080 x 1920 scene with a fitted camera, the shipped sprites, a fresh profile
+// in a data folder of its own, the test level configuration and an empty memory cache, on the
+// fixed 1/60 s clock.
+class HeadlessScreenTest : public ::testing::Test {
+ protected:
+  HeadlessScreenTest();
+  ~HeadlessScreenTest() override;
+
+  void Frames(int count);
+  // The camera fitter of the scene.
+  GameCore::CameraAutoSize& Fitter() const { return *_fitter; }
+
+  Engine::FrameLoop& loop;
+  Engine::Log::Capture quietLog;
+  TempDataDir dataDir;
+  std::unique_ptr<Engine::SceneManager> scenes;
+  Engine::SpriteLibrary sprites;
+  UiKit kit;
+  std::shared_ptr<UserData> user;
+
+ private:
+  GameCore::CameraAutoSize* _fitter = nullptr;
+};
+
+// The game screen's board on the headless engine: board geometry, the shared data with the real
+// tile configuration and templates, the few display elements the board animations use, and a hub
+// with the pool request and every rule. Tests register the board handlers they look at.
+class BoardTest : public HeadlessScreenTest {
  protected:
   BoardTest();
   ~BoardTest() override;
 
-  void Frames(int count);
   // Advances whole frames until `seconds` of game time have passed (rounded to the nearest frame).
   void Seconds(double seconds);
   // Runs frames until the animation queue is empty; fails after a minute of game time.
@@ -57,13 +84,6 @@ class BoardTest : public ::testing::Test {
   TileRenderer& ViewAt(int col, int row);
   int VisibleViews() const;
 
-  Engine::FrameLoop& loop;
-  Engine::Log::Capture quietLog;
-  TempDataDir dataDir;
-  std::unique_ptr<Engine::SceneManager> scenes;
-  Engine::SpriteLibrary sprites;
-  UiKit kit;
-  std::shared_ptr<UserData> user;
   std::shared_ptr<MainGameSharedData> data;
   UIController* ui = nullptr;
   std::unique_ptr<GameCore::GameHub<MainGameData>> hub;

@@ -143,7 +143,7 @@ TEST_F(StageAnimationsTest, TheBadgePopsUpHoldsAndShrinksIntoItsCornerHoldingThe
   auto fade = std::make_shared<StageClearEvent>();
   fade->anim = true;
   hub->AddEvent(fade);
-  EXPECT_FALSE(data->animController.IsPlaying());  // the fade is not queued
+  EXPECT_TRUE(badge.Owner().ActiveSelf());
   Seconds(0.3);
   EXPECT_FALSE(badge.Owner().ActiveSelf());
 
@@ -153,6 +153,25 @@ TEST_F(StageAnimationsTest, TheBadgePopsUpHoldsAndShrinksIntoItsCornerHoldingThe
   EXPECT_TRUE(badge.Owner().ActiveSelf());
   EXPECT_NEAR(badge.Owner().LocalScale().x, 0.2f, 1e-6);
   hub->AddEvent(std::make_shared<StageClearEvent>());
+  EXPECT_FALSE(badge.Owner().ActiveSelf());
+}
+
+// The last pop reaches the target and ends the stage in one turn: the next stage's fade of the
+// badge waits for the badge and the bonus to have played.
+TEST_F(StageAnimationsTest, ABadgeClearedAndFadedInOneTurnShowsBeforeItFades) {
+  auto clear = std::make_shared<StageClearEvent>();
+  clear->show = true;
+  clear->anim = true;
+  auto fade = std::make_shared<StageClearEvent>();
+  fade->anim = true;
+  hub->AddEvent(clear);
+  hub->AddEvent(fade);
+  Engine::Image& badge = *ui->imgStageClear.Get();
+  Seconds(1.0);
+  EXPECT_TRUE(badge.Owner().ActiveSelf());
+  EXPECT_NEAR(badge.Opacity(), 1.0f, 1e-3);
+  EXPECT_NEAR(badge.Owner().LocalScale().x, 0.8f, 1e-3);
+  Seconds(1.2);
   EXPECT_FALSE(badge.Owner().ActiveSelf());
 }
 
