@@ -24,6 +24,25 @@
     console.log('First frame shown ' + Math.round(Module.firstFrameMs) + ' ms after the page began to load');
   };
 
+  // The game quit (0) or stopped on a failure, or the page itself failed: the canvas keeps its
+  // last frame, so the player is told, and the loader's later messages no longer cover that.
+  var show = Module.setStatus;
+  var over = false;
+  Module.setStatus = function (text) {
+    if (!over) show(text);
+  };
+  function end(text) {
+    over = true;
+    show(text);
+  }
+  Module.onGameEnded = function (exitCode) {
+    Module.gameExitCode = exitCode;
+    end(exitCode === 0 ? 'The game has ended. Reload the page to play again.' : 'The game stopped. Reload the page to play on.');
+  };
+  Module.onAbort = function () {
+    end('The game stopped. Reload the page to play on.');
+  };
+
   Module.preRun = (Module.preRun || []).concat(function () {
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);

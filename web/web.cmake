@@ -49,11 +49,13 @@ add_custom_target(tundrel_sounds
 function(tundrel_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/web)
   set(page ${CMAKE_BINARY_DIR}/page)
+  # The assets are packed when the page links, so a changed picture, setting or sound relinks it.
+  file(GLOB_RECURSE packed CONFIGURE_DEPENDS ${TUNDREL_SOURCE_ASSETS}/* ${TUNDREL_WEB_SOUNDS}/*)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME index
     SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${page}
-    LINK_DEPENDS "${web}/pre.js;${web}/library_funcs.json")
+    LINK_DEPENDS "${web}/pre.js;${web}/library_funcs.json;${packed}")
   add_custom_target(tundrel_page ALL
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${page}/index.html
     DEPENDS ${target}

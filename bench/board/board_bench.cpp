@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "app/game_scenes.h"
-#include "app/plain_game_hud.h"
 #include "core/locator.h"
 #include "core/runner.h"
 #include "core/screen/camera_auto_size.h"
@@ -79,11 +78,7 @@ class GameScreen {
     kit = std::make_unique<SceneKit>(SceneKit{*app, UiKit(app->Sprites()), LoadBoardAssets(app->Sprites()), {}, {}, {}});
     app->Scenes().Register("Bench", [this](Engine::Scene& scene) {
       AddCameraAndBackground(scene, *kit);
-      std::vector<Engine::SpritePtr> colours;
-      for (int colour = 0; colour < 5; ++colour) colours.push_back(kit->board.tiles->Picture(colour, 0));
-      UIController& ui = BuildPlainGameHud(scene, kit->ui, colours);
-      controller = &BuildMainGameBoard(scene, kit->board, ui, VisualHelperConfig{});
-      ui.Owner().SetAsLastSibling();
+      controller = &BuildGameScreen(scene, *kit);
     });
     app->Scenes().LoadSceneNow("Bench");
   }

@@ -30,19 +30,20 @@ void BM_HintFullBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_HintFullBoard)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// One frame's share of the search: a step of 4 units, the budget a frame can afford.
-void BM_HintStepOfFour(benchmark::State& state) {
+// One frame's share of the search on a full board: a step of N units (the game screen takes 12).
+void BM_HintStep(benchmark::State& state) {
   const SolverBoard board = FullBoard(1);
+  const int units = static_cast<int>(state.range(0));
   HintSolver solver(board, 0, 1000, HintSolver::Options{});
   for (auto _ : state) {
-    if (solver.Step(4)) {
+    if (solver.Step(units)) {
       state.PauseTiming();
       solver = HintSolver(board, 0, 1000, HintSolver::Options{});
       state.ResumeTiming();
     }
   }
 }
-BENCHMARK(BM_HintStepOfFour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HintStep)->Arg(4)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Tundrel

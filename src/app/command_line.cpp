@@ -84,6 +84,7 @@ CommandLineResult ParseCommandLine(std::span<const std::string_view> args) {
         return fail("--size needs WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxSide) +
                     ", for example 540x960; not " + std::string(value));
       }
+      options.sizeGiven = true;
     } else if (arg == "--seed") {
       std::uint64_t seed = 0;
       if (!ReadNumber(value, seed)) {

@@ -18,6 +18,8 @@ struct LaunchOptions {
   bool headless = false;
   int width = 540;
   int height = 960;
+  // --size was given; a window then takes that size instead of the one it had last time.
+  bool sizeGiven = false;
   std::optional<std::uint64_t> seed;
   std::optional<std::string> scene;
   // A script file, or "-" for standard input.

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/background_pause.h"
 #include "app/command_line.h"
 #include "app/game_scenes.h"
 #include "app/script.h"
@@ -143,6 +148,7 @@ struct Session {
   Engine::CallbackId audioPoll = 0;
   std::shared_ptr<Engine::DesktopStoreService> store;
   std::shared_ptr<Engine::DesktopShareService> share;
+  BackgroundPause background;
 
   Session() = default;
   Session(const Session&) = delete;
@@ -230,6 +236,8 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   appOptions.assetsDir = assets;
   appOptions.renderer = options.renderer;
   appOptions.cacheDir = CacheDir(options);
+  appOptions.rememberPlacement = !options.headless;
+  appOptions.sizeFromOptions = options.sizeGiven;
   std::string error;
   auto session = std::make_unique<Session>();
   session->app = Engine::Application::Create(appOptions, Engine::FrameLoop::Main(), error);
@@ -264,6 +272,12 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   session->listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
                                 session->deferredAudio);
   if (!session->listener) session->deferredAudio = nullptr;  // an audio system was already set up
+  // The session owns the application and so outlives this callback.
+  app.SetOnBackground([kept = session.get()](bool away) {
+    auto* system = dynamic_cast<AudioSystem*>(GameCore::Locator<IAudioSystem>::Instance().get());
+    Engine::MusicSource* music = system != nullptr ? &system->Device().Music() : nullptr;
+    away ? kept->background.Enter(music) : kept->background.Leave(music);
+  });
   // Opened straight on the game screen, the saved match goes on when there is one.
   if (firstScene == "MainGame") GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
   app.Scenes().LoadSceneNow(firstScene);
@@ -278,6 +292,9 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
     if (exitCode == 0 && kept->runner && kept->runner->Finished()) exitCode = kept->runner->ExitCode();
     kept.reset();
     std::cout << "The game ended with exit code " << exitCode << std::endl;
+    // The canvas keeps its last frame; the page says the game is over.
+    const std::string tellPage = "if (Module.onGameEnded) Module.onGameEnded(" + std::to_string(exitCode) + ")";
+    emscripten_run_script(tellPage.c_str());
   });
   return 0;
 #else

@@ -1,8 +1,7 @@
 #include "app/game_scenes.h"
 
-#include <algorithm>
 
-#include "app/plain_game_hud.h"
+
 #include "core/locator.h"
 #include "core/screen/camera_auto_size.h"
 #include "core/screen/sprite_background_envelop.h"
@@ -12,12 +11,18 @@
 #include "engine/render/sprite_library.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/sprite_renderer.h"
+#include "game_screen/game_hud_builder.h"
+#include "game_screen/hud_layout.h"
+#include "game_screen/hud_layout_follower.h"
 #include "game_screen/main_game_controller.h"
 #include "game_screen/meta_game_popups.h"
 #include "game_screen/ui_controller.h"
+#include "presentation/main_game_shared_data.h"
 #include "presentation/tile_renderer_config.h"
+#include "presentation/visual_helper.h"
 #include "rules/main_game_data.h"
 #include "menus/main_menu_builder.h"
+#include "menus/shop_iap_popup_builder.h"
 #include "menus/setting_popup_ui.h"
 #include "rules/level_config.h"
 
@@ -26,23 +31,15 @@ namespace Tundrel {
 namespace {
 
 constexpr int kBackgroundOrder = -100;
-// The display's bands, world units: the powerup bar at the bottom, the score panel and the
-// selection hint at the top; the board is centred in the room between them.
-constexpr float kPowerupBarHeight = 2.7f;
-constexpr float kTopPanelsHeight = 4.9f;
 
-// The board's layout for the view the camera fitter has fitted.
-VisualHelperConfig BoardLayout(const BoardAssets& assets) {
-  VisualHelperConfig layout;
-  const auto& view = GameCore::Locator<GameCore::CameraAutoSize>::Instance();
-  if (!view || !assets.tiles) return layout;
-  layout.originalTileSize = assets.tiles->TileWorldSize(layout.originalTileSize);
-  const float margin = view->Ratio() > 0.5625f ? 2.0f : 0.0f;
-  const float tile = (view->Width() - 2 * layout.tilePaddingEdge - 9 * layout.tilePaddingEachOther - 2 * margin) / 10;
-  const float boardHeight = 10 * tile * layout.originalTileSize.y / layout.originalTileSize.x + 9 * layout.tilePaddingEachOther;
-  const float room = view->Height() - kPowerupBarHeight - kTopPanelsHeight;
-  layout.tileOffsetY = kPowerupBarHeight + std::max(0.0f, (room - boardHeight) / 2);
-  return layout;
+// The board's part of the display's layout: the geometry values the board is built with.
+VisualHelperConfig BoardLayout(const HudLayout& layout) {
+  VisualHelperConfig board;
+  board.originalTileSize = layout.originalTileSize;
+  board.tilePaddingEdge = layout.tilePaddingEdge;
+  board.tilePaddingEachOther = layout.tilePaddingEachOther;
+  board.tileOffsetY = layout.tileOffsetY;
+  return board;
 }
 
 void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
@@ -64,17 +61,36 @@ void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
   AddCameraAndBackground(scene, kit);
   scene.CreateObject("TouchDispatcher")
       .AddComponent<GameCore::TouchSignalDispatcher>(kit.app.GetInput(), kit.app.Ui());
-  std::vector<Engine::SpritePtr> colours;
-  for (int colour = 0; colour < MainGameData::kTileTypeCount; ++colour) colours.push_back(kit.board.tiles->Picture(colour, 0));
-  UIController& ui = BuildPlainGameHud(scene, kit.ui, colours);
-  BuildMetaGamePopups(ui, ui.Owner(), kit.ui, kit.shop);
-  BuildMainGameBoard(scene, kit.board, ui, BoardLayout(kit.board));
-  // After the board in drawing order: at the shared sorting order the cover dims the tiles, while
-  // tiles lifted to order 1 stay above it.
-  ui.Owner().SetAsLastSibling();
+  BuildGameScreen(scene, kit);
 }
 
 }  // namespace
+
+MainGameController& BuildGameScreen(Engine::Scene& scene, SceneKit& kit) {
+  const auto& view = GameCore::Locator<GameCore::CameraAutoSize>::Instance();
+  const Engine::Vector2 tile = kit.board.tiles->TileWorldSize({1.28f, 1.28f});
+  const HudLayout layout = HudLayout::For(view->Width(), view->Height(), tile.y / tile.x);
+
+  GameHudOptions options;
+  for (int colour = 0; colour < MainGameData::kTileTypeCount; ++colour) {
+    options.colourPictures.push_back(kit.board.tiles->Picture(colour, 0));
+  }
+  options.sharePicture = Engine::Files::AssetsDir() / SettingPopupUI::kSharePicture;
+  Engine::Application& app = kit.app;
+  options.onQuit = [&app] { app.Quit(); };
+  UIController& ui = BuildGameHud(scene, kit.ui, layout, options);
+  BuildMetaGamePopups(ui, *PopupLayerOf(ui), kit.ui, kit.shop);
+  ui.shopIAPPopupUITemplate = ShopIAPPopupTemplate(kit.ui, kit.coinStore);
+  MainGameController& controller = BuildMainGameBoard(scene, kit.board, ui, BoardLayout(layout));
+  MoveAboveBoard(ui);
+  // On a new screen shape the display lays itself out first and hands the board its new offset;
+  // the board then refits its tiles to it.
+  const Engine::Handle<VisualHelper> geometry = controller.SharedData().visualHelper;
+  LayoutFollowerOf(ui)->onRelayout = [geometry](const HudLayout& fitted) {
+    if (VisualHelper* board = geometry.Get()) board->tileOffsetY = fitted.tileOffsetY;
+  };
+  return controller;
+}
 
 BoardAssets LoadBoardAssets(Engine::SpriteLibrary& sprites) {
   const std::filesystem::path assets = Engine::Files::AssetsDir();

@@ -16,6 +16,8 @@ class SpriteLibrary;
 
 namespace Tundrel {
 
+class MainGameController;
+
 // What the scenes are built from: the application shell, the game's look and the board's pictures.
 struct SceneKit {
   Engine::Application& app;
@@ -36,6 +38,10 @@ BoardAssets LoadBoardAssets(Engine::SpriteLibrary& sprites);
 // application's scene manager; `kit` must outlive the scenes. Configuration that cannot be used
 // throws std::runtime_error naming the file and the field.
 void RegisterGameScenes(SceneKit& kit);
+
+// The game screen in a scene that has its camera and background: the heads-up display laid out for
+// the fitted view, and the board with its controller, whose opening starts the match.
+MainGameController& BuildGameScreen(Engine::Scene& scene, SceneKit& kit);
 
 // Every scene's base: the fitted camera and the background that covers the view.
 void AddCameraAndBackground(Engine::Scene& scene, SceneKit& kit);

@@ -20,14 +20,15 @@ UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayo
                            const GameHudOptions& options) {
   Engine::GameObject& canvas = kit.Canvas(scene, "GameHud", kHudSortingOrder);
   UIController& ui = canvas.AddComponent<UIController>();
-  HudLayoutFollower& follower = canvas.AddComponent<HudLayoutFollower>(layout);
+  HudLayoutFollower& follower = canvas.AddComponent<HudLayoutFollower>(
+      layout, layout.originalTileSize.y / layout.originalTileSize.x);
   HudBuildContext context{canvas, kit, follower, ui};
   BuildHudTopPanel(context);
   BuildHudPowerupBar(context);
   BuildHudOverlays(context, options.colourPictures);
 
   // The popups draw above the whole display from a layer of their own.
-  Engine::GameObject& popups = kit.Group(canvas, "Popups", {});
+  Engine::GameObject& popups = kit.Group(canvas, kPopupLayerName, {});
   popups.Rect()->Stretch();
   Engine::Canvas& layer = popups.AddComponent<Engine::Canvas>();
   layer.SetOverrideSorting(true);
@@ -46,5 +47,7 @@ void MoveAboveBoard(UIController& ui) { ui.Owner().SetAsLastSibling(); }
 HudLayoutFollower* LayoutFollowerOf(UIController& ui) {
   return ui.Owner().GetComponent<HudLayoutFollower>();
 }
+
+Engine::GameObject* PopupLayerOf(UIController& ui) { return ui.Owner().FindChild(kPopupLayerName); }
 
 }  // namespace Tundrel

@@ -49,4 +49,9 @@ void MoveAboveBoard(UIController& ui);
 // display).
 HudLayoutFollower* LayoutFollowerOf(UIController& ui);
 
+// The layer of the display that popups are built under, so that they draw above it (null for
+// another display).
+inline constexpr const char* kPopupLayerName = "Popups";
+Engine::GameObject* PopupLayerOf(UIController& ui);
+
 }  // namespace Tundrel

@@ -7,12 +7,14 @@ namespace Tundrel {
 namespace {
 
 // Heights in canvas units of the parts that do not follow the view.
-constexpr float kStatusRowHeight = 130.0f;
-constexpr float kScorePanelHeight = 300.0f;
+constexpr float kStatusRowHeight = 124.0f;
+constexpr float kScorePanelHeight = 290.0f;
 constexpr float kStatusGap = 14.0f;
 constexpr float kHintHeight = 84.0f;
 constexpr float kHintGap = 8.0f;
 constexpr float kPowerupBarHeight = 250.0f;
+// Room around the tiles for the card the board is drawn on.
+constexpr float kBoardFrame = 22.0f;
 // The least room at the screen's edges, for rounded corners and system bars.
 constexpr float kMinEdge = 20.0f;
 // Views wider than the reference portrait keep this many world units free on each side.
@@ -21,7 +23,7 @@ constexpr float kWideSideMargin = 2.0f;
 
 }  // namespace
 
-HudLayout HudLayout::For(float viewWidth, float viewHeight) {
+HudLayout HudLayout::For(float viewWidth, float viewHeight, float tileAspect) {
   HudLayout layout;
   layout.canvas = {viewWidth * kUnitsPerWorld, viewHeight * kUnitsPerWorld};
   layout.sideMargin = viewWidth / viewHeight > kReferenceRatio ? kWideSideMargin : 0.0f;
@@ -30,21 +32,22 @@ HudLayout HudLayout::For(float viewWidth, float viewHeight) {
   const float tile = (viewWidth - 2.0f * layout.tilePaddingEdge -
                       9.0f * layout.tilePaddingEachOther - 2.0f * layout.sideMargin) /
                      10.0f;
-  const float boardWorld = 10.0f * tile + 9.0f * layout.tilePaddingEachOther;
-  const float boardSize = boardWorld * kUnitsPerWorld;
+  const float boardSize = (10.0f * tile + 9.0f * layout.tilePaddingEachOther) * kUnitsPerWorld;
+  const float boardHeight = (10.0f * tile * tileAspect + 9.0f * layout.tilePaddingEachOther) * kUnitsPerWorld;
+  layout.originalTileSize.y = layout.originalTileSize.x * tileAspect;
   const float boardLeft = (layout.tilePaddingEdge + layout.sideMargin) * kUnitsPerWorld;
 
-  const float fixed = kPowerupBarHeight + boardSize + kHintGap + kHintHeight + kScorePanelHeight +
+  const float fixed = kPowerupBarHeight + 2.0f * kBoardFrame + boardHeight + kHintGap + kHintHeight + kScorePanelHeight +
                       kStatusGap + kStatusRowHeight + 2.0f * kMinEdge;
   // Four equal shares: bottom edge, bar to board, hint to panel, top edge.
   const float share = std::max(0.0f, layout.canvas.y - fixed) / 4.0f;
 
   float y = kMinEdge + share;
   layout.powerupBar = {boardLeft, y, boardSize, kPowerupBarHeight};
-  y += kPowerupBarHeight + share;
-  layout.board = {boardLeft, y, boardSize, boardSize};
+  y += kPowerupBarHeight + share + kBoardFrame;
+  layout.board = {boardLeft, y, boardSize, boardHeight};
   layout.tileOffsetY = y / kUnitsPerWorld;
-  y += boardSize + kHintGap;
+  y += boardHeight + kBoardFrame + kHintGap;
   layout.hint = {boardLeft, y, boardSize, kHintHeight};
   y += kHintHeight + share;
   layout.scorePanel = {boardLeft, y, boardSize, kScorePanelHeight};

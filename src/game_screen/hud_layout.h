@@ -46,13 +46,10 @@ struct HudLayout {
   HudRect board;
   HudRect powerupBar;
 
-  // The layout for a view of this size in world units (as the camera fitter reports it).
-  static HudLayout For(float viewWidth, float viewHeight);
+  // The layout for a view of this size in world units (as the camera fitter reports it), for tile
+  // pictures `tileAspect` times as tall as they are wide.
+  static HudLayout For(float viewWidth, float viewHeight, float tileAspect = 1.0f);
 
-  // A canvas point measured from the lower-left corner, as an offset from the canvas centre.
-  Engine::Vector2 FromCentre(Engine::Vector2 fromCorner) const {
-    return {fromCorner.x - canvas.x * 0.5f, fromCorner.y - canvas.y * 0.5f};
-  }
 };
 
 }  // namespace Tundrel

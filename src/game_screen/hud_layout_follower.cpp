@@ -24,7 +24,7 @@ void HudLayoutFollower::Follow(Placement placement) {
 }
 
 void HudLayoutFollower::Relayout(float viewWidth, float viewHeight) {
-  _layout = HudLayout::For(viewWidth, viewHeight);
+  _layout = HudLayout::For(viewWidth, viewHeight, _tileAspect);
   for (const Placement& placement : _placements) placement(_layout);
   if (onRelayout) onRelayout(_layout);
 }

@@ -17,7 +17,7 @@ class HudLayoutFollower : public Engine::Component {
  public:
   using Placement = std::function<void(const HudLayout&)>;
 
-  explicit HudLayoutFollower(HudLayout layout) : _layout(layout) {}
+  HudLayoutFollower(HudLayout layout, float tileAspect) : _layout(layout), _tileAspect(tileAspect) {}
   ~HudLayoutFollower() override;
 
   const HudLayout& Layout() const { return _layout; }
@@ -35,6 +35,7 @@ class HudLayoutFollower : public Engine::Component {
   void Step();
 
   HudLayout _layout;
+  float _tileAspect;
   std::vector<Placement> _placements;
   int _revision = -1;
   std::uint64_t _frameStep = 0;

@@ -157,7 +157,7 @@ void BuildColourPicker(const HudBuildContext& context,
                        const std::vector<Engine::SpritePtr>& colourPictures) {
   const UiKit& kit = context.kit;
   const float width = kPickerStep * 5.0f + 60.0f;
-  Engine::Image& panel = kit.Picture(context.canvas, "panelColourPicker", "panel_popup",
+  Engine::Image& panel = kit.Picture(context.canvas, "changeTileColorUI", "panel_popup",
                                      {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, 220}});
   GameObject& object = panel.Owner();
   // The picker's own clicks are wired by ChangeTileColorUI: button i picks colour i.

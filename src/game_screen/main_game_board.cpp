@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_renderer.h"
 #include "engine/ui/button.h"
+#include "game_screen/hint_pulse.h"
 #include "game_screen/main_game_controller.h"
 #include "game_screen/powerup_cell_ui.h"
 #include "game_screen/ui_controller.h"
@@ -73,6 +74,7 @@ MainGameController& BuildMainGameBoard(Engine::Scene& scene, const BoardAssets& 
   BindButton(ui, PowerupType::Shuffle, handle, &MainGameController::OnPowerupShuffleBoardPressed);
   BindButton(ui, PowerupType::Rocket, handle, &MainGameController::OnPowerupRocketPressed);
   BindButton(ui, PowerupType::Bomb, handle, &MainGameController::OnPowerupBombPressed);
+  controller.Owner().AddComponent<HintPulse>(handle, data);
   return controller;
 }
 

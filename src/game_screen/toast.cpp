@@ -23,7 +23,7 @@ void ShowToast(Engine::Scene& scene, const UiKit& kit, const std::string& text) 
   if (Engine::GameObject* old = scene.Find(kToastName)) old->Destroy();
   Engine::GameObject& canvas = kit.Canvas(scene, kToastName, kToastOrder);
   Engine::GameObject& pill =
-      kit.Picture(canvas, "toastPanel", "panel_card", {{0.5f, 0}, {0.5f, 0}, {0, 420}, {900, 130}})
+      kit.Picture(canvas, "toastPanel", "panel_card", {{0.5f, 0}, {0.5f, 0}, {0, 250}, {900, 130}})
           .Owner();
   pill.GetComponent<Engine::Image>()->SetCatchesTouches(false);
   Engine::Text& label =

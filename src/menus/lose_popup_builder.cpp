@@ -10,7 +10,7 @@ namespace Tundrel {
 
 LosePopupUI& BuildLosePopup(Engine::GameObject& canvas, const UiKit& kit) {
   // The popup is its own panel: it scales itself, and the caller dims the board behind it.
-  Engine::GameObject& popup = kit.Picture(canvas, "LosePopup", "panel_popup",
+  Engine::GameObject& popup = kit.Picture(canvas, "losePopupUI", "panel_popup",
                                           {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {880, 1000}})
                                   .Owner();
   const Engine::ObjectHandle self = popup.Handle();

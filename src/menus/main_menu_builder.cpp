@@ -11,9 +11,13 @@
 #include "game_screen/bankroll_ui.h"
 #include "menus/main_menu_controller.h"
 #include "menus/menu_widgets.h"
+#include "menus/new_game_confirm_popup_builder.h"
+#include "menus/new_game_confirm_popup_ui.h"
 #include "menus/record_popup_builder.h"
 #include "menus/record_popup_ui.h"
 #include "menus/stage_reward_popup_ui.h"
+#include "menus/setting_popup_builder.h"
+#include "menus/setting_popup_ui.h"
 #include "menus/shop_iap_popup_builder.h"
 #include "menus/spin_popup_builder.h"
 #include "menus/spin_popup_ui.h"
@@ -137,6 +141,13 @@ MainMenuController& BuildMainMenu(Engine::Scene& scene, const MainMenuParts& par
   RecordPopupUI& records = BuildRecordPopup(kit, canvas, parts.scenes);
   menu._recordPopupUI = HandleTo(records);
   menu._spinPopupUI = HandleTo(BuildSpinPopup(kit, canvas, parts.spin));
+  SettingPopupOptions settings;
+  settings.sharePicture = parts.sharePicture;
+  settings.onQuit = parts.onQuit;
+  settings.showMainMenu = false;
+  SettingPopupUI& settingPopup = BuildSettingPopup(canvas, kit, settings);
+  menu._settingPopupUI = Engine::Handle<BasePopupUI>(&settingPopup, settingPopup.Life());
+  menu._newGameConfirmPopupUI = HandleTo(BuildNewGameConfirmPopup(canvas, kit));
   StageRewardPopupUI& chest = BuildStageRewardPopup(canvas, kit);
   menu._stageRewardPopupUI = Engine::Handle<BasePopupUI>(&chest, chest.Life());
   menu._welcomeGiftPopupUI = HandleTo(BuildWelcomeGiftPopup(kit, canvas, HandleTo(coins.icon)));

@@ -9,7 +9,7 @@
 namespace Tundrel {
 
 NewGameConfirmPopupUI& BuildNewGameConfirmPopup(Engine::GameObject& canvas, const UiKit& kit) {
-  PopupFrame frame = BuildPopupFrame(canvas, kit, "NewGameConfirmPopup", {860, 640});
+  PopupFrame frame = BuildPopupFrame(canvas, kit, "newGameConfirmPopupUI", {860, 640});
   const Engine::ObjectHandle popup = frame.root.Handle();
   using P = NewGameConfirmPopupUI;
   kit.Label(frame.panel, "textNewGameTitle", "NEW GAME?", 80,

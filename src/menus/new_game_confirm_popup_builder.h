@@ -9,7 +9,7 @@ namespace Tundrel {
 class NewGameConfirmPopupUI;
 class UiKit;
 
-// The confirmation "NewGameConfirmPopup" under `canvas`, inactive, with "buttonYes" and "buttonNo".
+// The confirmation "newGameConfirmPopupUI" under `canvas`, inactive, with "buttonYes" and "buttonNo".
 NewGameConfirmPopupUI& BuildNewGameConfirmPopup(Engine::GameObject& canvas, const UiKit& kit);
 
 }  // namespace Tundrel

@@ -21,7 +21,7 @@ constexpr Engine::Vector2 kWideButton{600, 130};
 
 SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
                                   const SettingPopupOptions& options) {
-  PopupFrame frame = BuildPopupFrame(canvas, kit, "SettingPopup", kPanel);
+  PopupFrame frame = BuildPopupFrame(canvas, kit, "settingPopupUI", kPanel);
   Engine::GameObject& panel = frame.panel;
   const Engine::ObjectHandle popup = frame.root.Handle();
   using P = SettingPopupUI;

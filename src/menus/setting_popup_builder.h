@@ -21,7 +21,7 @@ struct SettingPopupOptions {
   bool showMainMenu = true;
 };
 
-// The settings popup "SettingPopup" under `canvas`, inactive: the music, sound and tap-mode
+// The settings popup "settingPopupUI" under `canvas`, inactive: the music, sound and tap-mode
 // switches ("buttonMusic", "buttonSound", "buttonTap"), "buttonShare", "buttonSupport",
 // "buttonRate", "buttonMainMenu", "buttonQuit" and the close button "buttonCloseSettings".
 SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,

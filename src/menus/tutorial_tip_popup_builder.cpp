@@ -32,10 +32,10 @@ constexpr std::array<Tip, 4> kTips = {{
 }  // namespace
 
 TutorialTipPopupUI& BuildTutorialTipPopup(Engine::GameObject& canvas, const UiKit& kit) {
-  Engine::GameObject& popup = kit.Group(canvas, "TutorialTipPopup", {});
+  Engine::GameObject& popup = kit.Group(canvas, "tutorialTipPopupUI", {});
   popup.Rect()->Stretch();
   // Over the read-outs at the top, so the board and the powerup bar stay free for the lesson.
-  Engine::GameObject& panel = kit.Picture(popup, "TutorialTipPanel", "panel_popup",
+  Engine::GameObject& panel = kit.Picture(popup, "tutorialTipPanel", "panel_popup",
                                           {{0.5f, 1}, {0.5f, 1}, {0, -40}, {980, 420}})
                                   .Owner();
   kit.Label(panel, "textTipNew", "NEW POWERUP!", 52, {{0.5f, 1}, {0.5f, 1}, {0, -28}, {900, 70}},

@@ -9,7 +9,7 @@ namespace Tundrel {
 class TutorialTipPopupUI;
 class UiKit;
 
-// The tip "TutorialTipPopup" under `canvas`, inactive: a panel over the top of the screen with one
+// The tip "tutorialTipPopupUI" under `canvas`, inactive: a panel over the top of the screen with one
 // explanation per powerup.
 TutorialTipPopupUI& BuildTutorialTipPopup(Engine::GameObject& canvas, const UiKit& kit);
 

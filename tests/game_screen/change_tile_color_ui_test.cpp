@@ -15,7 +15,7 @@ namespace {
 class ColourPicker : public GameHudTest {
  protected:
   ChangeTileColorUI& Picker() { return *ui->changeTileColorUI.Get(); }
-  Engine::GameObject& Panel() { return Object("panelColourPicker"); }
+  Engine::GameObject& Panel() { return Object("changeTileColorUI"); }
   bool Pressable(int colour) {
     return Find<Engine::Button>(("colour" + std::to_string(colour)).c_str()).Interactable();
   }

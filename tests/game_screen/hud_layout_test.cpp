@@ -255,7 +255,7 @@ TEST_P(HudScreen, ArmedPowerupPickerAndPopupsLookRight) {
   ui->changeTileColorUI->Show(tileTop, 1, true, nullptr);
   Run(0.5f);
   Shot("armed");
-  EXPECT_TRUE(RectOf("panelColourPicker")
+  EXPECT_TRUE(RectOf("changeTileColorUI")
                   .Inside({0, 0, Canvas().Rect()->Size().x, Canvas().Rect()->Size().y}));
   ui->changeTileColorUI->Hide();
   ui->powerupDescriptionUI->Hide();

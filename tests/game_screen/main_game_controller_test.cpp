@@ -18,6 +18,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_screen/change_tile_color_ui.h"
+#include "game_screen/hint_pulse.h"
 #include "game_screen/main_game_board.h"
 #include "game_screen/ui_controller.h"
 #include "game_screen/ui_kit.h"
@@ -283,6 +284,30 @@ TEST_F(MainGameControllerTest, AfterTheScreenChangesShapeTheBoardIsDrawnAndHitWh
   ASSERT_TRUE(Match().selectingTiles.has_value());
   EXPECT_EQ(Match().selectingTiles->size(), 2u);
   EXPECT_EQ(Match().selectingTiles->front()->typeId, 2);
+}
+
+TEST_F(MainGameControllerTest, AfterEightIdleSecondsTheBestGroupPulsesUntilTheNextTouch) {
+  Open();
+  RunUntilIdle();
+  // Popping a five of 0s first ends lower than the 2s, which let the two fives meet.
+  UseBoard({"010",
+            "010",
+            "020",
+            "020",
+            "020"});
+  const HintPulse* hint = controller->Owner().GetComponent<HintPulse>();
+  ASSERT_NE(hint, nullptr);
+  Frames(static_cast<int>(7.5f / kFrame));
+  EXPECT_TRUE(hint->Shown().empty()) << "too early";
+  Frames(static_cast<int>(1.0f / kFrame));
+  ASSERT_FALSE(hint->Shown().empty());
+  EXPECT_EQ(hint->Shown().front().col, 1) << "the 1s or the 2s, never a five of 0s";
+  for (const TilePos cell : hint->Shown()) EXPECT_EQ(Match().TileAt(cell)->typeId, Match().TileAt(hint->Shown().front())->typeId);
+
+  Touch(2, 4);
+  EXPECT_TRUE(hint->Shown().empty()) << "a touch takes the hint away";
+  Frames(static_cast<int>(4.0f / kFrame));
+  EXPECT_TRUE(hint->Shown().empty()) << "and the idle time starts again";
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(Hud, ShowingTheCoverWhileItFadesOutKeepsItShown) {
 TEST_F(Hud, TheMenuButtonOpensTheSettingsAndPausesTheGame) {
   GameCore::SignalHub::Bind(GameCore::Bind(static_cast<Hud*>(this), &Hud::OnPause));
   ASSERT_TRUE(Find<Engine::Button>("buttonMenu").Click());
-  EXPECT_TRUE(Object("SettingPopup").ActiveSelf());
+  EXPECT_TRUE(Object("settingPopupUI").ActiveSelf());
   Frames(1);
   EXPECT_EQ(pauses, 1);
   GameCore::SignalHub::Unbind(GameCore::Bind(static_cast<Hud*>(this), &Hud::OnPause));

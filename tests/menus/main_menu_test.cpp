@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/signal_hub.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
+#include "menus/new_game_confirm_popup_ui.h"
 #include "menu_fixture.h"
 #include "menus/shop_iap_popup_ui.h"
 #include "menus/spin_popup_ui.h"
@@ -93,6 +96,25 @@ TEST_F(MainMenuTest, ANewMatchWithoutASavedOneStartsAtOnceAndTheStoreIsMadeAnewE
   store->GetComponent<ShopIAPPopupUI>()->Close();
   Seconds(0.6);
   EXPECT_EQ(menu.PopupsShown(), std::vector<std::string>{"ShopIAPPopup"}) << "a closed store is destroyed";
+}
+
+TEST_F(MainMenuTest, ASavedMatchIsReplacedOnlyAfterYes) {
+  profile->receiveWelcomeGift = true;
+  profile->Save();
+  std::ofstream(data.Path() / MainMenuController::kSaveFileName) << "{}";
+  MainMenuController& menu = OpenMenu();
+  EXPECT_TRUE(menu._buttonContinue->Interactable());
+  // A stale choice in the cache shows whether the menu wrote one.
+  GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
+  menu.OnNewGamePressed();
+  ASSERT_TRUE(menu._newGameConfirmPopupUI->IsShown());
+  menu._newGameConfirmPopupUI->OnNoPressed();
+  Seconds(0.6);
+  EXPECT_FALSE(menu._newGameConfirmPopupUI->IsShown());
+  EXPECT_TRUE(GameCore::MemCache::Get<bool>("load_game")) << "no starts nothing";
+  menu.OnNewGamePressed();
+  menu._newGameConfirmPopupUI->OnYesPressed();
+  EXPECT_FALSE(GameCore::MemCache::Get<bool>("load_game")) << "yes starts a new match";
 }
 
 TEST_F(MainMenuTest, AHighScoreFiredAfterTheMenuClosedReachesNothing) {

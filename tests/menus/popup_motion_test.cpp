@@ -69,7 +69,7 @@ TEST_F(PopupMotion, TheTipShowsOnlyTheUnlockedPowerupsExplanation) {
   EXPECT_FALSE(CurrentScene().Find("tipRocket")->ActiveSelf());
   EXPECT_TRUE(CurrentScene().Find("tipBomb")->ActiveSelf());
   Seconds(0.5f);
-  EXPECT_NEAR(CurrentScene().Find("TutorialTipPanel")->LocalScale().x, 1.0f, 1e-4f);
+  EXPECT_NEAR(CurrentScene().Find("tutorialTipPanel")->LocalScale().x, 1.0f, 1e-4f);
   tip.Hide();
   Seconds(0.52f);
   EXPECT_FALSE(tip.Owner().ActiveSelf());

@@ -52,6 +52,7 @@ TEST(MetaGame, TheWelcomeGiftComesOnceAndAContinuedMatchResumesExactly) {
                                      "wait_idle\n"
                                      "dump " + folder.File("playing.json") + "\n"
                                      "press buttonMenu\n"
+                                     "press buttonMainMenu\n"
                                      "expect_scene MainMenu\n"
                                      "press buttonContinue\n"
                                      "expect_scene MainGame\n"
@@ -169,27 +170,78 @@ TEST(MetaGame, TheCoinStoreSellsDuringTheSaleAndAfterItAndADeclineChangesNothing
   }
 }
 
+TEST(MetaGame, SettingsSwitchMusicSoundAndTapModeForGood) {
+  RunFolder folder;
+  StoreProfile(folder, {{"receiveWelcomeGift", true}});
+  const RunResult run = folder.Run("press buttonSetting\n"
+                                   "wait 0.6\n"
+                                   "press buttonMusic\n"
+                                   "press buttonSound\n"
+                                   "press buttonTap\n"
+                                   "press buttonCloseSettings\n"
+                                   "wait 0.6\n"
+                                   "quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const RunResult restart = folder.Run("dump " + folder.File("restarted.json") + "\n"
+                                       "quit\n");
+  ASSERT_EQ(restart.exitCode, 0) << restart.output;
+  const Json profile = folder.ReadJson("restarted.json")["profile"];
+  EXPECT_EQ(profile["enableMusic"], false);
+  EXPECT_EQ(profile["enableSound"], false);
+  EXPECT_EQ(profile["isSingleTap"], true);
+}
+
+TEST(MetaGame, ANewMatchAsksBeforeItReplacesTheSavedOne) {
+  RunFolder folder;
+  StoreProfile(folder, {{"receiveWelcomeGift", true}});
+  const RunResult run = folder.Run("press buttonNewGame\n"
+                                   "wait_idle\n"
+                                   "dump " + folder.File("first.json") + "\n"
+                                   "press buttonMenu\n"
+                                   "press buttonMainMenu\n"
+                                   "press buttonNewGame\n"
+                                   "wait 0.6\n"
+                                   "dump " + folder.File("asking.json") + "\n"
+                                   "press buttonNo\n"
+                                   "wait 0.6\n"
+                                   "expect_scene MainMenu\n"
+                                   "press buttonNewGame\n"
+                                   "wait 0.6\n"
+                                   "press buttonYes\n"
+                                   "expect_scene MainGame\n"
+                                   "quit\n",
+                                   "--seed 5");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(folder.ReadJson("asking.json")["popups"], Json::array({"newGameConfirmPopupUI"}));
+}
+
 TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
   RunFolder folder;
   StoreProfile(folder, {{"receiveWelcomeGift", true},
-                        {"powerupQuantities", {{"Rocket", 2}}},
-                        {"powerupUnlocked", {{"Rocket", true}}}});
+                        {"powerupQuantities", {{"Shuffle", 2}}},
+                        {"powerupUnlocked", {{"Shuffle", true}}}});
   const RunResult run = folder.Run("press buttonNewGame\n"
+                                   "wait_idle\n"
                                    "press buttonMenu\n"
+                                   "press buttonMainMenu\n"
                                    "press buttonContinue\n"
+                                   "wait_idle\n"
                                    "press buttonMenu\n"
+                                   "press buttonMainMenu\n"
                                    "press buttonContinue\n"
                                    "expect_scene MainGame\n"
                                    "wait_idle\n"
-                                   "press powerupRocket\n"
-                                   "tap_cell 5 2\n"
+                                   "press powerupShuffle\n"
+                                   "tap_cell 3 3\n"
                                    "wait_idle\n"
+                                   "dump " + folder.File("shuffled.json") + "\n"
                                    "quit\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::vector<Json> events = AnalyticsEvents(folder);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0]["event"], "user_item_support");
-  EXPECT_EQ(events[0]["parameters"], (Json{{"name_item", "rocket"}, {"counter", "1"}}));
+  EXPECT_EQ(events[0]["parameters"], (Json{{"name_item", "rubik"}, {"counter", "1"}}));
+  EXPECT_EQ(folder.ReadJson("shuffled.json")["profile"]["powerupQuantities"]["Shuffle"], 1);
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ TEST(PlayTurns, TheMenuOpensTheGameScreen) {
                                    "expect_text textStage 1\n"
                                    "expect_text textScore 0\n"
                                    "press buttonMenu\n"
+                                   "press buttonMainMenu\n"
                                    "expect_scene MainMenu\n"
                                    "tap 0 -4.1\n"  // on the continue button, through the touch path
                                    "expect_scene MainGame\n"

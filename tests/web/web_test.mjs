@@ -182,6 +182,14 @@ try {
     const same = kept(resumed.match) === kept(popped.match);
     if (!same) console.log(`before: ${JSON.stringify(popped.match)}\nafter:  ${JSON.stringify(resumed.match)}`);
     check(same, `after a reload the match resumes as it was (score ${resumed.match.score})`);
+
+    // A script's end is the run's end, with the desktop's exit codes; the page says the game is over.
+    for (const [script, code] of [['wait_idle\nquit\n', 0], ['expect_scene Nowhere\n', 1]]) {
+      await page.goto(pageUrl({ scene: 'MainGame', script }));
+      await page.waitForFunction(() => window.Module && window.Module.gameExitCode !== undefined, null, { timeout: kTimeoutMs });
+      const ended = await page.evaluate(() => ({ code: window.Module.gameExitCode, status: document.getElementById('status').textContent }));
+      check(ended.code === code && ended.status.length > 0, `the script ${JSON.stringify(script)} ends the game with exit code ${ended.code}: "${ended.status}"`);
+    }
     await context.close();
   }
 

@@ -53,11 +53,17 @@ fs::path DefaultDataDir() {
   return fs::path("tundrel-data");
 }
 
+// The build keeps the assets beside the executable; an installed game (bin/tundrel) has them in
+// share/tundrel beside its bin folder. The first that exists wins; with neither, the folder beside
+// the executable is named, so the error says where they were looked for first.
 fs::path DefaultAssetsDir() {
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
   if (error) return fs::path("assets");
-  return exe.parent_path() / "assets";
+  const fs::path beside = exe.parent_path() / "assets";
+  const fs::path installed = exe.parent_path().parent_path() / "share" / "tundrel";
+  if (!fs::is_directory(beside, error) && fs::is_directory(installed / "config", error)) return installed;
+  return beside;
 }
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -213,11 +219,13 @@ StoredRead Files::ReadStored(const fs::path& path, std::size_t maxBytes) {
 
 bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
   if (WriteBatch::Hold(path, std::string(contents))) return true;
+  WriteBatch::FinishPending(path.parent_path());
   return WriteAtomicNow(path, contents);
 }
 
 bool Files::Remove(const fs::path& path) {
   if (WriteBatch::Hold(path, std::nullopt)) return true;
+  WriteBatch::FinishPending(path.parent_path());
   return RemoveNow(path);
 }
 

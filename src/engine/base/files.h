@@ -30,7 +30,8 @@ class Files {
   // gives (or ./tundrel-data when none is given).
   static const std::filesystem::path& DataDir();
   static void SetDataDir(const std::filesystem::path& dir);
-  // The read-only assets folder. Defaults to "assets" beside the executable.
+  // The read-only assets folder. Defaults to "assets" beside the executable, or, when there is
+  // none, to "../share/tundrel" from the executable's folder (an installed game).
   static const std::filesystem::path& AssetsDir();
   static void SetAssetsDir(const std::filesystem::path& dir);
 

@@ -104,16 +104,20 @@ ShareConfig ShareConfig::Load(const std::filesystem::path& file) {
   return config;
 }
 
-DesktopShareService::DesktopShareService(ShareConfig config, bool openUrls)
-    : _config(std::move(config)), _openUrls(openUrls) {}
+DesktopShareService::DesktopShareService(ShareConfig config, bool live)
+    : _config(std::move(config)), _live(live) {}
 
 void DesktopShareService::ShareNative(const std::string& picturePath, const std::string& message,
                                       const std::string&, const std::string&) {
-  // A desktop has no share sheet: the player pastes the message wherever they like.
-  const bool copied = SDL_SetClipboardText(message.c_str()) == 0;
-  if (!copied)
-    Log::Warning(std::string("The share message could not be copied: ") + SDL_GetError());
   Log::Line("Share: picture " + picturePath + ", message \"" + message + "\"");
+  // A desktop has no share sheet: the player pastes the message wherever they like. Headless runs
+  // have no clipboard and only log it.
+  bool copied = true;
+  if (_live) {
+    copied = SDL_SetClipboardText(message.c_str()) == 0;
+    if (!copied)
+      Log::Warning(std::string("The share message could not be copied: ") + SDL_GetError());
+  }
   if (_notice)
     _notice(copied ? "Message copied - paste it to share" : "Sharing is not available here");
 }
@@ -146,7 +150,7 @@ void DesktopShareService::OpenSupportMail(const std::string& body, const std::st
 void DesktopShareService::OpenRatingPage() { Open(_config.ratingPage); }
 
 void DesktopShareService::Open(const std::string& url) const {
-  if (!_openUrls) {
+  if (!_live) {
     Log::Line("Would open " + url);
     return;
   }

@@ -26,12 +26,13 @@ struct ShareConfig {
 // short notice tells the player so; support mail and the rating page open in the system's
 // handlers through SDL_OpenURL. The mail URL is built from the checked address with every field
 // percent-encoded, so nothing from configuration or the caller can change what opens. In headless
-// runs nothing opens: the URL that would is logged instead. Outcomes are not reported back.
+// runs (`live` false) nothing opens and the clipboard is left alone: what would happen is logged
+// instead. Outcomes are not reported back.
 class DesktopShareService : public IShareService {
  public:
   using Notice = std::function<void(const std::string&)>;
 
-  DesktopShareService(ShareConfig config, bool openUrls);
+  DesktopShareService(ShareConfig config, bool live);
 
   // Called with the text of a short on-screen notice (the app shows it as a toast).
   void SetNoticeHandler(Notice notice) { _notice = std::move(notice); }
@@ -52,7 +53,7 @@ class DesktopShareService : public IShareService {
   void Open(const std::string& url) const;
 
   ShareConfig _config;
-  bool _openUrls;
+  bool _live;
   Notice _notice;
 };
 

@@ -16,7 +16,9 @@
 #include "engine/anim/frame_clock.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/log.h"
+#include "engine/base/settings.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/window_placement.h"
 
 namespace Engine {
 
@@ -87,8 +89,18 @@ std::unique_ptr<Application> Application::Create(const ApplicationOptions& optio
   }
   const RendererDecision decision = ChooseRenderer(options.renderer, options.cacheDir);
   const Uint32 glFlag = decision.kind == RendererKind::Accelerated ? SDL_WINDOW_OPENGL : 0;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                        options.height, SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | glFlag);
+  WindowPlacement place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), options.width,
+                        options.height};
+  if (const auto stored = options.rememberPlacement ? LoadWindowPlacement(Settings::Stored()) : std::nullopt) {
+    place = *stored;
+    if (options.sizeFromOptions) {
+      place.width = options.width;
+      place.height = options.height;
+    }
+    place = FitToDisplays(place, UsableDisplayAreas());
+  }
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height,
+                                        SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | glFlag);
   if (window == nullptr) {
     error = std::string("No display available: ") + SDL_GetError();
     QuitSdl();
@@ -137,6 +149,7 @@ Application::~Application() {
   _loop.Remove(_drawCallback);
   if (_window != nullptr) _loop.SetWakeHandler(nullptr);
   _renderer.reset();
+  if (_window != nullptr && _options.rememberPlacement) RememberWindowPlacement(_window, Settings::Stored());
   if (_window != nullptr) SDL_DestroyWindow(_window);
   QuitSdl();
 }
@@ -178,6 +191,13 @@ void Application::Draw() {
 }
 
 void Application::HandleEvent(const SDL_Event& event) {
+  if (const auto change = _background.Handle(event); change != BackgroundState::Change::None) {
+    // A phone may drop what was on screen while the app was away.
+    if (change == BackgroundState::Change::Resumed) _updater.Invalidate();
+    Log::Line(change == BackgroundState::Change::Paused ? "In the background: the game holds"
+                                                        : "Back from the background: the game goes on");
+    if (_onBackground) _onBackground(change == BackgroundState::Change::Paused);
+  }
   switch (event.type) {
     case SDL_QUIT:
       _quit = true;
@@ -223,7 +243,7 @@ void Application::Step(float dt) {
 
 void Application::RunFrame(float dt) {
   if (_window != nullptr) PollEvents(false, 0);
-  Step(dt);
+  if (!_background.Paused()) Step(dt);
 }
 
 bool Application::PaceFrame(std::chrono::steady_clock::time_point lastStep) {
@@ -244,6 +264,12 @@ int Application::Run() {
   std::uint64_t structure = _scenes.StructureVersion();
   bool stepAgain = true;  // the first frame, and one after a scene load or destroys at a frame's end
   while (!_quit) {
+    if (_background.Paused()) {
+      // Nothing runs until the game is back; the time away does not count as game time.
+      PollEvents(true, -1);
+      last = Steady::now();
+      continue;
+    }
     bool sleptForEvent = false;
     if (!stepAgain && _loop.Idle() && !_input.HasPending()) {
       // Nothing moves: sleep until an event, or until the next timed routine (in short naps so the
@@ -320,6 +346,10 @@ void Application::BrowserFrame(void* instance) {
     while (SDL_PollEvent(&event) != 0) {
       app.HandleEvent(event);
       events = true;
+    }
+    if (app._background.Paused() && !app._quit) {
+      run.last = std::chrono::steady_clock::now();  // the time away is no game time
+      return;
     }
     const auto now = std::chrono::steady_clock::now();
     const float elapsed = std::chrono::duration<float>(now - run.last).count();

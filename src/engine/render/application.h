@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/background_state.h"
 #include "engine/input/input.h"
 #include "engine/input/ui_events.h"
 #include "engine/render/draw_list.h"
@@ -29,6 +30,11 @@ struct ApplicationOptions {
   std::string title = "Tundrel";
   bool vsync = true;
   std::filesystem::path assetsDir;  // sprites/ and fonts/ are read from here
+  // A window opens where the last run left it (kept in the stored settings, moved onto a display
+  // that is there now) and its place is stored when it closes. With sizeFromOptions the size
+  // above wins over the stored one and only the position is restored.
+  bool rememberPlacement = false;
+  bool sizeFromOptions = false;
   RendererKind renderer = RendererKind::Automatic;  // for a window; headless always draws in software
   std::filesystem::path cacheDir;   // per-user cache: pictures, the renderer choice; empty keeps nothing
 };
@@ -39,6 +45,9 @@ struct ApplicationOptions {
 // SDL_WaitEventTimeout until the next event or routine; headless it steps the fixed 1/60 s clock
 // as fast as the machine allows. Frames are drawn only where the screen changes (ScreenUpdater).
 // The window stays hidden until its first frame is drawn, so it never shows an empty one.
+// In the background (minimised, hidden, unfocused, or the phone's app sent away) no frame runs,
+// so the game clock, the tweens and the routines hold, and the window loop waits for events
+// without using the processor; SetOnBackground hears the game leave and come back.
 // Create fails cleanly (null, with `error` = "No display available: <reason>") when a window cannot
 // be opened, so the caller prints one line and exits non-zero.
 class Application {
@@ -57,7 +66,7 @@ class Application {
   bool Headless() const { return _options.headless; }
 
   // Runs one frame: polls events (window), steps the loop (input, update, tweens, late update,
-  // draw, end of frame) with dt.
+  // draw, end of frame) with dt; in the background the loop does not step.
   void RunFrame(float dt);
   // Runs frames until Quit; returns the process exit code (0).
   int Run();
@@ -76,6 +85,9 @@ class Application {
   // Called once, right after the first frame is on screen (headless: after it is drawn).
   void SetOnFirstFrame(std::function<void()> callback) { _onFirstFrame = std::move(callback); }
   const ScreenUpdater& Updater() const { return _updater; }
+  // Called with true when the game goes to the background and with false when it is back.
+  void SetOnBackground(std::function<void(bool inBackground)> callback) { _onBackground = std::move(callback); }
+  bool InBackground() const { return _background.Paused(); }
   // The next frame is drawn whole, as after the window was exposed.
   void InvalidateScreen() { _updater.Invalidate(); }
 
@@ -108,6 +120,8 @@ class Application {
   DrawList _drawList;
   ScreenUpdater _updater;
   std::function<void()> _onFirstFrame;
+  BackgroundState _background;
+  std::function<void(bool)> _onBackground;
   bool _shown = false;  // the window is mapped (headless: the first frame was drawn)
   bool _measureFrames = false;
   // The scene the last frame showed, to tell the renderer when another replaces it.

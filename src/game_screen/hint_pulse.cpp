@@ -1,0 +1,95 @@
+#include "game_screen/hint_pulse.h"
+
+#include "core/signal_hub.h"
+#include "engine/anim/frame_loop.h"
+#include "engine/anim/tween.h"
+#include "engine/scene/object_tweens.h"
+#include "engine/scene/sprite_renderer.h"
+#include "game_screen/main_game_controller.h"
+#include "presentation/main_game_shared_data.h"
+#include "presentation/tile_renderer_config.h"
+#include "presentation/visual_helper.h"
+#include "rules/level_config.h"
+
+namespace Tundrel {
+
+namespace {
+
+// Above the tiles (0) and the tiles a powerup raises (1).
+constexpr int kMarkOrder = 2;
+constexpr float kLowOpacity = 0.15f;
+constexpr float kHighOpacity = 0.95f;
+
+}  // namespace
+
+HintPulse::HintPulse(Engine::Handle<MainGameController> controller, std::shared_ptr<MainGameSharedData> sharedData)
+    : _controller(controller), _sharedData(std::move(sharedData)) {}
+
+HintPulse::~HintPulse() {
+  if (_frameStep != 0) Engine::FrameLoop::Main().Remove(_frameStep);
+  if (_bound) GameCore::SignalHub::Unbind<GameCore::TouchBeganSignal>(GameCore::Bind(this, &HintPulse::OnTouchBegan));
+}
+
+void HintPulse::Awake() {
+  GameCore::SignalHub::Bind<GameCore::TouchBeganSignal>(GameCore::Bind(this, &HintPulse::OnTouchBegan));
+  _bound = true;
+  _frameStep = Engine::FrameLoop::Main().Add(Engine::FramePhase::Update, [this] { Step(); });
+}
+
+void HintPulse::OnTouchBegan(const GameCore::TouchBeganSignal&) { Restart(); }
+
+void HintPulse::Restart() {
+  _idle = 0.0f;
+  _solver.reset();
+  Hide();
+}
+
+void HintPulse::Step() {
+  const MainGameController* controller = _controller.Get();
+  const MainGameData* match = controller != nullptr ? controller->Match() : nullptr;
+  if (match == nullptr || match->GetGameState() != GameState::Playing || controller->Busy() ||
+      controller->LockTouch() || controller->SelectingPowerup() != PowerupType::None || !_sharedData->levelConfig) {
+    Restart();
+    return;
+  }
+  if (match->Version() != _version) {
+    _version = match->Version();
+    Restart();
+  }
+  if (!_shown.empty()) return;
+  _idle += Engine::FrameLoop::Main().DeltaTime();
+  if (_idle < kIdleSeconds) return;
+  if (!_solver) _solver.emplace(*match, match->score, _sharedData->levelConfig->GetTargetPoint(match->stage));
+  if (_solver->Step(kWorkPerFrame)) {
+    Show(_solver->BestGroup());
+    _solver.reset();
+  }
+}
+
+void HintPulse::Show(const std::vector<TilePos>& cells) {
+  const VisualHelper* geometry = _sharedData->visualHelper.Get();
+  const TileRendererConfig* tiles = _sharedData->tileRendererConfig.get();
+  if (geometry == nullptr || tiles == nullptr || cells.empty()) return;
+  for (const TilePos cell : cells) {
+    Engine::GameObject& mark = Owner().AddChild("HintMark");
+    mark.SetPosition(geometry->BoardPos(cell.col, cell.row, 0.0f));
+    mark.SetLocalScale(geometry->TileScaleV3());
+    auto& sprite = mark.AddComponent<Engine::SpriteRenderer>(tiles->selected);
+    sprite.SetSortingOrder(kMarkOrder);
+    sprite.SetOpacity(kLowOpacity);
+    Engine::DoFade(sprite, kHighOpacity, kPulseSeconds)->SetEase(Engine::Ease::InOutQuad)->SetLoops(-1, Engine::LoopType::Yoyo);
+    _marks.push_back(mark.Handle());
+  }
+  _shown = cells;
+}
+
+void HintPulse::Hide() {
+  // Destroying a mark kills its pulse with it.
+  for (const auto& handle : _marks) {
+    if (Engine::GameObject* mark = handle.Get()) mark->Destroy();
+  }
+  _marks.clear();
+  _shown.clear();
+}
+
+}  // namespace Tundrel

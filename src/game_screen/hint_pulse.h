@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/touch_signals.h"
+#include "engine/scene/game_object.h"
+#include "rules/hint_solver.h"
+
+namespace Tundrel {
+
+class MainGameController;
+class MainGameSharedData;
+
+// The hint: after kIdleSeconds of play without a touch or a move, one group of the board pulses
+// gently until the player touches the screen or the board changes. The group comes from the
+// rules' HintSolver, run a few units of work each frame on its own copy of the board, so looking
+// for it never holds up a frame. It waits while the board is animating, a powerup is armed or the
+// match is not being played. If the screen's parts are gone it shows nothing.
+class HintPulse : public Engine::Component {
+ public:
+  static constexpr float kIdleSeconds = 8.0f;
+  // Solver units per frame: about 0.5 ms; a full board's search (some 240 units) takes a
+  // third of a second.
+  static constexpr int kWorkPerFrame = 12;
+  static constexpr float kPulseSeconds = 0.6f;
+
+  HintPulse(Engine::Handle<MainGameController> controller, std::shared_ptr<MainGameSharedData> sharedData);
+  ~HintPulse() override;
+
+  // The cells pulsing now; empty when no hint shows.
+  const std::vector<TilePos>& Shown() const { return _shown; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Step();
+  void OnTouchBegan(const GameCore::TouchBeganSignal& signal);
+  void Restart();
+  void Show(const std::vector<TilePos>& cells);
+  void Hide();
+
+  Engine::Handle<MainGameController> _controller;
+  std::shared_ptr<MainGameSharedData> _sharedData;
+  std::vector<Engine::ObjectHandle> _marks;
+  std::vector<TilePos> _shown;
+  std::optional<HintSolver> _solver;
+  float _idle = 0.0f;
+  int _version = -1;
+  std::uint64_t _frameStep = 0;
+  bool _bound = false;
+};
+
+}  // namespace Tundrel
