@@ -3,14 +3,17 @@
 # (RssAnon) memory after 1, 25, 50, ... trips, and whether the last figure stays within 5 % of the
 # first. Each figure comes from a run of its own that makes that many trips, writes a dump as its
 # mark and then stands idle on the game screen while /proc is read. The buttons are found by name
-# as the script command `press` finds them: PLAY_BUTTON on the menu (default buttonPlay) and
-# MENU_BUTTON on the game screen (default buttonMenu).
+# as the script command `press` finds them: PLAY_BUTTON on the menu (default buttonContinue) and
+# MENU_BUTTON on the game screen (default buttonMenu). PRELUDE, script lines run first, takes a
+# new profile through its welcome gift into a first match with one move, so a match waits to be
+# continued.
 #   bash bench/memory/menu_trips.sh [build folder] [trips] [size]   (defaults: build, 150, 1080x1920)
 set -euo pipefail
 build=${1:-build}
 trips=${2:-150}
 size=${3:-1080x1920}
-play=${PLAY_BUTTON:-buttonPlay}
+play=${PLAY_BUTTON:-buttonContinue}
+prelude=${PRELUDE-$'wait 0.6\npress buttonClaim\nwait 3\npress buttonNewGame\nexpect_scene MainGame\nwait_idle\ntap_cell 4 4\ntap_cell 4 4\nwait_idle\npress buttonMenu\nexpect_scene MainMenu'}
 menu=${MENU_BUTTON:-buttonMenu}
 game="$build/tundrel"
 [ -x "$game" ] || { echo "missing $game: build first (cmake --build $build)" >&2; exit 1; }
@@ -23,6 +26,7 @@ after_trips() {
   rm -rf "$mark" "$work/data"
   {
     echo "wait_idle"
+    [ -z "$prelude" ] || printf '%s\n' "$prelude"
     for _ in $(seq "$count"); do
       printf 'press %s\nexpect_scene MainGame\nwait_idle\nwait 1\npress %s\nexpect_scene MainMenu\nwait_idle\nwait 1\n' "$play" "$menu"
     done
