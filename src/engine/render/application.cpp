@@ -171,6 +171,10 @@ void Application::UpdateScreenSize() {
 }
 
 void Application::Draw() {
+  if (_window == nullptr && _shown && !_options.drawEveryFrame && !_measureFrames) {
+    _updater.Invalidate();  // the surface no longer shows the scenes, should drawing resume
+    return;
+  }
   _updater.Update(_scenes, _drawList);
   if (_shown) return;
   if (_window != nullptr) {
