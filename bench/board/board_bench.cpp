@@ -70,6 +70,7 @@ class GameScreen {
 
     Engine::ApplicationOptions options;
     options.headless = true;
+    options.drawEveryFrame = true;  // the frames drawn are what is measured
     options.width = 1080;
     options.height = 1920;
     options.assetsDir = TUNDREL_BUILD_ASSETS_DIR;

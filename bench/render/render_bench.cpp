@@ -52,6 +52,7 @@ std::unique_ptr<Application> MakeGameLikeScene(int parts, bool headless = true, 
                                                RendererKind renderer = RendererKind::Software) {
   ApplicationOptions options;
   options.headless = headless;
+  options.drawEveryFrame = true;  // the frames drawn are what is measured
   options.width = width;
   options.height = height;
   options.renderer = renderer;

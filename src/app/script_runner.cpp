@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -27,6 +28,9 @@ namespace {
 // A tap is down in the frame after it is injected and up in the next; one more frame lets what
 // the touch started (signals, a scene load at the end of the frame) settle.
 constexpr int kTapFrames = 3;
+// How long, in real time, an answer of the advertising or store service may take to come back from
+// its worker thread.
+constexpr std::chrono::seconds kAnswerTimeout{10};
 
 std::string Quote(const std::string& text) { return "\"" + text + "\""; }
 
@@ -109,6 +113,20 @@ Engine::Routine ScriptRunner::Run() {
         failure = Press(command.name);
         if (!failure) co_await Engine::NextFrame();
         break;
+      case ScriptOp::Ads:
+      case ScriptOp::Store: {
+        failure = RunNow(command);
+        // The answer comes from a worker thread a little later; the next command must see it.
+        const auto start = std::chrono::steady_clock::now();
+        while (!failure && AnswerOnItsWay()) {
+          if (std::chrono::steady_clock::now() - start > kAnswerTimeout) {
+            failure = "the answer to " + Quote(command.name) + " never came back from its worker thread";
+            break;
+          }
+          co_await Engine::NextFrame();
+        }
+        break;
+      }
       case ScriptOp::Quit:
         Finish(0, true);
         co_return;
@@ -245,7 +263,15 @@ ScreenProbe* ScriptRunner::Probe() const {
   return _app.Scenes().Current().Root().GetComponentInChildren<ScreenProbe>();
 }
 
+bool ScriptRunner::AnswerOnItsWay() const {
+  const auto ads = std::dynamic_pointer_cast<Engine::DesktopAdsService>(GameCore::Locator<Engine::IAdsService>::Instance());
+  const auto store =
+      std::dynamic_pointer_cast<Engine::DesktopStoreService>(GameCore::Locator<Engine::IStoreService>::Instance());
+  return (ads && ads->ResultOnItsWay()) || (store && store->AnswerOnItsWay());
+}
+
 bool ScriptRunner::Idle() const {
+  if (AnswerOnItsWay()) return false;
   const ScreenProbe* probe = Probe();
   return probe == nullptr || (!probe->Busy() && !probe->LockTouch());
 }

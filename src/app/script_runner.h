@@ -50,7 +50,9 @@ class ScriptRunner {
   // Where a world point is on screen, or the reason it cannot be tapped.
   std::optional<std::string> ScreenPoint(float x, float y, Engine::Vector2& screen) const;
   ScreenProbe* Probe() const;
+  // The game is idle once no touch is locked, nothing is busy and no service answer is on its way.
   bool Idle() const;
+  bool AnswerOnItsWay() const;
   void Finish(int exitCode, bool quit);
 
   Engine::Application& _app;

@@ -43,6 +43,7 @@ class HeadlessRender : public ::testing::Test {
 TEST_F(HeadlessRender, DrawsSpritesInterfaceAndTextIntoAPng) {
   ApplicationOptions options;
   options.headless = true;
+  options.drawEveryFrame = true;  // the missing picture is drawn by more than one frame
   options.width = 240;
   options.height = 320;
   options.assetsDir = kAssets;

@@ -45,6 +45,7 @@ class PartialRedraw : public ::testing::Test {
     FrameLoop::Main().Reset();
     ApplicationOptions options;
     options.headless = true;
+    options.drawEveryFrame = true;  // the test compares what each frame drew
     options.assetsDir = TUNDREL_BUILD_ASSETS_DIR;
     std::string error;
     app = Application::Create(options, FrameLoop::Main(), error);

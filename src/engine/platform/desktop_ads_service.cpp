@@ -72,7 +72,10 @@ bool DesktopAdsService::Skip() {
 
 void DesktopAdsService::OnVideoClosed(RewardListeners::VideoId video, bool watched) {
   _showingVideo = 0;
-  auto settle = [weak = std::weak_ptr<RewardListeners>(_listeners), video, watched] {
+  ++*_resultsOnTheirWay;
+  auto settle = [weak = std::weak_ptr<RewardListeners>(_listeners), count = std::weak_ptr<int>(_resultsOnTheirWay),
+                 video, watched] {
+    if (const std::shared_ptr<int> onTheirWay = count.lock()) --*onTheirWay;
     if (const std::shared_ptr<RewardListeners> listeners = weak.lock()) listeners->Settle(video, watched);
   };
 #ifdef __EMSCRIPTEN__

@@ -44,6 +44,8 @@ class DesktopAdsService final : public IAdsService {
   bool Complete();
   // The advert on screen closed at once; a rewarded video pays nothing. False when none shows.
   bool Skip();
+  // A rewarded video's result has left for the main thread and not arrived yet.
+  bool ResultOnItsWay() const { return *_resultsOnTheirWay > 0; }
   std::size_t ListenerCount() const { return _listeners->Count(); }
 
  private:
@@ -55,6 +57,8 @@ class DesktopAdsService final : public IAdsService {
   Post _post;
   // Shared with the results on their way, which hold it weakly and find nothing once it is gone.
   std::shared_ptr<RewardListeners> _listeners = std::make_shared<RewardListeners>();
+  // Counted down by the results as they arrive, held weakly like the listeners.
+  std::shared_ptr<int> _resultsOnTheirWay = std::make_shared<int>(0);
   RewardListeners::VideoId _lastVideo = 0;
   RewardListeners::VideoId _showingVideo = 0;
   Handle<AdPanel> _panel;

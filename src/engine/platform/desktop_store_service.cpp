@@ -33,8 +33,12 @@ IStoreService::BuyStatus DesktopStoreService::Buy(const std::string& productName
   SandboxPurchasePanel& panel =
       SandboxPurchasePanel::Open(_scenes, _sprites, product->Name, product->Coin, _catalog.Price(productId),
                                  [this, productId](bool approved) {
+                                   ++_answersOnTheirWay;
                                    auto answer = [weak = std::weak_ptr<DesktopStoreService*>(_self), productId, approved] {
-                                     if (const auto self = weak.lock()) (*self)->OnAnswered(productId, approved);
+                                     if (const auto self = weak.lock()) {
+                                       --(*self)->_answersOnTheirWay;
+                                       (*self)->OnAnswered(productId, approved);
+                                     }
                                    };
 #ifdef __EMSCRIPTEN__
                                    // No threads in the browser: the answer goes straight into the

@@ -56,6 +56,8 @@ class DesktopStoreService final : public IStoreService {
   // Answers the panel as the player would; false when no panel asks.
   bool Approve();
   bool Decline();
+  // An answer has left for the main thread and not arrived yet.
+  bool AnswerOnItsWay() const { return _answersOnTheirWay > 0; }
   const std::vector<PendingPurchase>& Pending() const { return _pending.All(); }
 
  private:
@@ -80,6 +82,7 @@ class DesktopStoreService final : public IStoreService {
   std::vector<Listener> _listeners;
   ListenerId _lastId = 0;
   Handle<SandboxPurchasePanel> _panel;
+  int _answersOnTheirWay = 0;
   // Read weakly by the actions on their way, which find nothing once the service is gone.
   std::shared_ptr<DesktopStoreService*> _self;
   std::thread _worker;

@@ -176,6 +176,10 @@ void Application::Draw() {
     _sceneNameShown = _scenes.CurrentName();
     _renderer->ScreenReplaced();
   }
+  if (_window == nullptr && _shown && !_options.drawEveryFrame && !_measureFrames) {
+    _updater.Invalidate();  // the surface no longer shows the scenes, should drawing resume
+    return;
+  }
   _updater.Update(_scenes, _drawList);
   if (_shown) return;
   if (_window != nullptr) {

@@ -37,6 +37,9 @@ struct ApplicationOptions {
   bool sizeFromOptions = false;
   RendererKind renderer = RendererKind::Automatic;  // for a window; headless always draws in software
   std::filesystem::path cacheDir;   // per-user cache: pictures, the renderer choice; empty keeps nothing
+  // Headless, nobody sees the frames: only the first one is drawn (and screenshots draw their own)
+  // unless frames are measured or this asks for every frame, as tests of what frames draw do.
+  bool drawEveryFrame = false;
 };
 
 // The application shell: SDL set-up, the window (or the off-screen surface), the renderer, the
