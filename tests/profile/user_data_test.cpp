@@ -211,40 +211,6 @@ TEST_F(Profile, MissingMembersAndMapEntriesKeepTheirDefaultsAndUnknownOnesAreDro
   EXPECT_EQ(Files::ReadAll(CorruptFile()), stored);
 }
 
-TEST_F(Profile, DamagedNamesRepeatedKeysAndImpossibleRecordsAreNamedAndTheOriginalKept) {
-  const struct {
-    const char* stored;
-    const char* warning;
-    std::function<void(const UserData&)> check;
-  } cases[] = {
-      {R"({"coie":125})", "\"coie\" is not known", [](const UserData& u) { EXPECT_EQ(u.coin, 0); }},
-      {R"({"coin":5,"coin":7})", "\"coin\" is given more than once", [](const UserData& u) { EXPECT_EQ(u.coin, 7); }},
-      {R"({"matchRecords":[{"stage":-3,"score":10,"isPlaying":true},{"stage":2,"score":-1},{"stage":1,"score":5}]})",
-       "\"matchRecords[0]\" has stage -3",
-       [](const UserData& u) {
-         ASSERT_EQ(u.matchRecords.size(), 1u);
-         EXPECT_EQ(u.matchRecords[0]->stage, 1);
-       }},
-      // Numbers beyond every kind, or beyond the field's, never wrap.
-      {R"({"coin":1e400})", "number overflow", [](const UserData& u) { EXPECT_EQ(u.coin, 0); }},
-      {R"({"coin":18446744073709551615,"lastSpinTime":18446744073709551615})", "\"coin\" is 18446744073709551615",
-       [](const UserData& u) {
-         EXPECT_EQ(u.coin, 0);
-         EXPECT_EQ(u.lastSpinTime, 0);
-       }},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored);
-    std::filesystem::remove(CorruptFile());
-    Log::Capture capture;
-    const auto user = LoadFrom(c.stored);
-    c.check(*user);
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, c.warning));
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, SettingsFile().string()));
-    EXPECT_EQ(Files::ReadAll(CorruptFile()), c.stored);
-  }
-}
-
 TEST_F(Profile, AProfileNestedFarTooDeepIsKeptAsideWithAShortWarning) {
   const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   for (const std::string& stored : {R"({"coin":)" + deep + "}", deep}) {
@@ -314,7 +280,7 @@ TEST_F(Profile, UnreadableProfileIsKeptAsideAndANewOneUsed) {
   }
 }
 
-TEST_F(Profile, MembersOfTheWrongKindKeepTheirDefaultsWithAWarning) {
+TEST_F(Profile, MembersThatCannotBeReadKeepTheirDefaultsWithAWarningNamingThem) {
   const struct {
     const char* stored;
     const char* member;
@@ -352,6 +318,22 @@ TEST_F(Profile, MembersOfTheWrongKindKeepTheirDefaultsWithAWarning) {
        }},
       {R"({"matchRecords":{"stage":2}})", "\"matchRecords\"",
        [](const UserData& u) { EXPECT_TRUE(u.matchRecords.empty()); }},
+      // A damaged name, a key given twice, impossible records, numbers beyond every kind or beyond
+      // the field's (never wrapped).
+      {R"({"coie":125})", "\"coie\" is not known", [](const UserData& u) { EXPECT_EQ(u.coin, 0); }},
+      {R"({"coin":5,"coin":7})", "\"coin\" is given more than once", [](const UserData& u) { EXPECT_EQ(u.coin, 7); }},
+      {R"({"matchRecords":[{"stage":-3,"score":10,"isPlaying":true},{"stage":2,"score":-1},{"stage":1,"score":5}]})",
+       "\"matchRecords[0]\" has stage -3",
+       [](const UserData& u) {
+         ASSERT_EQ(u.matchRecords.size(), 1u);
+         EXPECT_EQ(u.matchRecords[0]->stage, 1);
+       }},
+      {R"({"coin":1e400})", "number overflow", [](const UserData& u) { EXPECT_EQ(u.coin, 0); }},
+      {R"({"coin":18446744073709551615,"lastSpinTime":18446744073709551615})", "\"coin\" is 18446744073709551615",
+       [](const UserData& u) {
+         EXPECT_EQ(u.coin, 0);
+         EXPECT_EQ(u.lastSpinTime, 0);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -360,6 +342,7 @@ TEST_F(Profile, MembersOfTheWrongKindKeepTheirDefaultsWithAWarning) {
     const auto user = LoadFrom(c.stored);
     c.check(*user);
     EXPECT_TRUE(capture.Contains(LogLevel::Warning, c.member));
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, SettingsFile().string()));
     // What could not be read is not lost when the profile is next saved.
     EXPECT_EQ(Files::ReadAll(CorruptFile()), c.stored);
   }

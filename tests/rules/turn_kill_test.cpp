@@ -169,6 +169,8 @@ TEST(TurnKill, AStopAtAnyWriteOfATurnLeavesTheStateOfAWholeTurn) {
     fs::remove_all(dataDir);
   }
   EXPECT_GT(stops, 60);
+  RecordProperty("turns", static_cast<int>(turns.size()) - 1);
+  RecordProperty("stops", stops);
 }
 
 }  // namespace

@@ -98,8 +98,10 @@ def damage_case(index, base, work, exe):
     shutil.copytree(base, data_dir)
     settings_path = os.path.join(data_dir, "settings.json")
     match_path = os.path.join(data_dir, "SaveGame.data")
-    target = ["settings", "match", "profile"][index % 3]
-    kind = (TEXT_DAMAGE + SPECIAL)[(index // 3) % (len(TEXT_DAMAGE) + len(SPECIAL))]
+    # Every kind of damage in turn, each round on another of the three stored texts.
+    kinds = TEXT_DAMAGE + SPECIAL
+    target = ["settings", "match", "profile"][(index + index // len(kinds)) % 3]
+    kind = kinds[index % len(kinds)]
     if target == "profile" and kind in SPECIAL:
         kind = TEXT_DAMAGE[index % len(TEXT_DAMAGE)]
     name = "%s/%s" % (target, kind if isinstance(kind, str) else kind.__name__)

@@ -32,15 +32,29 @@ START_PROFILE = {
 }
 
 
+def start_match():
+    """A saved match near the end of its first stage: three pairs and a single tile in row 0, so
+    the first three turns pop them, the stage ends with its bonus and the next begins."""
+    tiles = [[None] * 10 for _ in range(10)]
+    for col, colour in enumerate([0, 0, 1, 1, 2, 2, 3]):
+        tiles[col][0] = {"id": colour * 20 + col, "typeId": colour, "pos": {"col": col, "row": 0}}
+    return {"stage": 0, "score": 900, "lastScore": 0, "isStageClear": False, "isShowRandomGift": False,
+            "turn": 9, "tiles": tiles, "sprIndice": {"0": 0, "1": 1, "2": 2, "3": 3, "4": 4},
+            "Version": 9, "GameState": 2}
+
+
 def play_script(dump_dir, turns):
-    """Taps across the board with the rocket, bomb and shuffle now and then; a dump after each."""
+    """Ends the saved stage, then taps across the new board with the rocket, bomb and shuffle now
+    and then; a dump after each turn."""
     rng = random.Random(5)
     lines = ["wait_idle"]
     if dump_dir:  # the match as the screen set it up, before the first turn
         lines.append("dump %s" % os.path.join(dump_dir, "start.json"))
     powerups = {"powerupRocket": 3, "powerupBomb": 3, "powerupShuffle": 3}
     for turn in range(turns):
-        if turn % 7 == 3 and any(powerups.values()):
+        if turn < 3:
+            lines.append("tap_cell 0 0")
+        elif turn % 7 == 3 and any(powerups.values()):
             name = [n for n, left in powerups.items() if left][turn % len([n for n, left in powerups.items() if left])]
             powerups[name] -= 1
             lines.append("press " + name)
@@ -59,6 +73,8 @@ def start_folder(path):
     os.makedirs(path, exist_ok=True)
     with open(os.path.join(path, "settings.json"), "w") as out:
         json.dump({"TD_UserData": json.dumps(START_PROFILE, separators=(",", ":"))}, out)
+    with open(os.path.join(path, "SaveGame.data"), "w") as out:
+        json.dump(start_match(), out, separators=(",", ":"))
 
 
 def game(exe, data_dir, seed, scene="MainGame"):
@@ -93,7 +109,7 @@ def reference_states(exe, work, script_turns, seed):
     run = game(exe, data_dir, seed)
     run.communicate(play_script(dumps, script_turns))
     took = time.monotonic() - started
-    states = [(without_clock(json.loads(json.dumps(START_PROFILE))), None)]
+    states = [(without_clock(json.loads(json.dumps(START_PROFILE))), start_match())]
     for name in ["start.json"] + sorted(n for n in os.listdir(dumps) if n.startswith("turn-")):
         with open(os.path.join(dumps, name)) as f:
             dump = json.load(f)
@@ -124,7 +140,7 @@ def whole_turn(profile, match, states):
 def _same_start(ref_profile, profile, ref_match):
     # Before the first save the stored profile is still the hand-written start, which lacks the
     # members a save writes.
-    return ref_match is None and all(profile.get(k) == v for k, v in START_PROFILE.items()) and \
+    return ref_match == start_match() and all(profile.get(k) == v for k, v in START_PROFILE.items()) and \
         set(profile) <= set(START_PROFILE)
 
 
@@ -170,8 +186,9 @@ def main():
 
     work = tempfile.mkdtemp(prefix="tundrel-kill-")
     states, took = reference_states(args.exe, work, args.turns, args.seed)
-    if len(states) < 10:
-        print("the reference run played only %d turns" % (len(states) - 1))
+    # The start, the set-up, every turn and the stored state after leaving.
+    if len(states) != args.turns + 3:
+        print("the reference run played only %d of its %d turns" % (len(states) - 3, args.turns))
         return 1
     last_profile = states[-1][0]
     stages = sorted({m["stage"] for _, m in states if m is not None})

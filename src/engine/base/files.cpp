@@ -219,11 +219,13 @@ StoredRead Files::ReadStored(const fs::path& path, std::size_t maxBytes) {
 
 bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
   if (WriteBatch::Hold(path, std::string(contents))) return true;
+  WriteBatch::FinishPending(path.parent_path());
   return WriteAtomicNow(path, contents);
 }
 
 bool Files::Remove(const fs::path& path) {
   if (WriteBatch::Hold(path, std::nullopt)) return true;
+  WriteBatch::FinishPending(path.parent_path());
   return RemoveNow(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,8 @@ struct OpenBatch {
   int depth = 0;
   // In the order of first change; a later change of the same file replaces the earlier one.
   std::vector<std::pair<fs::path, std::optional<std::string>>> changes;
+  // Folders whose journal stayed because one of its changes failed to reach the disk.
+  std::set<fs::path> unfinished;
 };
 
 OpenBatch& Open() {
@@ -66,9 +69,14 @@ bool WriteBatch::Hold(const fs::path& path, std::optional<std::string> contents)
   return true;
 }
 
+void WriteBatch::FinishPending(const fs::path& folder) {
+  if (Open().unfinished.contains(folder)) Recover(folder);
+}
+
 void WriteBatch::Commit(std::vector<Change> changes) {
   if (changes.empty()) return;
   const fs::path folder = changes.front().first.parent_path();
+  FinishPending(folder);
   const bool oneFolder = std::all_of(changes.begin(), changes.end(),
                                      [&](const Change& change) { return change.first.parent_path() == folder; });
   if (changes.size() == 1 || !oneFolder) {
@@ -100,8 +108,17 @@ void WriteBatch::Commit(std::vector<Change> changes) {
                  journal.string() + " could not be written");
     return;
   }
-  for (const Change& change : changes) Apply(change.first, change.second);
-  Files::RemoveNow(journal);
+  bool allInPlace = true;
+  for (const Change& change : changes) allInPlace = Apply(change.first, change.second) && allInPlace;
+  if (allInPlace) {
+    Files::RemoveNow(journal);
+    return;
+  }
+  // The files are out of step until the journal's changes are all in place: it stays, and is
+  // finished before the next write to this folder or at the next start.
+  Open().unfinished.insert(folder);
+  Log::Warning("Not all of this turn's files could be saved; " + journal.string() +
+               " keeps them and is finished before the next save or at the next start");
 }
 
 void WriteBatch::Recover(const fs::path& folder) {
@@ -146,9 +163,12 @@ void WriteBatch::Recover(const fs::path& folder) {
   }
   Log::Warning("Finishing the save that was cut short, from " + journal.string());
   for (const Change& change : changes) {
-    if (!Apply(change.first, change.second)) return;  // the journal stays for the next start
+    if (!Apply(change.first, change.second)) {
+      Open().unfinished.insert(folder);  // the journal stays for the next try
+      return;
+    }
   }
-  Files::RemoveNow(journal);
+  if (Files::RemoveNow(journal)) Open().unfinished.erase(folder);
 }
 
 }  // namespace Engine

@@ -14,7 +14,8 @@ namespace Engine {
 // once all changes are in place, and a start that finds one (the process was stopped half-way)
 // puts every change of it in place before the files are read. So a kill at any moment leaves
 // either all of a batch's changes or none. When the journal cannot be written, nothing of the
-// batch is written and the previous files stay whole. Opened on the main thread only; batches
+// batch is written and the previous files stay whole; when a change cannot be put in place, the
+// journal stays and is finished before any later write to the folder. Opened on the main thread only; batches
 // opened inside an open one join it.
 class WriteBatch {
  public:
@@ -32,6 +33,9 @@ class WriteBatch {
   // place and the journal removed. A journal that cannot be read is kept aside with a warning
   // and nothing of it is applied. Does nothing when there is no journal.
   static void Recover(const std::filesystem::path& folder);
+  // Finishes a journal that this process left in the folder because one of its changes could not
+  // be written, so a later write is never overtaken by an older one at the next start.
+  static void FinishPending(const std::filesystem::path& folder);
 
  private:
   using Change = std::pair<std::filesystem::path, std::optional<std::string>>;

@@ -171,6 +171,11 @@ void Application::UpdateScreenSize() {
 }
 
 void Application::Draw() {
+  if (&_scenes.Current() != _sceneShown || _scenes.CurrentName() != _sceneNameShown) {
+    _sceneShown = &_scenes.Current();
+    _sceneNameShown = _scenes.CurrentName();
+    _renderer->ScreenReplaced();
+  }
   _updater.Update(_scenes, _drawList);
   if (_shown) return;
   if (_window != nullptr) {
@@ -241,6 +246,13 @@ void Application::RunFrame(float dt) {
   if (!_background.Paused()) Step(dt);
 }
 
+bool Application::PaceFrame(std::chrono::steady_clock::time_point lastStep) {
+  const double early = kFramePeriod - std::chrono::duration<double>(std::chrono::steady_clock::now() - lastStep).count();
+  if (early <= 0.001) return false;
+  SDL_Delay(static_cast<Uint32>(early * 1000.0));
+  return true;
+}
+
 int Application::Run() {
   if (_options.headless) {
     const FixedStepClock clock(kFixedStep);
@@ -270,10 +282,11 @@ int Application::Run() {
       }
       PollEvents(true, timeout);
       sleptForEvent = !wake.has_value();
+      // Input that comes faster than frames (a moving pointer) is taken a frame's worth at a time.
+      if (PaceFrame(last)) PollEvents(false, 0);
     } else {
       // Keeps a moving screen to the frame rate when presenting does not wait for the display.
-      const double early = kFramePeriod - std::chrono::duration<double>(Steady::now() - last).count();
-      if (early > 0.001) SDL_Delay(static_cast<Uint32>(early * 1000.0));
+      PaceFrame(last);
       PollEvents(false, 0);
     }
     const auto now = Steady::now();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -100,6 +101,8 @@ class Application {
   void HandleEvent(const union SDL_Event& event);
   void UpdateScreenSize();
   void Draw();
+  // Sleeps out the rest of the frame period since lastStep; true when it slept.
+  static bool PaceFrame(std::chrono::steady_clock::time_point lastStep);
 #ifdef __EMSCRIPTEN__
   static void BrowserFrame(void* app);
 #endif
@@ -121,6 +124,9 @@ class Application {
   std::function<void(bool)> _onBackground;
   bool _shown = false;  // the window is mapped (headless: the first frame was drawn)
   bool _measureFrames = false;
+  // The scene the last frame showed, to tell the renderer when another replaces it.
+  const Scene* _sceneShown = nullptr;
+  std::string _sceneNameShown;
   std::vector<double> _frameCpuMs;
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;

@@ -24,10 +24,21 @@ void DrawList::Build(SceneManager& scenes) {
 void DrawList::Walk(const GameObject& object, int canvasOrder, float canvasScale, bool underCanvas, float alpha,
                     bool blocks, bool interactable) {
   if (!object.ActiveInHierarchy()) return;
-  // Layers and groups first, whatever their place among the components.
+  // One cast tells a drawable (most components); the rest may be layers and groups, which apply
+  // to this object's drawables whatever their place among the components.
+  constexpr std::size_t kFew = 8;
+  const Drawable* drawables[kFew];
+  std::size_t count = 0;
+  bool more = false;
   for (const auto& component : object.Components()) {
     if (!component->Enabled()) continue;
-    if (const auto* canvas = dynamic_cast<const Canvas*>(component.get())) {
+    if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
+      if (count < kFew) {
+        drawables[count++] = drawable;
+      } else {
+        more = true;
+      }
+    } else if (const auto* canvas = dynamic_cast<const Canvas*>(component.get())) {
       if (!underCanvas) {
         underCanvas = true;
         canvasOrder = canvas->SortingOrder();
@@ -42,19 +53,24 @@ void DrawList::Walk(const GameObject& object, int canvasOrder, float canvasScale
     }
   }
   const bool isInterface = underCanvas && object.Rect() != nullptr;
-  for (const auto& component : object.Components()) {
-    if (!component->Enabled()) continue;
-    if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) {
-      DrawItem item;
-      item.drawable = drawable;
-      item.order = isInterface ? canvasOrder : drawable->SortingOrder();
-      item.index = _next++;
-      item.groupAlpha = alpha;
-      item.canvasScale = canvasScale;
-      item.isInterface = isInterface;
-      item.blocksTouches = blocks;
-      item.interactable = interactable;
-      _items.push_back(item);
+  const auto add = [&](const Drawable* drawable) {
+    DrawItem item;
+    item.drawable = drawable;
+    item.order = isInterface ? canvasOrder : drawable->SortingOrder();
+    item.index = _next++;
+    item.groupAlpha = alpha;
+    item.canvasScale = canvasScale;
+    item.isInterface = isInterface;
+    item.blocksTouches = blocks;
+    item.interactable = interactable;
+    _items.push_back(item);
+  };
+  if (!more) {
+    for (std::size_t i = 0; i < count; ++i) add(drawables[i]);
+  } else {
+    for (const auto& component : object.Components()) {
+      if (!component->Enabled()) continue;
+      if (const auto* drawable = dynamic_cast<const Drawable*>(component.get())) add(drawable);
     }
   }
   for (const auto& child : object.Children()) Walk(*child, canvasOrder, canvasScale, underCanvas, alpha, blocks, interactable);

@@ -41,6 +41,9 @@ class Renderer {
   // Called once a frame after the frame's draws were recorded, whether or not any are drawn: the
   // frame's draws were all measured (Bounds) by then, so a renderer can tell what is still shown.
   virtual void FrameRecorded() {}
+  // The scene on screen was replaced by another: what the new one does not draw in its first
+  // frames need not be kept.
+  virtual void ScreenReplaced() {}
 
   // The pixels a draw can touch.
   virtual PixelRect Bounds(const SpriteDraw& draw) { return BoundsOf(draw.quad, draw.quad.width, draw.quad.height); }

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numbers>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -18,6 +22,8 @@ namespace {
 // Renderings unused for this many frames are freed.
 constexpr std::uint64_t kPictureKeepFrames = 600;
 constexpr std::uint64_t kTextKeepFrames = 300;
+// After a scene change, renderings its first frames did not use are freed this many frames later.
+constexpr std::uint64_t kSettleFrames = 30;
 constexpr int kMaxTextureSide = 4096;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -253,8 +259,25 @@ void SdlRenderer::EndFrame(bool present) {
 }
 
 void SdlRenderer::FrameRecorded() {
-  if (++_frame % 60 == 0) Sweep();
+  ++_frame;
+  if (_replacedAt && _frame - *_replacedAt >= kSettleFrames) {
+    const std::uint64_t since = *_replacedAt;
+    _replacedAt.reset();
+    for (auto it = _pictures.begin(); it != _pictures.end();) {
+      std::erase_if(it->second, [since](const auto& p) { return p->lastUsed < since; });
+      it = it->second.empty() ? _pictures.erase(it) : std::next(it);
+    }
+    std::erase_if(_texts, [since](const auto& entry) { return entry.second->lastUsed < since; });
+#ifdef __GLIBC__
+    // The old scene's objects and renderings were freed in many pieces; give back what they held
+    // so the next screen starts from the same footprint, trip after trip.
+    malloc_trim(0);
+#endif
+  }
+  if (_frame % 60 == 0) Sweep();
 }
+
+void SdlRenderer::ScreenReplaced() { _replacedAt = _frame; }
 
 void SdlRenderer::Sweep() {
   for (auto it = _pictures.begin(); it != _pictures.end();) {

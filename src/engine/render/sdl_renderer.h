@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,7 @@ class SdlRenderer : public Renderer {
   bool ClipSafe(const SpriteDraw& draw) override;
   bool ClipSafe(const TextDraw& draw) override;
   void FrameRecorded() override;
+  void ScreenReplaced() override;
   PixelRect Bounds(const SpriteDraw& draw) override;
   PixelRect Bounds(const TextDraw& draw) override;
   int OutputWidth() const override;
@@ -104,6 +106,7 @@ class SdlRenderer : public Renderer {
   std::filesystem::path _fontsDir;
   bool _software;
   std::uint64_t _frame = 0;
+  std::optional<std::uint64_t> _replacedAt;  // the frame a new scene came, until its settling sweep
   std::unordered_map<std::uint64_t, std::vector<std::unique_ptr<Picture>>> _pictures;  // by sprite id
   std::unordered_map<std::uint64_t, std::unique_ptr<TextEntry>> _texts;                 // by text id
   std::unordered_map<std::uint32_t, TTF_Font*> _fonts;                                  // face and size

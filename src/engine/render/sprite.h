@@ -36,7 +36,11 @@ struct Sprite {
 
   // The size in world units at scale 1.
   Vector2 WorldSize() const { return {pixelSize.x / pixelsPerUnit, pixelSize.y / pixelsPerUnit}; }
-  bool IsSvg() const { return file.extension() == ".svg"; }
+  // Read from the name's end: drawing asks for every sprite of every frame.
+  bool IsSvg() const {
+    const auto& name = file.native();
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0;
+  }
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
