@@ -108,7 +108,7 @@ class AudioSetupTest : public ::testing::Test {
     GameCore::SignalHub::ClearAll();
   }
 
-  Engine::NullAudioDevice* SetUp(bool music, bool sound) {
+  Engine::NullAudioDevice* StartAudio(bool music, bool sound) {
     UserData profile;
     profile.enableMusic = music;
     profile.enableSound = sound;
@@ -123,7 +123,7 @@ class AudioSetupTest : public ::testing::Test {
 };
 
 TEST_F(AudioSetupTest, WithMusicOffInTheProfileNoMusicPlaysUntilThePlayerSwitchesItOn) {
-  Engine::NullAudioDevice* device = SetUp(false, true);
+  Engine::NullAudioDevice* device = StartAudio(false, true);
   const auto& audio = GameCore::Locator<IAudioSystem>::Instance();
   ASSERT_NE(audio, nullptr);
   EXPECT_TRUE(audio->EnableSound());
@@ -135,12 +135,12 @@ TEST_F(AudioSetupTest, WithMusicOffInTheProfileNoMusicPlaysUntilThePlayerSwitche
 }
 
 TEST_F(AudioSetupTest, SetsUpOnceAndTheListenerPlaysTheGamesNews) {
-  Engine::NullAudioDevice* device = SetUp(true, true);
+  Engine::NullAudioDevice* device = StartAudio(true, true);
   EXPECT_TRUE(device->Music().IsPlaying());
   const auto first = GameCore::Locator<IAudioSystem>::Instance();
 
   std::unique_ptr<AudioListener> kept = std::move(listener);
-  SetUp(true, true);
+  StartAudio(true, true);
   EXPECT_EQ(listener, nullptr);
   EXPECT_EQ(GameCore::Locator<IAudioSystem>::Instance(), first);
 

@@ -58,13 +58,16 @@ TEST_F(AdsTest, ACompletedVideoPaysItsListenerOnceOnTheMainThreadHandOver) {
 
   ASSERT_TRUE(ads.Complete());
   EXPECT_EQ(paid, 0) << "the result travels through the hand-over, not inside Complete";
+  EXPECT_TRUE(ads.ResultOnItsWay());
   std::vector<std::function<void()>> results = posted.Take(1);
   ASSERT_EQ(results.size(), 1u);
   results[0]();
   EXPECT_EQ(paid, 1);
+  EXPECT_FALSE(ads.ResultOnItsWay());
   // A network that reports the same result twice pays nothing more.
   results[0]();
   EXPECT_EQ(paid, 1);
+  EXPECT_FALSE(ads.ResultOnItsWay());
   EXPECT_EQ(ads.ListenerCount(), 0u);
   Frames(1);
   EXPECT_FALSE(ads.IsShowing());

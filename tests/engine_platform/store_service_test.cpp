@@ -65,7 +65,9 @@ TEST_F(StoreServiceTest, AnApprovedPurchaseIsCreditedOnceAndForgottenAfterTheCre
   EXPECT_EQ(store->Buy("large"), IStoreService::BuyStatus::Busy);
   ASSERT_TRUE(store->Approve());
   EXPECT_TRUE(buyer.credited.empty()) << "the answer comes through the hand-over, not at once";
+  EXPECT_TRUE(store->AnswerOnItsWay());
   handOver.RunArrived();
+  EXPECT_FALSE(store->AnswerOnItsWay());
   EXPECT_EQ(buyer.credited, std::vector<std::string>{"id.small"});
   EXPECT_TRUE(store->Pending().empty());
 

@@ -262,7 +262,12 @@ void Soak::ContinueLostStage() {
   Run(std::make_shared<NewStateCommand>(false));
 }
 
-TilePos Soak::RandomCell() const { return TilePos(Engine::Random::Range(-1, 11), Engine::Random::Range(-1, 11)); }
+// The row is drawn before the column, in statements of their own so every compiler plays the same soak.
+TilePos Soak::RandomCell() const {
+  const int row = Engine::Random::Range(-1, 11);
+  const int col = Engine::Random::Range(-1, 11);
+  return TilePos(col, row);
+}
 
 TilePos Soak::RandomTile() {
   std::vector<TilePos> occupied;

@@ -1,5 +1,7 @@
 #include "engine/platform/desktop_ads_service.h"
 
+#include <algorithm>
+
 #include "engine/scene/scene_manager.h"
 
 namespace Engine {
@@ -72,10 +74,10 @@ bool DesktopAdsService::Skip() {
 
 void DesktopAdsService::OnVideoClosed(RewardListeners::VideoId video, bool watched) {
   _showingVideo = 0;
-  ++*_resultsOnTheirWay;
-  auto settle = [weak = std::weak_ptr<RewardListeners>(_listeners), count = std::weak_ptr<int>(_resultsOnTheirWay),
-                 video, watched] {
-    if (const std::shared_ptr<int> onTheirWay = count.lock()) --*onTheirWay;
+  _lastClosed = video;
+  auto settle = [weak = std::weak_ptr<RewardListeners>(_listeners),
+                 weakArrived = std::weak_ptr<RewardListeners::VideoId>(_lastArrived), video, watched] {
+    if (const auto arrived = weakArrived.lock()) *arrived = std::max(*arrived, video);
     if (const std::shared_ptr<RewardListeners> listeners = weak.lock()) listeners->Settle(video, watched);
   };
 #ifdef __EMSCRIPTEN__

@@ -45,7 +45,7 @@ class DesktopAdsService final : public IAdsService {
   // The advert on screen closed at once; a rewarded video pays nothing. False when none shows.
   bool Skip();
   // A rewarded video's result has left for the main thread and not arrived yet.
-  bool ResultOnItsWay() const { return *_resultsOnTheirWay > 0; }
+  bool ResultOnItsWay() const { return *_lastArrived < _lastClosed; }
   std::size_t ListenerCount() const { return _listeners->Count(); }
 
  private:
@@ -57,8 +57,10 @@ class DesktopAdsService final : public IAdsService {
   Post _post;
   // Shared with the results on their way, which hold it weakly and find nothing once it is gone.
   std::shared_ptr<RewardListeners> _listeners = std::make_shared<RewardListeners>();
-  // Counted down by the results as they arrive, held weakly like the listeners.
-  std::shared_ptr<int> _resultsOnTheirWay = std::make_shared<int>(0);
+  // The last video whose result has arrived, written by the results, held weakly like the listeners;
+  // a result reported twice leaves it as it was.
+  std::shared_ptr<RewardListeners::VideoId> _lastArrived = std::make_shared<RewardListeners::VideoId>(0);
+  RewardListeners::VideoId _lastClosed = 0;
   RewardListeners::VideoId _lastVideo = 0;
   RewardListeners::VideoId _showingVideo = 0;
   Handle<AdPanel> _panel;
