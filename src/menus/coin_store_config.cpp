@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/base/json_file.h"
 #include "menus/menu_config_fields.h"
 
 namespace Tundrel {
@@ -28,7 +29,7 @@ CoinStoreConfig CoinStoreConfig::FromJson(const nlohmann::json& json, const std:
 }
 
 CoinStoreConfig CoinStoreConfig::Load(const std::filesystem::path& path) {
-  return FromJson(ReadFile(path, "coin store configuration"), path.string());
+  return FromJson(Engine::ReadConfigJson(path, "the coin store configuration"), path.string());
 }
 
 }  // namespace Tundrel

@@ -2,19 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/base/files.h"
 
 namespace Tundrel::MenuConfigFields {
-
-nlohmann::json ReadFile(const std::filesystem::path& path, const std::string& what) {
-  const std::optional<std::string> text = Engine::Files::ReadAll(path);
-  if (!text) throw std::runtime_error(path.string() + ": the " + what + " cannot be read");
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error(path.string() + ": not valid JSON: " + error.what());
-  }
-}
 
 const nlohmann::json& Field(const nlohmann::json& object, const std::string& field, const std::string& where) {
   if (!object.is_object()) throw std::runtime_error(where + " must be a JSON object");

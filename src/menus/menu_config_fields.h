@@ -10,8 +10,6 @@ namespace Tundrel::MenuConfigFields {
 
 // Reading the menus' configuration files: each failure names the file (`where`) and the field.
 
-// Parses a whole file; std::runtime_error when it cannot be read or is not JSON.
-nlohmann::json ReadFile(const std::filesystem::path& path, const std::string& what);
 const nlohmann::json& Field(const nlohmann::json& object, const std::string& field, const std::string& where);
 std::int64_t Whole(const nlohmann::json& object, const std::string& field, const std::string& where,
                    std::int64_t min, std::int64_t max);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/base/json_file.h"
 #include "menus/menu_config_fields.h"
 
 namespace Tundrel {
@@ -34,7 +35,7 @@ SpinConfig SpinConfig::FromJson(const nlohmann::json& json, const std::string& s
 }
 
 SpinConfig SpinConfig::Load(const std::filesystem::path& path) {
-  return FromJson(ReadFile(path, "lucky spin configuration"), path.string());
+  return FromJson(Engine::ReadConfigJson(path, "the lucky spin configuration"), path.string());
 }
 
 }  // namespace Tundrel

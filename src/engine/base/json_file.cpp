@@ -1,5 +1,8 @@
 #include "engine/base/json_file.h"
 
+#include <optional>
+#include <stdexcept>
+
 #include "engine/base/files.h"
 #include "engine/base/stored_json.h"
 
@@ -24,6 +27,16 @@ JsonFileRead ReadJsonFile(const std::filesystem::path& path) {
   result.repeatedKeys = std::move(parsed.repeatedKeys);
   result.status = JsonFileRead::Status::Read;
   return result;
+}
+
+nlohmann::json ReadConfigJson(const std::filesystem::path& path, const std::string& what) {
+  const std::optional<std::string> text = Files::ReadAll(path);
+  if (!text) throw std::runtime_error(path.string() + ": " + what + " cannot be read");
+  try {
+    return nlohmann::json::parse(*text);
+  } catch (const nlohmann::json::exception& error) {
+    throw std::runtime_error(path.string() + ": not valid JSON: " + error.what());
+  }
 }
 
 }  // namespace Engine

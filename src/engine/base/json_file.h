@@ -27,4 +27,9 @@ struct JsonFileRead {
 // overwrites it.
 JsonFileRead ReadJsonFile(const std::filesystem::path& path);
 
+// Reads a configuration file of the assets, `what` naming it in errors ("the store catalogue").
+// A file that cannot be read or is not JSON throws std::runtime_error naming the file, since the
+// game cannot run without its configuration.
+nlohmann::json ReadConfigJson(const std::filesystem::path& path, const std::string& what);
+
 }  // namespace Engine

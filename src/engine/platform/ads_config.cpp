@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/files.h"
+#include "engine/base/json_file.h"
 
 namespace Engine {
 
@@ -41,15 +41,7 @@ AdsConfig AdsConfig::FromJson(const nlohmann::json& json, const std::string& sou
 }
 
 AdsConfig AdsConfig::Load(const std::filesystem::path& path) {
-  const std::optional<std::string> text = Files::ReadAll(path);
-  if (!text) throw std::runtime_error(path.string() + ": the advertising configuration cannot be read");
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error(path.string() + ": not valid JSON: " + error.what());
-  }
-  return FromJson(json, path.string());
+  return FromJson(ReadConfigJson(path, "the advertising configuration"), path.string());
 }
 
 }  // namespace Engine

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/base/files.h"
+#include "engine/base/json_file.h"
 #include "engine/base/log.h"
 
 namespace Engine {
@@ -74,15 +74,7 @@ bool IsPlainMailAddress(const std::string& address) {
 }
 
 ShareConfig ShareConfig::Load(const std::filesystem::path& file) {
-  const std::optional<std::string> text = Files::ReadAll(file);
-  if (!text)
-    throw std::runtime_error(file.string() + " cannot be read; the share settings live there");
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error(file.string() + " is not valid JSON: " + error.what());
-  }
+  const nlohmann::json json = ReadConfigJson(file, "the share settings");
   if (!json.is_object()) throw std::runtime_error(file.string() + " must hold one JSON object");
   ShareConfig config;
   config.gameName = Field(json, "gameName", file);

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/base/files.h"
+#include "engine/base/json_file.h"
 
 namespace Engine {
 
@@ -68,15 +68,7 @@ StoreCatalog StoreCatalog::FromJson(const nlohmann::json& json, const std::strin
 }
 
 StoreCatalog StoreCatalog::Load(const std::filesystem::path& path) {
-  const std::optional<std::string> text = Files::ReadAll(path);
-  if (!text) throw std::runtime_error(path.string() + ": the store catalogue cannot be read");
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error(path.string() + ": not valid JSON: " + error.what());
-  }
-  return FromJson(json, path.string());
+  return FromJson(ReadConfigJson(path, "the store catalogue"), path.string());
 }
 
 std::string StoreCatalog::Price(const std::string& productId) const {
