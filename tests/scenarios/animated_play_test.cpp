@@ -9,11 +9,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-void StoreProfile(const RunFolder& folder, const Json& profile) {
-  std::filesystem::create_directories(folder.DataDir());
-  std::ofstream(folder.DataDir() / "settings.json") << Json{{"TD_UserData", profile.dump()}}.dump();
-}
-
 int TileCount(const Json& match) {
   int count = 0;
   for (const Json& column : match["tiles"]) {
@@ -44,7 +39,7 @@ TEST(AnimatedPlay, AWholeStagePlaysToItsEndInBothTapModes) {
   for (const bool singleTap : {true, false}) {
     SCOPED_TRACE(singleTap ? "single tap" : "double tap");
     RunFolder folder;
-    StoreProfile(folder, {{"isSingleTap", singleTap}});
+    folder.StoreProfile({{"isSingleTap", singleTap}});
     const RunResult run = folder.Run(Sweeps(4, !singleTap) + "dump " + folder.File("end.json") + "\nquit\n",
                                      "--scene MainGame --seed 21 --size 180x320");
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -68,7 +63,7 @@ TEST(AnimatedPlay, AWholeStagePlaysToItsEndInBothTapModes) {
 
 TEST(AnimatedPlay, TheShuffleAndTheBombPlayAndSpendOneEach) {
   RunFolder folder;
-  StoreProfile(folder, {{"powerupQuantities", {{"Shuffle", 2}, {"Bomb", 2}}},
+  folder.StoreProfile({{"powerupQuantities", {{"Shuffle", 2}, {"Bomb", 2}}},
                         {"powerupUnlocked", {{"Shuffle", true}, {"Bomb", true}}}});
   const RunResult run = folder.Run("wait_idle\n"
                                    "dump " + folder.File("before.json") + "\n"
@@ -108,7 +103,7 @@ TEST(AnimatedPlay, TheShuffleAndTheBombPlayAndSpendOneEach) {
 // exactly where the rules left it.
 TEST(AnimatedPlay, AMatchEndedMidAnimationResumesExactly) {
   RunFolder folder;
-  StoreProfile(folder, {{"isSingleTap", true}});
+  folder.StoreProfile({{"isSingleTap", true}});
   const RunResult first = folder.Run("wait_idle\n"
                                      "tap_cell 0 0\ntap_cell 1 0\ntap_cell 2 0\ntap_cell 3 0\n"
                                      "wait_idle\n"

@@ -55,4 +55,9 @@ RunResult RunWithOptions(const std::string& options, const fs::path& outputFile)
   return result;
 }
 
+void RunFolder::StoreProfile(const nlohmann::json& profile) const {
+  std::filesystem::create_directories(DataDir());
+  std::ofstream(DataDir() / "settings.json") << nlohmann::json{{"TD_UserData", profile.dump()}}.dump();
+}
+
 }  // namespace TundrelScenario

@@ -30,6 +30,8 @@ class RunFolder {
   // Runs the game headless with this script and the extra options, in this folder.
   RunResult Run(const std::string& script, const std::string& options = "") const;
   nlohmann::json ReadJson(const std::string& file) const;
+  // Writes the stored settings an earlier run would have left, holding this profile.
+  void StoreProfile(const nlohmann::json& profile) const;
 
  private:
   std::filesystem::path _path;

@@ -11,12 +11,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A stored profile as an earlier run would have left it.
-void StoreProfile(const RunFolder& folder, const Json& profile) {
-  std::filesystem::create_directories(folder.DataDir());
-  std::ofstream(folder.DataDir() / "settings.json") << Json{{"TD_UserData", profile.dump()}}.dump();
-}
-
 // Script lines that move the device clock on by `seconds` (one command moves it an hour at most).
 std::string ClockAdvance(long long seconds) {
   std::string lines;
@@ -76,7 +70,7 @@ TEST(MetaGame, TheWelcomeGiftComesOnceAndAContinuedMatchResumesExactly) {
 
 TEST(MetaGame, AFinishedMatchRestartsFromTheRecordsForItsPrice) {
   RunFolder folder;
-  StoreProfile(folder, {{"receiveWelcomeGift", true},
+  folder.StoreProfile({{"receiveWelcomeGift", true},
                         {"coin", 25},
                         {"matchRecords", Json::array({{{"stage", 4}, {"score", 6400}, {"isPlaying", false}}})}});
   const RunResult run = folder.Run("press buttonMyRecord\n"
@@ -96,7 +90,7 @@ TEST(MetaGame, AFinishedMatchRestartsFromTheRecordsForItsPrice) {
 
 TEST(MetaGame, TheLuckySpinIsPaidByAVideoAndRestsAcrossARestart) {
   RunFolder folder;
-  StoreProfile(folder, {{"receiveWelcomeGift", true}, {"coin", 0}, {"powerupQuantities", {{"ChangeColor", 0}}}});
+  folder.StoreProfile({{"receiveWelcomeGift", true}, {"coin", 0}, {"powerupQuantities", {{"ChangeColor", 0}}}});
   const RunResult spin = folder.Run("press buttonSpin\n"
                                     "wait 0.6\n"
                                     "press buttonSpinWheel\n"
@@ -137,7 +131,7 @@ TEST(MetaGame, TheLuckySpinIsPaidByAVideoAndRestsAcrossARestart) {
 
 TEST(MetaGame, TheCoinStoreSellsDuringTheSaleAndAfterItAndADeclineChangesNothing) {
   RunFolder folder;
-  StoreProfile(folder, {{"receiveWelcomeGift", true}, {"coin", 0}});
+  folder.StoreProfile({{"receiveWelcomeGift", true}, {"coin", 0}});
   const RunResult run = folder.Run("press buttonShop\n"
                                    "wait 0.6\n"
                                    "expect_text iap0CoinSale 120\n"
@@ -173,7 +167,7 @@ TEST(MetaGame, TheCoinStoreSellsDuringTheSaleAndAfterItAndADeclineChangesNothing
 
 TEST(MetaGame, SettingsSwitchMusicSoundAndTapModeForGood) {
   RunFolder folder;
-  StoreProfile(folder, {{"receiveWelcomeGift", true}});
+  folder.StoreProfile({{"receiveWelcomeGift", true}});
   const RunResult run = folder.Run("press buttonSetting\n"
                                    "wait 0.6\n"
                                    "press buttonMusic\n"
@@ -194,7 +188,7 @@ TEST(MetaGame, SettingsSwitchMusicSoundAndTapModeForGood) {
 
 TEST(MetaGame, ANewMatchAsksBeforeItReplacesTheSavedOne) {
   RunFolder folder;
-  StoreProfile(folder, {{"receiveWelcomeGift", true}});
+  folder.StoreProfile({{"receiveWelcomeGift", true}});
   const RunResult run = folder.Run("press buttonNewGame\n"
                                    "wait_idle\n"
                                    "dump " + folder.File("first.json") + "\n"
@@ -219,7 +213,7 @@ TEST(MetaGame, ANewMatchAsksBeforeItReplacesTheSavedOne) {
 
 TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
   RunFolder folder;
-  StoreProfile(folder, {{"receiveWelcomeGift", true},
+  folder.StoreProfile({{"receiveWelcomeGift", true},
                         {"powerupQuantities", {{"Shuffle", 2}}},
                         {"powerupUnlocked", {{"Shuffle", true}}}});
   const RunResult run = folder.Run("press buttonNewGame\n"
