@@ -32,8 +32,9 @@ while IFS= read -r file; do
   layer=$(dirname "$rel")
   allowed=$(allowed_for "$layer")
   while IFS= read -r line; do
-    inc=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$line")
-    [ "$inc" = "$line" ] && continue
+    # Bash's own match: a sed per include line made this check take seconds.
+    [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
+    inc=${BASH_REMATCH[1]}
     [[ "$inc" == */* ]] || continue
     ok=1
     for a in $allowed; do
