@@ -10,6 +10,7 @@
 #include "engine/base/files.h"
 #include "engine/base/settings.h"
 #include "engine/render/application.h"
+#include "engine_base/temp_dir.h"
 
 namespace Engine {
 
@@ -38,18 +39,15 @@ TEST(WindowPlacement, FitsOntoADisplayThatIsThere) {
   EXPECT_EQ(FitToDisplays({5, 6, 7, 8}, {}), (WindowPlacement{5, 6, 7, 8})) << "no display known";
 }
 
+// Each test in a folder of its own: CTest runs the tests of one suite side by side.
 class StoredPlacementTest : public ::testing::Test {
  protected:
-  StoredPlacementTest() : dir(std::filesystem::path(::testing::TempDir()) / "tundrel_window_placement") {
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+  StoredPlacementTest() : dir(temp.Path()) {
     Files::SetDataDir(dir);
     Settings::ResetStored();
   }
-  ~StoredPlacementTest() override {
-    Settings::ResetStored();
-    std::filesystem::remove_all(dir);
-  }
+  ~StoredPlacementTest() override { Settings::ResetStored(); }
+  TempDir temp;
   std::filesystem::path dir;
 };
 
