@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game_screen/ui_kit.h"
+#include "menus/coin_flight.h"
 #include "menus/popup_frame.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
@@ -28,8 +29,6 @@ constexpr float kMotion = 0.5f;
 constexpr int kFlyingCoins = 4;
 constexpr double kCoinStep = 0.15;
 constexpr float kFlightTime = 1.0f;
-constexpr float kSwing = -1.25f;
-constexpr float kSwingTime = 0.5f;
 constexpr float kPlainCoinScale = 1.2f;
 constexpr double kFlightsEnd = 1.45;
 constexpr double kPauseBeforeHide = 1.0;
@@ -95,7 +94,7 @@ void LevelUpRewardPopupUI::OnReceiveReward() {
   UserData& profile = *GameCore::Locator<UserData>::Instance();
   profile.coin = Engine::SaturatingAdd(profile.coin, _randomCoin);
   profile.Save();
-  FlyCoins(_imageCoin.Get(), kPlainCoinScale);
+  FlyCoins(_imageCoin, kPlainCoinScale);
 }
 
 void LevelUpRewardPopupUI::OnReceiveX2Reward() {
@@ -127,37 +126,26 @@ void LevelUpRewardPopupUI::OnRewardedAdsCompleted(const std::string&, const std:
     profile.currentRandomStep = std::max(profile.currentRandomStep, 0) + 1;
   }
   profile.Save();
-  FlyCoins(_imageCoinX2.Get(), 0.0f);
+  FlyCoins(_imageCoinX2, 0.0f);
 }
 
-void LevelUpRewardPopupUI::FlyCoins(const Engine::Image* source, float scale) {
+void LevelUpRewardPopupUI::FlyCoins(const Engine::Handle<Engine::Image>& picture, float scale) {
   if (_sequence) _sequence->Kill();
   _sequence = Engine::Sequence::Make();
   Engine::GameObject* panel = _transformPanel.Get();
   const Engine::GameObject* target = _imageTargetCoin.Get();
+  const Engine::Image* source = picture.Get();
   if (source != nullptr && panel != nullptr && target != nullptr) {
-    const Engine::Vector3 travel = target->Position() - source->Owner().Position();
+    const Engine::ObjectHandle parent = panel->Handle();
+    const Engine::Vector3 start = source->Owner().Position();
+    const Engine::Vector3 travel = target->Position() - start;
     for (int k = 0; k < kFlyingCoins; ++k) {
-      const double at = kCoinStep * k;
-      // The copy rides on a carrier that travels, and swings out and back on it, so the two
-      // moves add up.
-      Engine::GameObject& carrier = panel->AddChild("flyingCoin" + std::to_string(k));
-      carrier.SetPosition(source->Owner().Position());
-      Engine::Image& coin = CopyPicture(*source, carrier, "flyingCoinPicture");
-      coin.Owner().SetLocalPosition({});
-      if (scale > 0.0f) coin.Owner().SetLocalScale(scale);
-      carrier.SetActive(false);
-      const Engine::ObjectHandle handle = carrier.Handle();
-      _sequence->InsertCallback(at, [handle] {
-        if (Engine::GameObject* object = handle.Get()) object->SetActive(true);
-      });
-      _sequence->Insert(at, Engine::DoMove(carrier, travel, kFlightTime)->SetRelative());
-      const float swing = kSwing / std::max(carrier.LossyScale().x, 1e-6f);
-      _sequence->Insert(at, Engine::DoLocalMoveX(coin.Owner(), swing, kSwingTime)
-                                ->SetRelative()
-                                ->SetLoops(2, Engine::LoopType::Yoyo));
-      _sequence->InsertCallback(at + kFlightTime, [handle] {
-        if (Engine::GameObject* object = handle.Get()) object->Destroy();
+      _sequence->InsertCallback(kCoinStep * k, [parent, picture, start, travel, scale] {
+        Engine::GameObject* owner = parent.Get();
+        Engine::GameObject* coin = owner != nullptr ? CoinFlight::Copy(*owner, picture, start) : nullptr;
+        if (coin == nullptr) return;
+        if (scale > 0.0f) coin->SetLocalScale(scale);
+        CoinFlight::Fly(*coin, travel, kFlightTime);
       });
     }
   }

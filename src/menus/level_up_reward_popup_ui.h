@@ -61,7 +61,7 @@ class LevelUpRewardPopupUI : public Engine::Component {
   void SetButtons(bool interactable);
   void StopListening();
   // The coins fly from `source` to the target; then the display is told and the popup closes.
-  void FlyCoins(const Engine::Image* source, float scale);
+  void FlyCoins(const Engine::Handle<Engine::Image>& picture, float scale);
 
   Engine::SequencePtr _sequence;
   std::vector<Engine::IAdsService::ListenerId> _adsListeners;

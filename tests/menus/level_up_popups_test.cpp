@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/base/random.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -11,6 +13,14 @@
 
 namespace Tundrel {
 namespace {
+
+// The copies of a coin in flight under `object` (named after their picture with "Flying").
+int FlyingCopies(const Engine::GameObject& object) {
+  const std::string& name = object.Name();
+  int count = name.size() >= 6 && name.compare(name.size() - 6, 6, "Flying") == 0 ? 1 : 0;
+  for (const auto& child : object.Children()) count += FlyingCopies(*child);
+  return count;
+}
 
 class ChooseRewardTest : public Testing::PopupTest {
  protected:
@@ -101,10 +111,10 @@ TEST_F(RewardTest, TakingPaysTheDrawnAmountOnceAndSavesBeforeTheFlight) {
   // The display is told once the four coins have flown (1.45 s), the popup closes a second later.
   Seconds(1.4);
   EXPECT_EQ(signals.bankroll, 0);
-  EXPECT_NE(Root().FindInHierarchy("flyingCoin3"), nullptr);
+  EXPECT_EQ(FlyingCopies(Root()), 1) << "the first three coins have landed, the fourth still flies";
   Seconds(0.1);
   EXPECT_EQ(signals.bankroll, 1);
-  EXPECT_EQ(Root().FindInHierarchy("flyingCoin0"), nullptr) << "each copy is gone after its flight";
+  EXPECT_EQ(FlyingCopies(Root()), 0) << "each copy is gone after its flight";
   Seconds(1.0 + 0.5 + 0.05);
   EXPECT_FALSE(popup.IsShown());
   EXPECT_EQ(profile->currentRandomStep, 0) << "taking the plain amount never moves the bar";
