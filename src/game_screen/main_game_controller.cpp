@@ -234,8 +234,13 @@ void MainGameController::SelectPowerup(PowerupType type) {
   if (BoardHeld()) return;
   Process(std::make_shared<TapOnTileAction>(TilePos(-1, -1)));
   MainGameSharedData& data = *_sharedData;
+  const UserData& profile = *GameCore::Locator<UserData>::Instance();
+  const auto stock = profile.powerupQuantities.find(type);
+  const bool inStock = stock != profile.powerupQuantities.end() && stock->second > 0;
   if (data.isInTutorial) {
-    if (type == PowerupType::None || data.selectingPowerup != PowerupType::None) return;
+    // The taught powerup always has a unit (the tutorial gives one when the stock is empty);
+    // another one with none left would only be refused when used, leaving the tutorial stuck.
+    if (type == PowerupType::None || data.selectingPowerup != PowerupType::None || !inStock) return;
     if (type == PowerupType::ChangeColor) {
       AddEvent(std::make_shared<ChangeColorTutorialEvent>());
     } else {
@@ -251,9 +256,7 @@ void MainGameController::SelectPowerup(PowerupType type) {
     return;
   }
   if (type == PowerupType::None || data.selectingPowerup != PowerupType::None) return;
-  const UserData& profile = *GameCore::Locator<UserData>::Instance();
-  const auto stock = profile.powerupQuantities.find(type);
-  if (stock == profile.powerupQuantities.end() || stock->second <= 0) {
+  if (!inStock) {
     data.selectingPowerup = PowerupType::None;
     if (UIController* ui = data.uiController.Get()) ui->OpenShopUI(type);
     return;

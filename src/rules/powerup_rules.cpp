@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "engine/base/random.h"
-#include "engine/base/saturating.h"
 #include "rules/board_rules.h"
 #include "rules/check_requests.h"
 #include "rules/events.h"
@@ -20,9 +19,18 @@ constexpr int kTypeCount = MainGameData::kTileTypeCount;
 // A rocket or a bomb scores this much, however many tiles it removes.
 constexpr int kPowerupScore = 20;
 
+// The game screen arms only a powerup in stock, but a tutorial, a stale button or a script can
+// still ask for one that has none: that use is refused rather than taking the stock below 0.
+bool InStock(PowerupType type) {
+  const UserData& user = Profile();
+  const auto stock = user.powerupQuantities.find(type);
+  return stock != user.powerupQuantities.end() && stock->second > 0;
+}
+
+// Takes one unit of a powerup that InStock has found.
 void SpendPowerup(PowerupType type) {
   UserData& user = Profile();
-  user.powerupQuantities[type] = Engine::SaturatingAdd(user.powerupQuantities[type], -1);
+  --user.powerupQuantities[type];
   user.Save();
 }
 
@@ -40,6 +48,7 @@ bool ChangeColorPowerupCommandExecutor::Execute(ChangeColorPowerupCommand& comma
   TilePtr tile = MatchData(hub).TileAt(command.pos);
   // Only the five colours exist; another value would make the board impossible to draw or save.
   if (tile == nullptr || command.newTypeId < 0 || command.newTypeId >= kTypeCount) return false;
+  if (!InStock(PowerupType::ChangeColor)) return false;
   tile->typeId = command.newTypeId;
   SpendPowerup(PowerupType::ChangeColor);
   auto changed = std::make_shared<ChangeColorPowerupEvent>();
@@ -54,7 +63,7 @@ bool ChangeColorPowerupCommandExecutor::Execute(ChangeColorPowerupCommand& comma
 bool ShuffleBoardPowerupCommandExecutor::Execute(ShuffleBoardPowerupCommand& command) {
   GameCore::IDataSource& hub = DataSource();
   MainGameData& data = MatchData(hub);
-  if (data.TileAt(command.pos) == nullptr) return false;
+  if (data.TileAt(command.pos) == nullptr || !InStock(PowerupType::Shuffle)) return false;
 
   std::array<TileList, kTypeCount> groups;
   FilledBoard filledBoard{};
@@ -110,7 +119,7 @@ void ShuffleBoardPowerupCommandExecutor::FillTile(MainGameData::Board& tiles, Fi
 bool RocketPowerupCommandExecutor::Execute(RocketPowerupCommand& command) {
   GameCore::IDataSource& hub = DataSource();
   MainGameData& data = MatchData(hub);
-  if (data.TileAt(command.pos) == nullptr) return false;
+  if (data.TileAt(command.pos) == nullptr || !InStock(PowerupType::Rocket)) return false;
   TileList removed;
   for (TilePtr& cell : data.tiles[command.pos.col]) {
     if (cell != nullptr) removed.push_back(std::exchange(cell, nullptr));
@@ -129,7 +138,7 @@ bool BombPowerupCommandExecutor::Execute(BombPowerupCommand& command) {
   GameCore::IDataSource& hub = DataSource();
   MainGameData& data = MatchData(hub);
   TilePtr mainTile = data.TileAt(command.pos);
-  if (mainTile == nullptr) return false;
+  if (mainTile == nullptr || !InStock(PowerupType::Bomb)) return false;
   TileList removed;
   for (int col = command.pos.col - 1; col <= command.pos.col + 1; ++col) {
     for (int row = command.pos.row - 1; row <= command.pos.row + 1; ++row) {

@@ -51,7 +51,7 @@ class BombPowerupCommand : public GameCore::Command {
 };
 
 // Each powerup handler refuses a target off the board or on an empty cell (and change colour a
-// colour outside 0-4), changing nothing.
+// colour outside 0-4), and any use while the profile holds none of its powerup, changing nothing.
 // Otherwise it changes the board, takes one unit of its powerup from the profile and saves it,
 // then emits its events; rocket and bomb also enqueue the score and the board checks of a pop.
 

@@ -173,13 +173,18 @@ TEST_F(MainGameControllerTest, APowerupButtonArmsAndDisarmsAndAnotherCannotBeSwi
   EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
 }
 
-TEST_F(MainGameControllerTest, DuringATutorialAButtonLeadsIntoItsStepWithoutLookingAtTheStock) {
+TEST_F(MainGameControllerTest, DuringATutorialOnlyAButtonInStockLeadsIntoItsStep) {
   user->powerupUnlocked[PowerupType::Rocket] = true;
   user->powerupQuantities[PowerupType::Rocket] = 0;
+  user->powerupUnlocked[PowerupType::Bomb] = true;
+  user->powerupQuantities[PowerupType::Bomb] = 1;
   Open();
   RunUntilIdle();
   controller->SharedData().isInTutorial = true;
-  controller->OnPowerupRocketPressed();  // no stock, yet no shop: the tutorial arms it
+  controller->OnPowerupRocketPressed();  // none left: its use would be refused, so nothing arms
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
+  user->powerupQuantities[PowerupType::Rocket] = 1;
+  controller->OnPowerupRocketPressed();
   EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
   EXPECT_TRUE(controller->SharedData().isInTutorial);
   controller->OnPowerupBombPressed();  // one is armed already: nothing

@@ -157,6 +157,23 @@ TEST_F(MetaGameHandlersTest, ClosingTheUnlockPopupStartsTheTutorialOverThePoweru
   EXPECT_NEAR(hand.Position().y, button.y + 1.5f, 1e-3f) << "and bobs on";
 }
 
+TEST_F(MetaGameHandlersTest, TheTutorialGivesTheUnitItTeachesWithOnlyToAPlayerWhoHasNone) {
+  for (const auto& [before, after] : {std::pair{0, 1}, std::pair{-1, 1}, std::pair{2, 2}}) {
+    user->powerupUnlocked[PowerupType::Rocket] = false;
+    user->powerupQuantities[PowerupType::Rocket] = before;
+    auto unlock = std::make_shared<UnlockItemEvent>();
+    unlock->type = PowerupType::Rocket;
+    Emit(unlock);
+    Frames(2);
+    ui->unlockItemPopupUI->Hide();
+    EXPECT_TRUE(data->isInTutorial) << before;
+    EXPECT_EQ(user->powerupQuantities[PowerupType::Rocket], after) << before;
+    EXPECT_EQ(UserData::LoadOrCreate()->powerupQuantities[PowerupType::Rocket], after) << before;
+    Seconds(1.0);
+    data->isInTutorial = false;
+  }
+}
+
 TEST_F(MetaGameHandlersTest, TheColourTutorialLiftsTheTileAndAllowsColourZeroAlone) {
   PlaceBoard({"0101010101", "1212121212", "2323232323", "3434343434", "4040404040"});
   const TilePtr tile = Match().TileAt(5, 3);

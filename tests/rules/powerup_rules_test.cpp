@@ -49,6 +49,35 @@ TEST_F(PowerupTest, ATargetOffTheBoardOrOnAnEmptyCellIsRefusedAndChangesNothing)
   }
 }
 
+TEST_F(PowerupTest, APowerupWithNoStockLeftIsRefusedAndChangesNothing) {
+  struct Case {
+    PowerupType type;
+    std::shared_ptr<GameCore::IRequest> command;
+  };
+  const std::vector<Case> cases = {
+      {PowerupType::ChangeColor, std::make_shared<ChangeColorPowerupCommand>(TilePos(0, 0), 2)},
+      {PowerupType::Shuffle, std::make_shared<ShuffleBoardPowerupCommand>(TilePos(0, 0))},
+      {PowerupType::Rocket, std::make_shared<RocketPowerupCommand>(TilePos(0, 0))},
+      {PowerupType::Bomb, std::make_shared<BombPowerupCommand>(TilePos(0, 0))},
+  };
+  for (const Case& c : cases) {
+    const std::string name(PowerupTypeName(c.type));
+    Testing::SetBoard(Data(), {"01.", "10."});
+    log->events.clear();
+    user->powerupQuantities[c.type] = 0;
+    EXPECT_FALSE(Process(c.command).isValid) << name;
+    EXPECT_EQ(Testing::BoardRows(Data())[9], "10........") << name;
+    EXPECT_EQ(Testing::BoardRows(Data())[8], "01........") << name;
+    EXPECT_TRUE(log->events.empty()) << name;
+    EXPECT_EQ(Stock(c.type), 0) << name;
+    // The last unit is still spent as usual.
+    user->powerupQuantities[c.type] = 1;
+    EXPECT_TRUE(Process(c.command).isValid) << name;
+    EXPECT_EQ(Stock(c.type), 0) << name;
+    EXPECT_EQ(StoredStock(c.type), 0) << name;
+  }
+}
+
 // Change colour and shuffle can leave no pair on the board; the stage then ends as after a pop,
 // with the same events, instead of leaving a board on which no tap does anything.
 TEST_F(PowerupTest, APowerupThatLeavesNoPairEndsTheStage) {
@@ -160,6 +189,7 @@ TEST_F(PowerupTest, ShuffleKeepsColoursAndShapeAndPlacesRunsInRowOrder) {
   for (std::uint64_t seed = 1; seed <= 40; ++seed) {
     Engine::Random::Seed(seed);
     log->events.clear();
+    user->powerupQuantities[PowerupType::Shuffle] = 1;
     Testing::SetBoard(Data(), {"00111"});
     EXPECT_TRUE(Process(std::make_shared<ShuffleBoardPowerupCommand>(TilePos(4, 0))).isValid);
     const std::string row = Testing::BoardRows(Data())[9];
