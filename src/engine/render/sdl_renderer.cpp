@@ -440,7 +440,7 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
         SDL_RenderFlush(_renderer);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
       }
-      DrawSliced(texture, texW, texH, sx, draw);
+      DrawSliced(texture, texW, texH, sx, sy, draw);
       if (_software) {
         SDL_RenderFlush(_renderer);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -471,7 +471,8 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
   CopyPart(_renderer, texture, src, quad, ox, oy, w, h);
 }
 
-void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw) {
+void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY,
+                             const SpriteDraw& draw) {
   const ScreenQuad& quad = draw.quad;
   const SpriteBorder& border = draw.sprite->border;
   // Screen sizes of the borders, shrunk together when the quad is smaller than both borders.
@@ -489,19 +490,24 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pic
     top *= k;
     bottom *= k;
   }
-  const int srcX[4] = {0, static_cast<int>(std::lround(border.left * pictureScale)),
-                       texW - static_cast<int>(std::lround(border.right * pictureScale)), texW};
-  const int srcY[4] = {0, static_cast<int>(std::lround(border.top * pictureScale)),
-                       texH - static_cast<int>(std::lround(border.bottom * pictureScale)), texH};
-  // Cell edges in the quad's frame, from its top-left corner; whole pixels when upright so that
-  // neighbouring cells meet without a seam.
-  float dstX[4] = {0, left, quad.width - right, quad.width};
-  float dstY[4] = {0, top, quad.height - bottom, quad.height};
+  const int srcX[4] = {0, static_cast<int>(std::lround(border.left * scaleX)),
+                       texW - static_cast<int>(std::lround(border.right * scaleX)), texW};
+  const int srcY[4] = {0, static_cast<int>(std::lround(border.top * scaleY)),
+                       texH - static_cast<int>(std::lround(border.bottom * scaleY)), texH};
+  // Cell edges in the quad's frame, from its top-left corner.
+  const float dstX[4] = {0, left, quad.width - right, quad.width};
+  const float dstY[4] = {0, top, quad.height - bottom, quad.height};
   const float originX = quad.center.x - 0.5f * quad.width;
   const float originY = quad.center.y - 0.5f * quad.height;
-  if (quad.angle == 0.0f) {
-    for (float& x : dstX) x = std::round(originX + x) - originX;
-    for (float& y : dstY) y = std::round(originY + y) - originY;
+  // Upright, every cell is copied to a rectangle of whole pixels, its sides taken from one shared
+  // list of rounded edges, so each cell ends exactly where its neighbour begins. (A float
+  // rectangle would not do: the software renderer truncates its position and its width apart, and
+  // a width a hair under a whole number leaves a one-pixel gap.)
+  int edgeX[4] = {};
+  int edgeY[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    edgeX[i] = static_cast<int>(std::lround(originX + dstX[i]));
+    edgeY[i] = static_cast<int>(std::lround(originY + dstY[i]));
   }
   const bool clip = draw.fill != FillMethod::None && draw.fillAmount < 1.0f && quad.angle == 0.0f;
   if (clip) {
@@ -528,16 +534,18 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pic
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+      if (src.w <= 0 || src.h <= 0) continue;
+      if (quad.angle == 0.0f) {
+        const SDL_Rect dst{edgeX[col], edgeY[row], edgeX[col + 1] - edgeX[col], edgeY[row + 1] - edgeY[row]};
+        if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(_renderer, texture, &src, &dst);
+        continue;
+      }
       const float w = dstX[col + 1] - dstX[col];
       const float h = dstY[row + 1] - dstY[row];
-      if (src.w <= 0 || src.h <= 0 || w <= 0.0f || h <= 0.0f) continue;
+      if (w <= 0.0f || h <= 0.0f) continue;
       const SDL_FRect dst{originX + dstX[col], originY + dstY[row], w, h};
-      if (quad.angle == 0.0f) {
-        SDL_RenderCopyF(_renderer, texture, &src, &dst);
-      } else {
-        const SDL_FPoint pivot{quad.center.x - dst.x, quad.center.y - dst.y};
-        SDL_RenderCopyExF(_renderer, texture, &src, &dst, quad.angle, &pivot, SDL_FLIP_NONE);
-      }
+      const SDL_FPoint pivot{quad.center.x - dst.x, quad.center.y - dst.y};
+      SDL_RenderCopyExF(_renderer, texture, &src, &dst, quad.angle, &pivot, SDL_FLIP_NONE);
     }
   }
   if (clip) Clip(nullptr);

@@ -97,7 +97,8 @@ class SdlRenderer : public Renderer {
   void SetTextures(TextEntry& entry, SDL_Surface* fill, SDL_Surface* outline);
   SDL_Texture* WhiteTexture();
   void DrawPlaceholder(const ScreenQuad& quad, Color color);
-  void DrawSliced(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw);
+  // scaleX and scaleY are the texture's pixels per picture pixel along each axis.
+  void DrawSliced(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY, const SpriteDraw& draw);
   void Sweep();
 
   SDL_Renderer* _renderer;
