@@ -25,8 +25,7 @@ constexpr const char* kProfileName = "The stored profile (TD_UserData)";
 // stored text) does not lose it. False when it could not be written.
 bool KeepStoredTextAside(const Engine::Settings& settings, const std::string& text) {
   const auto base = settings.File().parent_path() / UserData::kSavedKey;
-  const std::optional<std::filesystem::path> path = Engine::Files::FreeAsideName(base);
-  if (path && Engine::Files::WriteAtomicNow(*path, text)) {
+  if (const std::optional<std::filesystem::path> path = Engine::Files::KeepTextAside(base, text)) {
     Engine::Log::Warning(std::string(kProfileName) + ": its original text is kept in " + path->string());
     return true;
   }

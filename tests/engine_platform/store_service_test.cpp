@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/files.h"
 #include "engine/base/lifetime.h"
 #include "engine/base/settings.h"
 #include "engine/engine_fixture.h"
@@ -130,12 +131,41 @@ TEST_F(StoreServiceTest, RefusesUnknownProductsAndDropsAnswersThatOutliveTheServ
   EXPECT_FALSE(settings->HasKey(PendingPurchases::kSavedKey));
 }
 
-TEST_F(StoreServiceTest, AnUnreadablePendingListIsKeptAside) {
+TEST_F(StoreServiceTest, EveryUnreadablePendingListIsKeptAsideInItsOwnGeneration) {
+  // Two starts that each find a damaged list, one that is not JSON and one of the wrong shape.
+  const std::vector<std::string> damaged = {"{not json", R"({"purchases": [{"id": 5}]})"};
+  std::unique_ptr<DesktopStoreService> store;
+  for (const std::string& text : damaged) {
+    settings->SetString(PendingPurchases::kSavedKey, text);
+    settings->Save();
+    store = Restart(store);
+    EXPECT_TRUE(store->Pending().empty());
+  }
+  EXPECT_EQ(Files::ReadAll(dir / PendingPurchases::kCorruptFileName), damaged[0]);
+  EXPECT_EQ(Files::ReadAll(dir / (std::string(PendingPurchases::kCorruptFileName) + ".1")), damaged[1]);
+
+  // Once kept aside, the list is stored again as usual.
+  store->Buy("small");
+  ASSERT_TRUE(store->Approve());
+  handOver.RunArrived();
+  store = Restart(store);
+  EXPECT_EQ(store->Pending().size(), 1u);
+}
+
+TEST_F(StoreServiceTest, AnUnreadablePendingListThatCannotBeKeptAsideIsNotWrittenOver) {
   settings->SetString(PendingPurchases::kSavedKey, "{not json");
   settings->Save();
+  // Every kept-aside name is taken.
+  for (std::optional<std::filesystem::path> free = Files::FreeAsideName(dir / PendingPurchases::kSavedKey); free;
+       free = Files::FreeAsideName(dir / PendingPurchases::kSavedKey)) {
+    std::filesystem::create_directory(*free);
+  }
   auto store = MakeStore();
-  EXPECT_TRUE(store->Pending().empty());
-  EXPECT_TRUE(std::filesystem::exists(dir / PendingPurchases::kCorruptFileName));
+  store->Buy("small");
+  ASSERT_TRUE(store->Approve());
+  handOver.RunArrived();
+  store = Restart(store);
+  EXPECT_EQ(settings->GetString(PendingPurchases::kSavedKey), "{not json");
 }
 
 TEST(StoreCatalog, RefusesCataloguesThatBreakTheirLimitsNamingTheField) {

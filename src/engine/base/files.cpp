@@ -282,6 +282,12 @@ std::optional<fs::path> Files::FreeAsideName(const fs::path& path) {
   return std::nullopt;
 }
 
+std::optional<fs::path> Files::KeepTextAside(const fs::path& base, std::string_view text) {
+  std::optional<fs::path> aside = FreeAsideName(base);
+  if (!aside || !WriteAtomicNow(*aside, text)) return std::nullopt;
+  return aside;
+}
+
 bool Files::KeepAside(const fs::path& path, std::string_view reason) {
   const std::optional<fs::path> aside = FreeAsideName(path);
   if (!aside) {

@@ -61,6 +61,12 @@ class Files {
   static bool KeepAside(const std::filesystem::path& path, std::string_view reason);
   // The first "<name>.corrupt[.N]" that is free, or none when all of them are taken.
   static std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& path);
+  // For unreadable text stored inside another file (a value of the stored settings), which cannot
+  // be renamed away: writes it atomically to the first free "<base>.corrupt[.N]", so nothing kept
+  // before is overwritten, straight to the disk. The file written, or none when no name was free
+  // or the write failed (the write has logged why); the caller must then keep the text and not
+  // store anything over it until this succeeds.
+  static std::optional<std::filesystem::path> KeepTextAside(const std::filesystem::path& base, std::string_view text);
 
   // Test hook for kill tests: after `count` more files have been put in place or removed, the
   // process ends at once, as if it had been killed there. 0 turns the hook off.

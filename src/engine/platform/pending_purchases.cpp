@@ -7,6 +7,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/base/stored_json.h"
 
 namespace Engine {
 
@@ -14,8 +15,8 @@ namespace {
 
 constexpr const char* kReceiptPrefix = "sandbox-";
 
-std::vector<PendingPurchase> Parse(const std::string& text) {
-  const nlohmann::json json = nlohmann::json::parse(text);
+// Throws nlohmann::json::exception for a list that cannot be read in full.
+std::vector<PendingPurchase> Parse(const nlohmann::json& json) {
   std::vector<PendingPurchase> purchases;
   for (const nlohmann::json& item : json.at("purchases")) {
     PendingPurchase purchase;
@@ -33,15 +34,33 @@ PendingPurchases::PendingPurchases(std::function<Settings&()> settings) : _setti
   Settings& stored = _settings();
   if (!stored.HasKey(kSavedKey)) return;
   const std::string text = stored.GetString(kSavedKey);
-  try {
-    _purchases = Parse(text);
-  } catch (const nlohmann::json::exception& error) {
-    const std::filesystem::path aside = stored.File().parent_path() / kCorruptFileName;
-    Log::Warning("The stored pending purchases cannot be read (" + std::string(error.what()) +
-                 "); kept aside in " + aside.string() + " for support");
-    Files::WriteAtomic(aside, text);
-    _purchases.clear();
+  const StoredJson parsed = ParseStoredJson(text);
+  std::string problem = parsed.problem;
+  if (parsed.Ok()) {
+    try {
+      _purchases = Parse(parsed.value);
+      return;
+    } catch (const nlohmann::json::exception& error) {
+      problem = error.what();
+    }
   }
+  _purchases.clear();
+  Log::Warning("The stored pending purchases cannot be read (" + problem + "); the list starts empty");
+  _textNotKeptAside = text;
+  KeepTextAside();
+}
+
+bool PendingPurchases::KeepTextAside() {
+  if (!_textNotKeptAside) return true;
+  const std::filesystem::path base = _settings().File().parent_path() / kSavedKey;
+  if (const std::optional<std::filesystem::path> aside = Files::KeepTextAside(base, *_textNotKeptAside)) {
+    Log::Warning("The unreadable pending purchases are kept in " + aside->string() + " for support");
+    _textNotKeptAside.reset();
+    return true;
+  }
+  Log::Warning("The unreadable pending purchases could not be kept aside beside " + base.string() +
+               "; they are not written over until they can be");
+  return false;
 }
 
 bool PendingPurchases::Contains(const std::string& productId, std::uint64_t transaction) const {
@@ -73,6 +92,7 @@ bool PendingPurchases::Remove(const std::string& productId, std::uint64_t transa
 }
 
 void PendingPurchases::Store() {
+  if (!KeepTextAside()) return;
   if (_purchases.empty()) {
     _settings().DeleteKey(kSavedKey);
     return;

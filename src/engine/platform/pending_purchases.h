@@ -19,12 +19,14 @@ struct PendingPurchase {
 
 // The purchases that succeeded but are not yet credited, kept in the stored settings so that a
 // success is never lost to a closed popup or a restart. Only the store's transaction number is
-// kept, never a receipt. A stored list that cannot be read is kept aside in a file beside the
-// settings with a warning, and the list starts empty.
+// kept, never a receipt. A stored list that cannot be read is kept aside beside the settings, in
+// "TD_PendingPurchases.corrupt" or the next free ".corrupt.N", with a warning, and the list starts
+// empty; while keeping it aside fails, the stored list is not written over.
 class PendingPurchases {
  public:
   static constexpr const char* kSavedKey = "TD_PendingPurchases";
   static constexpr const char* kTransactionKey = "TD_StoreTransaction";
+  // The first generation of kept-aside lists; later ones add ".1", ".2", ...
   static constexpr const char* kCorruptFileName = "TD_PendingPurchases.corrupt";
 
   // `settings` gives the stored settings each time they are needed, so a reload of them is seen.
@@ -44,9 +46,13 @@ class PendingPurchases {
 
  private:
   void Store();
+  // Writes the unreadable stored text, if any is still held, to a free kept-aside file; false
+  // while that fails.
+  bool KeepTextAside();
 
   std::function<Settings&()> _settings;
   std::vector<PendingPurchase> _purchases;
+  std::optional<std::string> _textNotKeptAside;
 };
 
 }  // namespace Engine
