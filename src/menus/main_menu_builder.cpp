@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -35,6 +36,19 @@ constexpr float kFeatureSize = 210.0f;
 constexpr float kFeatureY = 300.0f;
 constexpr float kCaptionY = 150.0f;
 
+// The column is designed on the 1080 x 1920 reference. A taller screen's extra height is shared
+// evenly between the column's three gaps (under the top bar, between the title and the buttons,
+// above the bottom row) rather than pooling around the centre: an element is anchored at the share
+// of the extra height that lies below it. `referenceY` is its height above the reference's centre.
+constexpr float kGapShare = 1.0f / 3.0f;
+constexpr float kTitleExtraBelow = 2.0f * kGapShare;
+constexpr float kButtonsExtraBelow = kGapShare;
+
+Place InColumn(float x, float referenceY, Engine::Vector2 size, float extraBelow) {
+  const float height = Engine::Canvas::kReferenceSize.y;
+  return {{0.5f, extraBelow}, kCentre, {x, referenceY + 0.5f * height - extraBelow * height}, size};
+}
+
 template <class T>
 Engine::Handle<T> HandleTo(T& component) {
   return Engine::GameObject::HandleOf(component);
@@ -60,11 +74,12 @@ void BuildTitle(const MainMenuParts& parts, Engine::GameObject& group, MainMenuC
   for (std::size_t colour = 0; colour < parts.cats.size(); ++colour) {
     const float offset = static_cast<float>(colour) - 0.5f * static_cast<float>(parts.cats.size() - 1);
     Engine::GameObject& cat = kit.Group(group, "menuCat" + std::to_string(colour),
-                                        {kCentre, kCentre, {offset * 190.0f, 680.0f - offset * offset * 25.0f}, {170, 170}});
+                                        InColumn(offset * 190.0f, 680.0f - offset * offset * 25.0f, {170, 170},
+                                                 kTitleExtraBelow));
     cat.AddComponent<Engine::Image>(parts.cats[colour]).SetCatchesTouches(false);
     cat.SetLocalRotation(-offset * 6.0f);
   }
-  Engine::Image& card = kit.Picture(group, "panelTitle", "panel_popup", {kCentre, kCentre, {0, 230}, {900, 540}});
+  Engine::Image& card = kit.Picture(group, "panelTitle", "panel_popup", InColumn(0, 230, {900, 540}, kTitleExtraBelow));
   card.SetCatchesTouches(false);
   Engine::GameObject& box = card.Owner();
   Engine::Text& title = kit.Label(box, "textTitle", "Tundrel", 170, {kTop, kTop, {0, -40}, {860, 220}},
@@ -82,10 +97,10 @@ MenuWidgets::CoinPill BuildControls(const MainMenuParts& parts, Engine::GameObje
   const Engine::Handle<MainMenuController> self = HandleTo(menu);
   MenuWidgets::IconButton(kit, group, "buttonSetting", "blue", "icon_settings", {kTop, kCentre, {-420, -130}, {150, 150}},
                           Call(self, &MainMenuController::OnSettingPressed));
-  kit.TextButton(group, "buttonNewGame", "green", "PLAY", {kCentre, kCentre, {0, -200}, {660, 210}},
+  kit.TextButton(group, "buttonNewGame", "green", "PLAY", InColumn(0, -200, {660, 210}, kButtonsExtraBelow),
                  Call(self, &MainMenuController::OnNewGamePressed));
   Engine::Button& resume = kit.TextButton(group, "buttonContinue", "blue", "CONTINUE",
-                                          {kCentre, kCentre, {0, -410}, {560, 170}},
+                                          InColumn(0, -410, {560, 170}, kButtonsExtraBelow),
                                           Call(self, &MainMenuController::OnContinuePressed));
   menu._buttonContinue = HandleTo(resume);
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
+#include <tuple>
 
 #include "core/signal_hub.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "menus/new_game_confirm_popup_ui.h"
 #include "menu_fixture.h"
@@ -39,6 +42,34 @@ TEST_F(MainMenuTest, AFirstLaunchOffersOnlyANewMatchAndTheWelcomeGiftHalfASecond
   Seconds(1.0);
   EXPECT_FALSE(again._welcomeGiftPopupUI->IsShown()) << "once per profile";
   EXPECT_EQ(Stored()->coin, config->welcomeGiftCoin);
+}
+
+// The gaps of the menu's column in canvas units: under the top bar, between the title card and
+// PLAY, and between CONTINUE and the bottom row of buttons.
+std::array<float, 3> ColumnGaps(Engine::Scene& scene) {
+  const auto edge = [&scene](const char* name, float side) {
+    const Engine::RectTransform& rect = *Find(scene, name).Rect();
+    return rect.LayoutPosition().y + side * 0.5f * rect.Size().y;
+  };
+  return {edge("buttonSetting", -1) - edge("panelTitle", 1), edge("panelTitle", -1) - edge("buttonNewGame", 1),
+          edge("buttonContinue", -1) - edge("buttonMyRecord", 1)};
+}
+
+TEST_F(MainMenuTest, ATallerScreenSharesItsExtraHeightEvenlyBetweenTheColumnsGaps) {
+  MainMenuController& first = OpenMenu();
+  const std::array<float, 3> reference = ColumnGaps(CurrentScene());
+  CloseMenu(first);
+  // 9:19.5 (the canvas grows 419 units taller) and 3:4 (it grows wider, not taller).
+  for (const auto& [width, height, extra] : {std::tuple{1125, 2436, 2436.0f / 1125.0f * 1080.0f - 1920.0f},
+                                             std::tuple{1536, 2048, 0.0f}}) {
+    scenes->SetScreenSize(width, height);
+    MainMenuController& menu = OpenMenu();
+    const std::array<float, 3> gaps = ColumnGaps(CurrentScene());
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+      EXPECT_NEAR(gaps[i], reference[i] + extra / 3.0f, 0.5f) << width << "x" << height << ", gap " << i;
+    }
+    CloseMenu(menu);
+  }
 }
 
 TEST_F(MainMenuTest, TheChestCountsAsReachedFromItsOwnStage) {
