@@ -65,6 +65,7 @@ struct NewStageSignal : GameCore::ISignal {
   explicit NewStageSignal(int stage) : stage(stage) {}
 };
 
+// The player opened the in-game menu (an interstitial advert may show); nothing is paused.
 struct PauseGameSignal : GameCore::ISignal {};
 struct SelectTileSignal : GameCore::ISignal {};
 struct SpinSignal : GameCore::ISignal {};

@@ -57,6 +57,9 @@ void UIController::OnHighScoreUpdated(const HighScoreUpdatedSignal&) {
 
 void UIController::OnMainMenuPressed() {
   if (SettingPopupUI* settings = settingPopupUI.Get()) settings->Show();
+  // Tells the main menu's listener that the in-game menu opened, the moment for an interstitial
+  // advert. Nothing in the game is paused by it (the popup's cover only holds the touches while it
+  // shows), so there is no resume to pair with it when the popup closes.
   GameCore::SignalHub::Fire(PauseGameSignal());
 }
 

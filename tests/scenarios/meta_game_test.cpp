@@ -186,6 +186,33 @@ TEST(MetaGame, SettingsSwitchMusicSoundAndTapModeForGood) {
   EXPECT_EQ(profile["isSingleTap"], true);
 }
 
+// The in-game menu's signal only asks for an interstitial advert; nothing is paused, so the
+// settings popup closing has nothing to resume, and play goes on at once.
+TEST(MetaGame, PlayGoesOnOnceTheInGameSettingsClose) {
+  RunFolder folder;
+  folder.StoreProfile({{"receiveWelcomeGift", true}});
+  const RunResult run = folder.Run("press buttonNewGame\n"
+                                   "wait_idle\n"
+                                   "dump " + folder.File("before.json") + "\n"
+                                   "press buttonMenu\n"
+                                   "wait 0.6\n"
+                                   "dump " + folder.File("open.json") + "\n"
+                                   "press buttonCloseSettings\n"
+                                   "wait 0.6\n"
+                                   "tap_cell 1 4\n"
+                                   "tap_cell 1 4\n"
+                                   "wait_idle\n"
+                                   "dump " + folder.File("after.json") + "\n"
+                                   "quit\n",
+                                   "--seed 11");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(folder.ReadJson("open.json")["popups"].size(), 1u);
+  const Json after = folder.ReadJson("after.json");
+  EXPECT_EQ(after["popups"], Json::array());
+  EXPECT_EQ(after["lockTouch"], false);
+  EXPECT_GT(after["match"]["score"].get<int>(), folder.ReadJson("before.json")["match"]["score"].get<int>());
+}
+
 TEST(MetaGame, ANewMatchAsksBeforeItReplacesTheSavedOne) {
   RunFolder folder;
   folder.StoreProfile({{"receiveWelcomeGift", true}});
