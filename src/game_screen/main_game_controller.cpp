@@ -33,6 +33,7 @@
 #include "profile/match_record.h"
 #include "profile/user_data.h"
 #include "rules/events.h"
+#include "rules/gift_checks.h"
 #include "rules/level_config.h"
 #include "rules/match_rules.h"
 #include "rules/new_game.h"
@@ -77,6 +78,12 @@ void MainGameController::Awake() {
   if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetMusicVolume(kGameMusicVolume);
   InitGameHub();
   InitEvents();
+  if (UIController* ui = _sharedData->uiController.Get()) {
+    const Engine::LifeHandle alive = Life();
+    ui->onRandomGiftPaid = [this, alive] {
+      if (alive.Alive()) Process(std::make_shared<EndRandomGiftOfferCommand>());
+    };
+  }
   InitGame();
   _frameStep = Engine::FrameLoop::Main().Add(Engine::FramePhase::Update, [this] {
     const VisualHelper* geometry = _sharedData->visualHelper.Get();

@@ -75,7 +75,7 @@ void UIController::OnLevelupRewardPressed() {
   choose->Show([self] {
     const UIController* hud = self.Get();
     if (LevelUpRewardPopupUI* reward = hud != nullptr ? hud->levelUpRewardPopupUI.Get() : nullptr)
-      reward->Show();
+      reward->Show(hud->onRandomGiftPaid);
   });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/game_object.h"
 #include "engine/scene/object_template.h"
 #include "rules/powerup_type.h"
@@ -84,6 +86,9 @@ class UIController : public Engine::Component {
   Engine::ObjectHandle giftMarkerOut;
   Engine::Handle<ChangeTileColorUI> changeTileColorUI;
   Engine::Handle<PowerupDescriptionUI> powerupDescriptionUI;
+  // Runs when the random gift's coins are paid, in the same write (the game screen records that
+  // the gift is no longer owed).
+  std::function<void()> onRandomGiftPaid;
 
  protected:
   void Awake() override;

@@ -6,6 +6,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
 #include "engine/base/saturating.h"
+#include "engine/base/write_batch.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -55,7 +56,8 @@ const LevelConfig& LevelUpRewardPopupUI::Config() const {
   return *published;
 }
 
-void LevelUpRewardPopupUI::Show() {
+void LevelUpRewardPopupUI::Show(std::function<void()> onPaid) {
+  _onPaid = std::move(onPaid);
   const LevelConfig& config = Config();
   const UserData& profile = *GameCore::Locator<UserData>::Instance();
   // A listener left from an earlier opening must not pay into this one.
@@ -93,7 +95,7 @@ void LevelUpRewardPopupUI::OnReceiveReward() {
   SetButtons(false);
   UserData& profile = *GameCore::Locator<UserData>::Instance();
   profile.coin = Engine::SaturatingAdd(profile.coin, _randomCoin);
-  profile.Save();
+  SavePayment(profile);
   FlyCoins(_imageCoin, kPlainCoinScale);
 }
 
@@ -125,8 +127,16 @@ void LevelUpRewardPopupUI::OnRewardedAdsCompleted(const std::string&, const std:
     profile.coin = Engine::SaturatingAdd(profile.coin, Engine::SaturatingAdd(_randomCoin, _randomCoin));
     profile.currentRandomStep = std::max(profile.currentRandomStep, 0) + 1;
   }
-  profile.Save();
+  SavePayment(profile);
   FlyCoins(_imageCoinX2, 0.0f);
+}
+
+void LevelUpRewardPopupUI::SavePayment(const UserData& profile) {
+  // One write, so that a kill can neither lose the payment nor leave the caller's record of it
+  // (the game screen's: the gift is no longer owed) out of step with it.
+  Engine::WriteBatch stored;
+  profile.Save();
+  if (const std::function<void()> onPaid = std::exchange(_onPaid, nullptr)) onPaid();
 }
 
 void LevelUpRewardPopupUI::FlyCoins(const Engine::Handle<Engine::Image>& picture, float scale) {

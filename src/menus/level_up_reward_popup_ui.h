@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,20 +20,23 @@ namespace Tundrel {
 
 class LevelConfig;
 class UiKit;
+class UserData;
 
 // The random gift's reveal: a coin amount drawn from the level configuration, taken as it is or
 // doubled by a rewarded video (every fifth video pays the configured maximum instead), with a bar
 // towards that maximum. The coins reach the profile, which is saved at once, exactly once per
 // opening: the first of "take" and a completed video wins, and a video result that arrives late,
 // twice or after the popup closed pays nothing more. A skipped video pays nothing and leaves the
-// buttons as they were. Built by BuildLevelUpRewardPopup; elements not built are skipped.
+// buttons as they were. The caller's onPaid, given to Show, runs as the coins are saved, and what
+// it stores reaches the disk in one write with them. Built by BuildLevelUpRewardPopup; elements
+// not built are skipped.
 class LevelUpRewardPopupUI : public Engine::Component {
  public:
   static constexpr int kVideosPerMaximum = 5;
 
   ~LevelUpRewardPopupUI() override;
 
-  void Show();
+  void Show(std::function<void()> onPaid = nullptr);
   void OnReceiveReward();
   void OnReceiveX2Reward();
   void OnRewardedAdsCompleted(const std::string& network, const std::string& name, double value);
@@ -60,6 +64,8 @@ class LevelUpRewardPopupUI : public Engine::Component {
   const LevelConfig& Config() const;
   void SetButtons(bool interactable);
   void StopListening();
+  // Saves the profile that was just paid into, together with what onPaid stores.
+  void SavePayment(const UserData& profile);
   // The coins fly from `source` to the target; then the display is told and the popup closes.
   void FlyCoins(const Engine::Handle<Engine::Image>& picture, float scale);
 
@@ -67,6 +73,7 @@ class LevelUpRewardPopupUI : public Engine::Component {
   std::vector<Engine::IAdsService::ListenerId> _adsListeners;
   // Set once the coins of this opening have been paid.
   bool _paid = false;
+  std::function<void()> _onPaid;
 };
 
 // The popup under `canvas`, closed; its buttons are "buttonX1" (take) and "buttonX2" (video).

@@ -4,10 +4,11 @@
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
 #include "game_screen/ui_controller.h"
+#include "rules/gift_checks.h"
 
 namespace Tundrel {
 
-void FlyGiftButton(const UIController& hud, Engine::Button& button) {
+void FlyGiftButton(const UIController& hud, Engine::Button& button, std::function<void()> onFlownAway) {
   using Self = ShowRandomGiftEventHandler;
   Engine::GameObject& object = button.Owner();
   const Engine::GameObject* out = hud.giftMarkerOut.Get();
@@ -26,8 +27,9 @@ void FlyGiftButton(const UIController& hud, Engine::Button& button) {
   }
   flight->Append(Engine::DoMove(object, outside, Self::kFlyTime));
   const Engine::ObjectHandle handle = object.Handle();
-  flight->AppendCallback([handle] {
+  flight->AppendCallback([handle, onFlownAway = std::move(onFlownAway)] {
     if (Engine::GameObject* target = handle.Get()) target->SetActive(false);
+    if (onFlownAway) onFlownAway();
   });
   flight->Play();
 }
@@ -35,7 +37,12 @@ void FlyGiftButton(const UIController& hud, Engine::Button& button) {
 void ShowRandomGiftEventHandler::Handle(ShowRandomGiftEvent&) {
   const UIController* hud = Shared().uiController.Get();
   if (hud == nullptr) return;
-  if (Engine::Button* button = hud->buttonRandomGift.Get()) FlyGiftButton(*hud, *button);
+  Engine::Button* button = hud->buttonRandomGift.Get();
+  if (button == nullptr) return;
+  const Engine::LifeHandle life = _life.Handle();
+  FlyGiftButton(*hud, *button, [this, life] {
+    if (life.Alive()) Hub().Process(std::make_shared<EndRandomGiftOfferCommand>());
+  });
 }
 
 void ShowChestEventHandler::Handle(ShowChestEvent&) {

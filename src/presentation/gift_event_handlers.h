@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+#include "engine/base/lifetime.h"
 #include "presentation/board_event_handler.h"
 #include "rules/events.h"
 
@@ -13,11 +16,12 @@ class UIController;
 
 // The gift or chest button's flight, on its own sequence bound to the button (so pressing the
 // button, which stops the button's tweens, stops it): in from giftMarkerOut to giftMarkerIn in
-// 1.5 s, four wobbles of 1.5 s, back out in 1.5 s, then hidden: 9 s on screen. Markers that are
-// gone leave the button where it is.
-void FlyGiftButton(const UIController& hud, Engine::Button& button);
+// 1.5 s, four wobbles of 1.5 s, back out in 1.5 s, then hidden and `onFlownAway` called: 9 s on
+// screen. Markers that are gone leave the button where it is.
+void FlyGiftButton(const UIController& hud, Engine::Button& button, std::function<void()> onFlownAway = nullptr);
 
-// The random gift's button flies at once.
+// The random gift's button flies at once. When it flies away unpressed the gift is taken off
+// offer; pressed, it stays owed until its coins are paid.
 class ShowRandomGiftEventHandler final : public BoardEventHandler<ShowRandomGiftEvent> {
  public:
   static constexpr float kFlyTime = 1.5f;
@@ -27,6 +31,9 @@ class ShowRandomGiftEventHandler final : public BoardEventHandler<ShowRandomGift
 
  protected:
   void Handle(ShowRandomGiftEvent& eventData) override;
+
+ private:
+  Engine::Lifetime _life;
 };
 
 // The chest's button flies in its turn on the animation queue, after what was queued before it

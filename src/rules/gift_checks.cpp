@@ -29,7 +29,10 @@ bool CheckShowRandomGiftActionExecutor::Execute(CheckShowRandomGiftAction&) {
   // unlocks it past the required turn, and a required turn of 0 is never equalled (the first
   // counted turn is 1). Either way the match still rolls once.
   if (data.turn < gift.requireEndTurn || data.isShowRandomGift) return true;
-  if (Engine::Random::Range(0.0f, 1.0f) <= gift.ratePerStage) hub.AddEvent(std::make_shared<ShowRandomGiftEvent>());
+  if (Engine::Random::Range(0.0f, 1.0f) <= gift.ratePerStage) {
+    data.isRandomGiftOnOffer = true;
+    hub.AddEvent(std::make_shared<ShowRandomGiftEvent>());
+  }
   data.isShowRandomGift = true;
   return true;
 }
@@ -39,6 +42,13 @@ bool CheckShowChestActionExecutor::Execute(CheckShowChestAction&) {
   const MainGameData& data = MatchData(hub);
   const LevelRewardConfig next = Config().GetNextReward(Profile().lastReceivedRewardStage);
   if (data.stage >= next.stage) hub.AddEvent(std::make_shared<ShowChestEvent>());
+  return true;
+}
+
+bool EndRandomGiftOfferCommandExecutor::Execute(EndRandomGiftOfferCommand&) {
+  MainGameData& data = MatchData(DataSource());
+  if (!data.isRandomGiftOnOffer) return false;
+  data.isRandomGiftOnOffer = false;
   return true;
 }
 

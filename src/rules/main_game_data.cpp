@@ -144,12 +144,13 @@ nlohmann::ordered_json MainGameData::ToJson() const {
   Json pictures = object(sprIndice.size());
   for (const auto& [typeId, picture] : sprIndice) add(pictures, std::to_string(typeId).c_str(), picture);
 
-  Json json = object(10);
+  Json json = object(11);
   add(json, "stage", stage);
   add(json, "score", score);
   add(json, "lastScore", lastScore);
   add(json, "isStageClear", isStageClear);
   add(json, "isShowRandomGift", isShowRandomGift);
+  if (isRandomGiftOnOffer) add(json, "isRandomGiftOnOffer", true);
   add(json, "turn", turn);
   add(json, "tiles", std::move(board));
   add(json, "sprIndice", std::move(pictures));
@@ -190,7 +191,9 @@ std::string MainGameData::ToCompactJsonText() const {
   JsonText json(text);
   json.Raw("{\"stage\":").Number(stage).Raw(",\"score\":").Number(score);
   json.Raw(",\"lastScore\":").Number(lastScore).Raw(",\"isStageClear\":").Bool(isStageClear);
-  json.Raw(",\"isShowRandomGift\":").Bool(isShowRandomGift).Raw(",\"turn\":").Number(turn);
+  json.Raw(",\"isShowRandomGift\":").Bool(isShowRandomGift);
+  if (isRandomGiftOnOffer) json.Raw(",\"isRandomGiftOnOffer\":true");
+  json.Raw(",\"turn\":").Number(turn);
   json.Raw(",\"tiles\":[");
   for (int col = 0; col < kBoardWidth; ++col) {
     json.Raw(col == 0 ? "[" : ",[");
@@ -224,6 +227,8 @@ std::shared_ptr<MainGameData> MainGameData::FromJson(const nlohmann::json& json)
   data->lastScore = CounterMember(json, "lastScore");
   data->isStageClear = BoolMember(json, "isStageClear");
   data->isShowRandomGift = BoolMember(json, "isShowRandomGift");
+  // Missing in the files of older builds and whenever no gift is on offer.
+  data->isRandomGiftOnOffer = json.contains("isRandomGiftOnOffer") && BoolMember(json, "isRandomGiftOnOffer");
   data->turn = CounterMember(json, "turn");
 
   const nlohmann::json& board = Member(json, "tiles");

@@ -33,6 +33,9 @@ class MainGameData final : public GameCore::IGameData {
   int lastScore = 0;
   bool isStageClear = false;
   bool isShowRandomGift = false;
+  // A random gift was offered and is neither paid nor flown away yet: a match continued after the
+  // game was closed offers it again. Stored only while true, so other matches' files are as before.
+  bool isRandomGiftOnOffer = false;
   int turn = 0;
   Board tiles;
   // Colour (0-4) to picture variant (0-4), fixed for the whole match.
@@ -62,7 +65,8 @@ class MainGameData final : public GameCore::IGameData {
   // as much as the text itself.
   std::string ToCompactJsonText() const;
   // A match read back from the match file's JSON. Throws std::runtime_error naming the member
-  // when the JSON does not describe a possible match (a member missing or of the wrong kind, a
+  // when the JSON does not describe a possible match (a member missing, except the optional
+  // isRandomGiftOnOffer, or of the wrong kind, a
   // board that is not 10 x 10, a tile id twice or outside 0-99, a colour outside 0-4, a tile whose
   // pos disagrees with its cell, a tile above an empty cell, a column right of an empty one, an
   // unknown state, a stage, score, last score, turn or version outside 0-kMaxCounter, a picture

@@ -23,6 +23,7 @@ void RegisterMatchRules(GameCore::GameHub<MainGameData>& hub) {
   hub.Register(std::make_unique<CheckStageClearActionExecutor>());
   hub.Register(std::make_unique<CheckShowRandomGiftActionExecutor>());
   hub.Register(std::make_unique<CheckShowChestActionExecutor>());
+  hub.Register(std::make_unique<EndRandomGiftOfferCommandExecutor>());
   hub.Register(std::make_unique<TapOnTileActionExecutor>());
   hub.Register(std::make_unique<LogBoardActionExecutor>());
   hub.Register(std::make_unique<DestroyTilesCommandExecutor>());

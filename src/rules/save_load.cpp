@@ -53,7 +53,8 @@ bool RemapDataActionExecutor::Execute(RemapDataAction&) {
   if (data.GetGameState() == GameState::Playing) {
     hub.Enqueue(std::make_shared<CheckEndStateAction>());
     // What the stage offered and the player had not taken when the game closed is offered again:
-    // the unlock counts only once its popup is closed, and the chest stays due until claimed.
+    // the unlock counts only once its popup is closed, the chest stays due until claimed, and a
+    // random gift until it was paid or flew away.
     const PowerupType unlock = PendingUnlockAt(Profile(), Config(), data.stage);
     if (unlock != PowerupType::None) {
       auto unlockEvent = std::make_shared<UnlockItemEvent>();
@@ -61,6 +62,7 @@ bool RemapDataActionExecutor::Execute(RemapDataAction&) {
       hub.AddEvent(std::move(unlockEvent));
     }
     hub.Enqueue(std::make_shared<CheckShowChestAction>());
+    if (data.isRandomGiftOnOffer) hub.AddEvent(std::make_shared<ShowRandomGiftEvent>());
   }
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/files.h"
 #include "engine/base/random.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -118,6 +119,34 @@ TEST_F(RewardTest, TakingPaysTheDrawnAmountOnceAndSavesBeforeTheFlight) {
   Seconds(1.0 + 0.5 + 0.05);
   EXPECT_FALSE(popup.IsShown());
   EXPECT_EQ(profile->currentRandomStep, 0) << "taking the plain amount never moves the bar";
+}
+
+TEST_F(RewardTest, TheCallersRecordOfThePaymentReachesTheDiskInTheSameWriteOnce) {
+  for (const bool video : {false, true}) {
+    SCOPED_TRACE(video ? "video" : "take");
+    const int before = profile->coin;
+    int paid = 0;
+    popup.Show([&] {
+      ++paid;
+      // Inside the payment's write: the coins are not on disk yet, and this joins them.
+      EXPECT_EQ(Stored()->coin, before);
+      Engine::Files::WriteAtomic(data / "record", std::to_string(profile->coin));
+    });
+    Seconds(0.5);
+    if (video) {
+      ASSERT_TRUE(Press(Root(), "buttonX2"));
+      ASSERT_TRUE(ads->Complete());
+      posted.RunArrived();
+    } else {
+      ASSERT_TRUE(Press(Root(), "buttonX1"));
+    }
+    EXPECT_EQ(paid, 1);
+    EXPECT_GT(Stored()->coin, before);
+    EXPECT_EQ(Engine::Files::ReadAll(data / "record"), std::to_string(Stored()->coin));
+    popup.OnReceiveReward();
+    Seconds(3.0);
+    EXPECT_EQ(paid, 1);
+  }
 }
 
 TEST_F(RewardTest, EachCompletedVideoDoublesTheAmountAndTheFifthPaysTheMaximum) {

@@ -116,6 +116,18 @@ TEST_F(MetaGameHandlersTest, PressingTheGiftButtonMidFlightStopsTheFlightAndHide
   Engine::Testing::ExpectNear(Gift().Position(), at);
 }
 
+TEST_F(MetaGameHandlersTest, AGiftFlownAwayUnpressedIsNoLongerOwedAPressedOneIsUntilPaid) {
+  for (const bool pressed : {false, true}) {
+    Match().isRandomGiftOnOffer = true;
+    Emit<ShowRandomGiftEvent>();
+    Seconds(2.0);
+    if (pressed) ui->OnLevelupRewardPressed();
+    Seconds(7.1);
+    EXPECT_FALSE(Gift().ActiveSelf()) << pressed;
+    EXPECT_EQ(Match().isRandomGiftOnOffer, pressed) << pressed;
+  }
+}
+
 TEST_F(MetaGameHandlersTest, AChestOfferedWithAGiftFliesAfterTheQueuedAnimations) {
   data->Enqueue(data->MakeSequence()->AppendInterval(2.0));
   Emit<ShowChestEvent>();

@@ -42,6 +42,22 @@ TEST_F(GiftTest, TheGiftIsRolledAtTheRequiredChangingTurnOnly) {
   EXPECT_EQ(Gifts(), 1);
 }
 
+TEST_F(GiftTest, AnOfferedGiftStaysOnOfferUntilItsOfferIsEnded) {
+  for (const float rate : {0.0f, 1.0f}) {
+    Data().isShowRandomGift = false;
+    Data().isRandomGiftOnOffer = false;
+    Data().turn = 4;
+    // A draw of exactly 0 is all that a rate of 0 lets through: practically never.
+    config->randomRewardConfig.ratePerStage = rate;
+    ChangingTurn();
+    EXPECT_TRUE(Data().isShowRandomGift) << rate;
+    EXPECT_EQ(Data().isRandomGiftOnOffer, rate > 0.0f) << rate;
+  }
+  EXPECT_TRUE(Process(std::make_shared<EndRandomGiftOfferCommand>()).isValid);
+  EXPECT_FALSE(Data().isRandomGiftOnOffer);
+  EXPECT_FALSE(Process(std::make_shared<EndRandomGiftOfferCommand>()).isValid) << "nothing left to end";
+}
+
 TEST_F(GiftTest, GiftsUnlockOnTheFirstChangingTurnAtTheConfiguredStage) {
   config->randomRewardConfig.stageUnlock = 3;
   config->randomRewardConfig.requireEndTurn = 1;

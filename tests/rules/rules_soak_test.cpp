@@ -50,12 +50,15 @@ Colours CountColours(const MainGameData& data) {
 // independent check of the saved text that costs far less than the JSON library in a debug build.
 class ExpectedFile {
  public:
-  // giftShown stands in for the data's isShowRandomGift when given.
-  std::string Text(const MainGameData& data, int version, std::optional<bool> giftShown = std::nullopt) {
+  // giftShown and giftOnOffer stand in for the data's isShowRandomGift and isRandomGiftOnOffer
+  // when given.
+  std::string Text(const MainGameData& data, int version, std::optional<bool> giftShown = std::nullopt,
+                   std::optional<bool> giftOnOffer = std::nullopt) {
     _text.clear();
     Add("{\"stage\":").Add(data.stage).Add(",\"score\":").Add(data.score).Add(",\"lastScore\":").Add(data.lastScore);
     Add(",\"isStageClear\":").Add(data.isStageClear ? "true" : "false");
     Add(",\"isShowRandomGift\":").Add(giftShown.value_or(data.isShowRandomGift) ? "true" : "false");
+    if (giftOnOffer.value_or(data.isRandomGiftOnOffer)) Add(",\"isRandomGiftOnOffer\":true");
     Add(",\"turn\":").Add(data.turn).Add(",\"tiles\":[");
     for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
       Add(col == 0 ? "[" : ",[");
@@ -382,7 +385,8 @@ void Soak::CheckFile(const GameCore::Result& result, bool changed, const std::op
     EXPECT_EQ(*file, *fileBefore) << "loading does not write";
     // The gift roll at the end of the loading call may have marked the gift in memory only.
     const bool giftShownOnDisk = file->find("\"isShowRandomGift\":true") != std::string::npos;
-    EXPECT_EQ(*file, _expectedFile.Text(data, data.Version(), giftShownOnDisk));
+    const bool giftOnOfferOnDisk = file->find("\"isRandomGiftOnOffer\":true") != std::string::npos;
+    EXPECT_EQ(*file, _expectedFile.Text(data, data.Version(), giftShownOnDisk, giftOnOfferOnDisk));
     return;
   }
   if (result.isValid && changed) {

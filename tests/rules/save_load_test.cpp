@@ -87,6 +87,11 @@ TEST_F(SaveLoadTest, TheDirectTextIsTheJsonTreeDumpByteForByte) {
          data.isShowRandomGift = true;
          data.SetGameState(GameState::Initialized);
        }},
+      {"a random gift on offer",
+       [](MainGameData& data) {
+         data.isShowRandomGift = true;
+         data.isRandomGiftOnOffer = true;
+       }},
       {"numbers at the limits",
        [](MainGameData& data) {
          data.stage = INT32_MAX;
@@ -338,6 +343,29 @@ TEST_F(SaveLoadTest, ALoadedMatchOffersAgainTheUnlockAndTheChestItsStageStillOwe
   EXPECT_TRUE(Process(std::make_shared<RemapDataAction>()).isValid);
   EXPECT_EQ(log->Count<UnlockItemEvent>(), 0);
   EXPECT_EQ(log->Count<ShowChestEvent>(), 0);
+}
+
+// Only a match with a gift on offer stores the member, so every other match file reads as before
+// in older builds, and their files (which lack it) read as no gift on offer.
+TEST_F(SaveLoadTest, AGiftOnOfferIsStoredOnlyWhileItIsAndOfferedAgainWhenLoaded) {
+  FillExample(Data());
+  EXPECT_FALSE(Data().ToJson().contains("isRandomGiftOnOffer"));
+  EXPECT_FALSE(MainGameData::FromJson(nlohmann::json::parse(kExampleJson))->isRandomGiftOnOffer);
+  Data().isRandomGiftOnOffer = true;
+  const std::string text = Data().ToCompactJsonText();
+  EXPECT_NE(text.find(R"("isShowRandomGift":false,"isRandomGiftOnOffer":true,"turn")"), std::string::npos) << text;
+  EXPECT_TRUE(MainGameData::FromJson(nlohmann::json::parse(text))->isRandomGiftOnOffer);
+  nlohmann::json wrongKind = nlohmann::json::parse(text);
+  wrongKind["isRandomGiftOnOffer"] = 1;
+  EXPECT_THROW(MainGameData::FromJson(wrongKind), std::runtime_error);
+
+  Data().SetGameState(GameState::Playing);
+  for (const bool onOffer : {true, false}) {
+    log->events.clear();
+    Data().isRandomGiftOnOffer = onOffer;
+    EXPECT_TRUE(Process(std::make_shared<RemapDataAction>()).isValid);
+    EXPECT_EQ(log->Count<ShowRandomGiftEvent>(), onOffer ? 1 : 0) << onOffer;
+  }
 }
 
 TEST_F(SaveLoadTest, TheBoardLogRunsFromTheTopRowDown) {

@@ -180,6 +180,41 @@ TEST_F(RewardsAndShopTest, AGiftIsTakenOnceAndSurvivesAKillDuringItsCoinFlight) 
   EXPECT_EQ(Dump("menu.json")["profile"]["coin"], after);
 }
 
+TEST_F(RewardsAndShopTest, AGiftWhoseButtonWasFlyingAtAKillFliesAgainInTheContinuedMatchUntilPaid) {
+  profile["unlockedRandomGift"] = true;
+  StartMatch();
+  Snapshot();
+  // The run ends two seconds into the button's flight, unpressed.
+  bool offered = false;
+  for (int seed = 1; seed <= 12 && !offered; ++seed) {
+    const std::string script = "wait_idle\npress buttonContinue\nwait_idle\n" +
+                               PopTurns(Dump("start.json")["match"], 5) + "wait 2\n" + DumpTo("flying.json");
+    ASSERT_EQ(folder.Run(script, "--seed " + std::to_string(seed)).exitCode, 0);
+    offered = Dump("flying.json")["match"].value("isRandomGiftOnOffer", false);
+    if (!offered) Restore();
+  }
+  ASSERT_TRUE(offered) << "no gift was offered with twelve seeds";
+  const auto savedMatch = [this] {
+    std::ifstream in(folder.DataDir() / "SaveGame.data");
+    return Json::parse(in);
+  };
+  EXPECT_EQ(savedMatch()["isRandomGiftOnOffer"], true);
+
+  // Continued, the gift flies in again; taking its coins ends the offer in the same write.
+  const int before = StoredProfile()["coin"];
+  Play("wait_idle\npress buttonContinue\nwait 1\npress buttonRandomGift\nwait 1.5\npress gift1\nwait 0.6\n"
+       "press buttonX1\nwait 0.3\n");
+  const Json coins = ShippedConfig("level.json")["randomRewardConfig"]["coins"];
+  const int paid = StoredProfile()["coin"].get<int>() - before;
+  EXPECT_NE(std::find(coins.begin(), coins.end(), paid), coins.end()) << paid;
+  EXPECT_FALSE(savedMatch().contains("isRandomGiftOnOffer"));
+
+  // Paid once: the next continue brings no gift.
+  const RunResult again = folder.Run("wait_idle\npress buttonContinue\nwait 1\npress buttonRandomGift\nquit\n");
+  EXPECT_NE(again.exitCode, 0);
+  EXPECT_NE(again.output.find("is not active"), std::string::npos) << again.output;
+}
+
 TEST_F(RewardsAndShopTest, ASkippedVideoPaysNothingAndACompletedOneDoublesTheGiftOnce) {
   OpenAGift("press buttonX2\nwait 1\nads skip\nwait 0.5\n" + DumpTo("skipped.json") +
             "press buttonX2\nwait 1\nads complete\nwait 0.3\n" + DumpTo("doubled.json"));
