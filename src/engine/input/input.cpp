@@ -12,6 +12,9 @@ namespace {
 // Synthetic touches use a finger id no device reports.
 constexpr long long kSyntheticFinger = -2;
 constexpr long long kMouseFinger = -3;
+constexpr long long kKeyboardFinger = -4;
+
+bool IsArrow(SDL_Keycode key) { return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN; }
 }  // namespace
 
 void Input::Queue(const SDL_Event& event) {
@@ -38,6 +41,11 @@ void Input::Queue(const SDL_Event& event) {
                         {static_cast<float>(event.motion.x) * _scaleX, static_cast<float>(event.motion.y) * _scaleY},
                         false, kMouseFinger});
       break;
+    case SDL_KEYDOWN:
+      // A held key repeats only where repeating means something: the cursor and focus glide.
+      if (event.key.repeat != 0 && !IsArrow(event.key.keysym.sym)) break;
+      _keyQueue.push_back({event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0});
+      break;
     default:
       break;
   }
@@ -59,6 +67,11 @@ bool Input::IsEdge(const PendingEvent& event) const {
 
 void Input::NewFrame() {
   _pointer.down = _pointer.up = _pointer.canceled = _pointer.moved = false;
+  _keys.clear();
+  if (!_keyQueue.empty()) {
+    _keys.push_back(_keyQueue.front());
+    _keyQueue.pop_front();
+  }
   // Moves up to and including the first press or release; what follows waits for the next frame,
   // so a press is seen where it happened and a tap spans two frames.
   while (!_queue.empty()) {
@@ -79,6 +92,7 @@ void Input::Apply(const PendingEvent& event) {
       _pointer.held = true;
       _pointer.down = true;
       _pointer.isTouch = event.isTouch;
+      _pointer.byKeys = event.byKeys;
       _pointer.position = event.position;
       _finger = event.finger;
       break;
@@ -127,8 +141,15 @@ void Input::InjectDown(Vector2 screen) { _queue.push_back({Kind::Down, screen, t
 void Input::InjectMove(Vector2 screen) { _queue.push_back({Kind::Move, screen, true, kSyntheticFinger}); }
 void Input::InjectUp(Vector2 screen) { _queue.push_back({Kind::Up, screen, true, kSyntheticFinger}); }
 
+void Input::InjectKeyTap(Vector2 screen) {
+  _queue.push_back({Kind::Down, screen, true, kKeyboardFinger, true});
+  _queue.push_back({Kind::Up, screen, true, kKeyboardFinger, true});
+}
+
 void Input::Reset() {
   _queue.clear();
+  _keyQueue.clear();
+  _keys.clear();
   _pointer = {};
   _finger = -1;
 }
