@@ -1,5 +1,7 @@
 #include "game_screen/hint_pulse.h"
 
+#include <algorithm>
+
 #include "core/signal_hub.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
@@ -44,14 +46,23 @@ void HintPulse::Restart() {
   Hide();
 }
 
-void HintPulse::Step() {
+bool HintPulse::BoardWaits() const {
   const MainGameController* controller = _controller.Get();
   const MainGameData* match = controller != nullptr ? controller->Match() : nullptr;
-  if (match == nullptr || match->GetGameState() != GameState::Playing || controller->Busy() ||
-      controller->LockTouch() || controller->SelectingPowerup() != PowerupType::None || !_sharedData->levelConfig) {
+  return match != nullptr && match->GetGameState() == GameState::Playing && !controller->Busy() &&
+         !controller->LockTouch() && controller->SelectingPowerup() == PowerupType::None && _sharedData->levelConfig;
+}
+
+void HintPulse::ShowNow() {
+  if (BoardWaits()) _idle = std::max(_idle, kIdleSeconds);
+}
+
+void HintPulse::Step() {
+  if (!BoardWaits()) {
     Restart();
     return;
   }
+  const MainGameData* match = _controller->Match();
   if (match->Version() != _version) {
     _version = match->Version();
     Restart();

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/key_codes.h"
 #include "engine/scene/camera.h"
 
 namespace Engine {
@@ -14,7 +15,10 @@ constexpr long long kSyntheticFinger = -2;
 constexpr long long kMouseFinger = -3;
 constexpr long long kKeyboardFinger = -4;
 
-bool IsArrow(SDL_Keycode key) { return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN; }
+static_assert(Key::Return == SDLK_RETURN && Key::Escape == SDLK_ESCAPE && Key::Tab == SDLK_TAB && Key::Space == SDLK_SPACE &&
+              Key::Digit1 == SDLK_1 && Key::Digit4 == SDLK_4 && Key::H == SDLK_h && Key::F11 == SDLK_F11 &&
+              Key::Right == SDLK_RIGHT && Key::Left == SDLK_LEFT && Key::Down == SDLK_DOWN && Key::Up == SDLK_UP &&
+              Key::KeypadEnter == SDLK_KP_ENTER);
 }  // namespace
 
 void Input::Queue(const SDL_Event& event) {
@@ -43,7 +47,7 @@ void Input::Queue(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN:
       // A held key repeats only where repeating means something: the cursor and focus glide.
-      if (event.key.repeat != 0 && !IsArrow(event.key.keysym.sym)) break;
+      if (event.key.repeat != 0 && !Key::IsArrow(event.key.keysym.sym)) break;
       _keyQueue.push_back({event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0});
       break;
     default:

@@ -17,6 +17,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/input/key_codes.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/window_placement.h"
 
@@ -132,7 +133,7 @@ Application::Application(const ApplicationOptions& options, FrameLoop& loop, SDL
   _inputCallback = _loop.Add(FramePhase::Input, [this] {
     _input.NewFrame();
     for (const KeyPress& press : _input.Keys()) {
-      if (press.key == SDLK_F11) ToggleFullScreen();
+      if (press.key == Key::F11) ToggleFullScreen();
     }
     _ui.Step();
   }, kInputOrder);

@@ -1,12 +1,11 @@
 #include "engine/ui/focus_ring.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/anim/frame_loop.h"
+#include "engine/input/key_codes.h"
 #include "engine/input/ui_events.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/scene.h"
@@ -181,10 +180,10 @@ Button* FocusRing::Step(const std::vector<std::vector<Button*>>& rows, int steps
 }
 
 bool FocusRing::HandleKey(const KeyPress& press) {
-  const SDL_Keycode key = press.key;
-  const bool moves = key == SDLK_TAB || key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
-  const bool taps = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE;
-  if (key == SDLK_ESCAPE) return Cancel();
+  const std::int32_t key = press.key;
+  const bool moves = key == Key::Tab || Key::IsArrow(key);
+  const bool taps = Key::IsTap(key);
+  if (key == Key::Escape) return Cancel();
   if (!moves && !taps) return false;
   const std::vector<std::vector<Button*>> rows = Rows();
   if (rows.empty()) {
@@ -201,9 +200,9 @@ bool FocusRing::HandleKey(const KeyPress& press) {
   }
   if (taps) return Press(*_focused.Get());
   Button* next = nullptr;
-  if (key == SDLK_TAB) next = Step(rows, press.shift ? -1 : 1, false);
-  if (key == SDLK_RIGHT || key == SDLK_LEFT) next = Step(rows, key == SDLK_RIGHT ? 1 : -1, false);
-  if (key == SDLK_DOWN || key == SDLK_UP) next = Step(rows, key == SDLK_DOWN ? 1 : -1, true);
+  if (key == Key::Tab) next = Step(rows, press.shift ? -1 : 1, false);
+  if (key == Key::Right || key == Key::Left) next = Step(rows, key == Key::Right ? 1 : -1, false);
+  if (key == Key::Down || key == Key::Up) next = Step(rows, key == Key::Down ? 1 : -1, true);
   _focused = GameObject::HandleOf(*next);
   return true;
 }
