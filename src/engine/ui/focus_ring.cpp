@@ -104,8 +104,7 @@ std::vector<std::vector<Button*>> FocusRing::Rows() const {
   std::vector<Entry> entries;
   for (Button* button : buttons) {
     Vector2 centre;
-    if (!button->IsInteractableInHierarchy() || !ScreenCentre(*button, centre)) continue;
-    if (_ui.HandlerObjectAt(centre) != &button->Owner()) continue;
+    if (!Reaches(*button) || !ScreenCentre(*button, centre)) continue;
     const Corners corners = WorldCorners(*button->Owner().Rect());
     const Camera& camera = *scenes.MainCamera();
     const float height = std::abs(camera.WorldToScreen(corners.max).y - camera.WorldToScreen(corners.min).y);
@@ -207,10 +206,14 @@ bool FocusRing::HandleKey(const KeyPress& press) {
   return true;
 }
 
+bool FocusRing::Reaches(const Button& button) const {
+  Vector2 centre;
+  return button.IsInteractableInHierarchy() && ScreenCentre(button, centre) && _ui.HandlerObjectAt(centre) == &button.Owner();
+}
+
 bool FocusRing::Press(const Button& button) {
   Vector2 centre;
-  if (!button.IsInteractableInHierarchy() || !ScreenCentre(button, centre)) return false;
-  if (_ui.HandlerObjectAt(centre) != &button.Owner()) return false;
+  if (!Reaches(button) || !ScreenCentre(button, centre)) return false;
   _input.InjectKeyTap(centre);
   return true;
 }
@@ -229,7 +232,8 @@ void FocusRing::Place() {
   Image* image = _highlight.Get();
   if (image == nullptr) return;
   const Button* button = _focused.Get();
-  const bool show = _shown && button != nullptr && button->Owner().ActiveInHierarchy() && button->Owner().Rect() != nullptr;
+  // A dialog that opened over the focused button hides the highlight until the next key moves it.
+  const bool show = _shown && button != nullptr && Reaches(*button);
   if (image->Owner().ActiveSelf() != show) image->Owner().SetActive(show);
   if (!show) return;
   // The button's world extent, in the highlight canvas's own units around its centre.

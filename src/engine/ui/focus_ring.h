@@ -60,6 +60,8 @@ class FocusRing : public Component {
   void Place();
   std::vector<std::vector<Button*>> Rows() const;
   bool ScreenCentre(const Button& button, Vector2& screen) const;
+  // Interactable, and a press at its centre would go to it.
+  bool Reaches(const Button& button) const;
   // The button `steps` places after the focused one in reading order, or on the row `steps` away
   // the one nearest across to it; both wrap round at the ends.
   Button* Step(const std::vector<std::vector<Button*>>& rows, int steps, bool byRow) const;
