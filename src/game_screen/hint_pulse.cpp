@@ -54,7 +54,16 @@ bool HintPulse::BoardWaits() const {
 }
 
 void HintPulse::ShowNow() {
-  if (BoardWaits()) _idle = std::max(_idle, kIdleSeconds);
+  if (!BoardWaits()) return;
+  // A board that changed since the last frame is caught up with first, so the ask is not lost.
+  Follow(*_controller->Match());
+  _idle = std::max(_idle, kIdleSeconds);
+}
+
+void HintPulse::Follow(const MainGameData& match) {
+  if (match.Version() == _version) return;
+  _version = match.Version();
+  Restart();
 }
 
 void HintPulse::Step() {
@@ -63,10 +72,7 @@ void HintPulse::Step() {
     return;
   }
   const MainGameData* match = _controller->Match();
-  if (match->Version() != _version) {
-    _version = match->Version();
-    Restart();
-  }
+  Follow(*match);
   if (!_shown.empty()) return;
   _idle += Engine::FrameLoop::Main().DeltaTime();
   if (_idle < kIdleSeconds) return;

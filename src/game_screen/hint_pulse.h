@@ -43,6 +43,8 @@ class HintPulse : public Engine::Component {
  private:
   // Playing, with nothing moving, held or armed: the board waits for the player's move.
   bool BoardWaits() const;
+  // A changed board takes the hint and the wait back to the start.
+  void Follow(const MainGameData& match);
   void Step();
   void OnTouchBegan(const GameCore::TouchBeganSignal& signal);
   void Restart();

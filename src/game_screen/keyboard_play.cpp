@@ -44,13 +44,22 @@ void KeyboardPlay::ReadFrame() {
     if (BoardCursor* cursor = _cursor.Get()) cursor->Hide();
   }
   if (!IsActiveAndEnabled()) return;
+  // The open picker keeps the focus to its own colours.
+  if (Engine::FocusRing* focus = _focus.Get()) {
+    const ChangeTileColorUI* picker = OpenPicker();
+    focus->SetScope(picker != nullptr ? picker->Owner().Handle() : Engine::ObjectHandle());
+  }
   for (const Engine::KeyPress& press : _input.Keys()) HandleKey(press);
 }
 
-bool KeyboardPlay::DialogHasKeys() const {
+const ChangeTileColorUI* KeyboardPlay::OpenPicker() const {
   const UIController* hud = _hud.Get();
   const ChangeTileColorUI* picker = hud != nullptr ? hud->changeTileColorUI.Get() : nullptr;
-  if (picker != nullptr && picker->Owner().ActiveInHierarchy()) return true;
+  return picker != nullptr && picker->Owner().ActiveInHierarchy() ? picker : nullptr;
+}
+
+bool KeyboardPlay::DialogHasKeys() const {
+  if (OpenPicker() != nullptr) return true;
   // Anything of the interface over the middle of the board (a dialog's cover) takes the keys.
   const MainGameController* controller = _controller.Get();
   const Engine::Camera* camera = Owner().OwnerScene().Manager().MainCamera();
@@ -79,12 +88,7 @@ void KeyboardPlay::HandleKey(const Engine::KeyPress& press) {
   }
   Engine::FocusRing* focus = _focus.Get();
   if (DialogHasKeys()) {
-    if (focus == nullptr) return;
-    // The open picker keeps the keys to its own colours.
-    const UIController* hud = _hud.Get();
-    const ChangeTileColorUI* picker = hud != nullptr ? hud->changeTileColorUI.Get() : nullptr;
-    focus->SetScope(picker != nullptr && picker->Owner().ActiveInHierarchy() ? picker->Owner().Handle() : Engine::ObjectHandle());
-    focus->HandleKey(press);
+    if (focus != nullptr) focus->HandleKey(press);
     return;
   }
   if (focus != nullptr) focus->Hide();

@@ -14,6 +14,7 @@ class UiEvents;
 namespace Tundrel {
 
 class BoardCursor;
+class ChangeTileColorUI;
 class MainGameController;
 class UIController;
 
@@ -41,6 +42,7 @@ class KeyboardPlay : public Engine::Component {
 
  private:
   void ReadFrame();
+  const ChangeTileColorUI* OpenPicker() const;
   void BoardKey(const Engine::KeyPress& press);
   void Escape();
   bool Press(const Engine::Button* button);

@@ -181,9 +181,16 @@ TEST_P(HudScreen, EveryVisiblePartIsOnTheScreen) {
 }
 
 TEST_P(HudScreen, PanelsBoardAndPowerupBarDoNotOverlap) {
-  const HudRect parts[] = {RectOf("buttonMenu"),    RectOf("panelCoins"), RectOf("panelScore"),
-                           RectOf("textScoreDesc"), layout.board,         RectOf("panelPowerups")};
-  const char* names[] = {"menu", "coins", "score panel", "hint", "board", "powerup bar"};
+  // Where the gift lands and the stage-clear badge rests in the status row, at their sizes there.
+  const auto around = [this](const char* marker, float size) {
+    const HudRect at = RectOf(marker);
+    return HudRect{at.CentreX() - size / 2, at.CentreY() - size / 2, size, size};
+  };
+  const HudRect parts[] = {RectOf("panelScore"),   RectOf("textScoreDesc"),         layout.board,
+                           RectOf("panelPowerups"), RectOf("buttonMenu"),           RectOf("buttonHint"),
+                           RectOf("panelCoins"),    around("giftMarkerIn", 140.0f), around("stageClearPoint", 120.0f)};
+  const char* names[] = {"score panel", "selection hint", "board", "powerup bar", "menu",
+                         "hint button", "coins",          "gift",  "badge"};
   for (std::size_t i = 0; i < std::size(parts); ++i) {
     for (std::size_t j = i + 1; j < std::size(parts); ++j) {
       EXPECT_FALSE(parts[i].Overlaps(parts[j])) << names[i] << " and " << names[j];
@@ -191,9 +198,9 @@ TEST_P(HudScreen, PanelsBoardAndPowerupBarDoNotOverlap) {
   }
   // No large empty band: the gaps between the parts stay below a tenth of the screen.
   const float height = Canvas().Rect()->Size().y;
-  EXPECT_LT(parts[5].y, height * 0.1f);
-  EXPECT_LT(layout.board.y - parts[5].Top(), height * 0.1f);
-  EXPECT_LT(parts[2].y - parts[3].Top(), height * 0.1f);
+  EXPECT_LT(parts[3].y, height * 0.1f);
+  EXPECT_LT(layout.board.y - parts[3].Top(), height * 0.1f);
+  EXPECT_LT(parts[0].y - parts[1].Top(), height * 0.1f);
   EXPECT_LT(height - RectOf("buttonMenu").Top(), height * 0.1f);
 }
 
