@@ -42,6 +42,7 @@ VisualHelperConfig BoardLayout(const HudLayout& layout) {
   board.tilePaddingEdge = layout.tilePaddingEdge;
   board.tilePaddingEachOther = layout.tilePaddingEachOther;
   board.tileOffsetY = layout.tileOffsetY;
+  board.sideMargin = layout.sideMargin;
   return board;
 }
 
@@ -99,11 +100,14 @@ MainGameController& BuildGameScreen(Engine::Scene& scene, SceneKit& kit) {
   ui.shopIAPPopupUITemplate = ShopIAPPopupTemplate(kit.ui, kit.coinStore);
   MainGameController& controller = BuildMainGameBoard(scene, kit.board, ui, BoardLayout(layout));
   MoveAboveBoard(ui);
-  // On a new screen shape the display lays itself out first and hands the board its new offset;
-  // the board then refits its tiles to it.
+  // On a new screen shape the display lays itself out first and hands the board its new offset and
+  // margins; the board then refits its tiles to them.
   const Engine::Handle<VisualHelper> geometry = controller.SharedData().visualHelper;
   LayoutFollowerOf(ui)->onRelayout = [geometry](const HudLayout& fitted) {
-    if (VisualHelper* board = geometry.Get()) board->tileOffsetY = fitted.tileOffsetY;
+    if (VisualHelper* board = geometry.Get()) {
+      board->tileOffsetY = fitted.tileOffsetY;
+      board->sideMargin = fitted.sideMargin;
+    }
   };
   return controller;
 }

@@ -43,8 +43,9 @@ struct Screen {
   const char* shape;
 };
 
-// The three shapes the game must fit: a 9:16 phone, a tall 9:19.5 phone and a 3:4 tablet.
-const Screen kScreens[] = {{540, 960, "9:16"}, {1125, 2436, "9:19.5"}, {1536, 2048, "3:4"}};
+// The shapes the game must fit: a 9:16 phone, a tall 9:19.5 phone, a 3:4 tablet, and a landscape
+// desktop screen (a window made wide, or full screen).
+const Screen kScreens[] = {{540, 960, "9:16"}, {1125, 2436, "9:19.5"}, {1536, 2048, "3:4"}, {1280, 1024, "5:4"}};
 
 // A rectangle of an interface element in canvas units, from the canvas's lower-left corner.
 HudRect CanvasRect(const Engine::GameObject& canvas, const Engine::RectTransform& rect) {
