@@ -91,6 +91,14 @@ void KeyboardPlay::HandleKey(const Engine::KeyPress& press) {
     if (focus != nullptr) focus->HandleKey(press);
     return;
   }
+  // Tab leaves the board for the screen's own buttons (the menu, the hint, a gift that flew in),
+  // Enter then presses the one in focus, and the arrows come back to the board.
+  if (focus != nullptr && (key == Engine::Key::Tab || (focus->Shown() && Engine::Key::IsTap(key)))) {
+    focus->HandleKey(press);
+    BoardCursor* cursor = _cursor.Get();
+    if (cursor != nullptr && focus->Shown()) cursor->Hide();
+    return;
+  }
   if (focus != nullptr) focus->Hide();
   BoardKey(press);
 }

@@ -19,9 +19,10 @@ class MainGameController;
 class UIController;
 
 // The keyboard on the game screen. While the board can be touched, the arrows move the board's
-// cursor and Enter or Space taps the cell under it; while a dialog covers the board, or the colour
-// picker is open, the keys walk the focus ring over its buttons (the picker's alone while it is
-// open). Either way 1–4 press the four powerup buttons and H the hint button, and Escape disarms an
+// cursor and Enter or Space taps the cell under it, and Tab takes the focus ring to the screen's
+// buttons until an arrow brings the keys back to the board; while a dialog covers the board, or the
+// colour picker is open, the keys walk the focus ring over its buttons (the picker's alone while it
+// is open). Either way 1–4 press the four powerup buttons and H the hint button, and Escape disarms an
 // armed powerup, else backs out of the top dialog where it has a way out, else opens the menu.
 // Every key acts through a tap on the cell or the button, so the screen's rules, locks and
 // tutorials hold as under a finger; a key whose button a tap could not reach now does nothing.

@@ -19,6 +19,7 @@
 #include "game_screen/change_tile_color_ui.h"
 #include "game_screen/main_game_board.h"
 #include "game_screen/main_game_controller.h"
+#include "game_screen/powerup_cell_ui.h"
 #include "game_screen/ui_controller.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/tile_renderer_config.h"
@@ -98,6 +99,7 @@ class KeyboardPlayTest : public HeadlessScreenTest {
 };
 
 TEST_F(KeyboardPlayTest, ArrowsMoveTheCursorWithinTheBoardAndEnterTapsItsCellAsATouchWould) {
+  user->powerupUnlocked[PowerupType::Bomb] = true;  // a button for Tab to go to
   Open();
   UseBoard({"0", "1", "0011"});
   EXPECT_FALSE(cursor->Shown());
@@ -131,9 +133,18 @@ TEST_F(KeyboardPlayTest, ArrowsMoveTheCursorWithinTheBoardAndEnterTapsItsCellAsA
   EXPECT_FALSE(cursor->Shown());
   Key(Key::Up);
   EXPECT_EQ(cursor->Cell(), TilePos(1, 0));
+
+  // Tab goes to the screen's buttons, an arrow back to the board where the cursor was.
+  Key(Key::Tab);
+  EXPECT_TRUE(ring->Shown());
+  EXPECT_FALSE(cursor->Shown());
+  Key(Key::Right);
+  EXPECT_FALSE(ring->Shown());
+  EXPECT_TRUE(cursor->Shown());
+  EXPECT_EQ(cursor->Cell(), TilePos(1, 0));
 }
 
-TEST_F(KeyboardPlayTest, DigitsPressThePowerupButtonsAndEscapeDisarmsThenOpensNothingWithoutAMenu) {
+TEST_F(KeyboardPlayTest, DigitsAndTabPressThePowerupButtonsAndEscapeDisarmsThenOpensNothingWithoutAMenu) {
   user->powerupUnlocked[PowerupType::Rocket] = true;
   user->powerupQuantities[PowerupType::Rocket] = 1;
   Open();
@@ -145,9 +156,14 @@ TEST_F(KeyboardPlayTest, DigitsPressThePowerupButtonsAndEscapeDisarmsThenOpensNo
   Key(Key::Escape);
   EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
   Key(Key::Escape);  // this display has no menu button: nothing
-  Key(Key::Digit1 + 2);
-  Key(Key::Return);  // shows the cursor
-  Key(Key::Left);
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
+  // The rocket's button is also reached with Tab and pressed with Enter.
+  const Engine::Button* rocket = hud->GetPowerupCellUI(PowerupType::Rocket)->GetButton();
+  for (int i = 0; i < 10 && ring->Focused() != rocket; ++i) Key(Key::Tab);
+  ASSERT_EQ(ring->Focused(), rocket);
+  Key(Key::Return);
+  EXPECT_EQ(controller->SelectingPowerup(), PowerupType::Rocket);
+  Key(Key::Left);  // back to the board: shows the cursor
   for (int i = 0; i < 4; ++i) Key(Key::Left);
   for (int i = 0; i < 3; ++i) Key(Key::Down);
   EXPECT_EQ(cursor->Cell(), TilePos(0, 1));
