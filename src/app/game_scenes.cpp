@@ -1,7 +1,5 @@
 #include "app/game_scenes.h"
 
-
-
 #include "core/locator.h"
 #include "core/screen/camera_auto_size.h"
 #include "core/screen/sprite_background_envelop.h"
@@ -11,9 +9,12 @@
 #include "engine/render/sprite_library.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/sprite_renderer.h"
+#include "engine/ui/focus_ring.h"
+#include "game_screen/board_cursor.h"
 #include "game_screen/game_hud_builder.h"
 #include "game_screen/hud_layout.h"
 #include "game_screen/hud_layout_follower.h"
+#include "game_screen/keyboard_play.h"
 #include "game_screen/main_game_controller.h"
 #include "game_screen/meta_game_popups.h"
 #include "game_screen/ui_controller.h"
@@ -31,6 +32,8 @@ namespace Tundrel {
 namespace {
 
 constexpr int kBackgroundOrder = -100;
+// The keyboard's highlight and the board's cursor share one rounded frame.
+constexpr const char* kFocusSprite = "focus_ring";
 
 // The board's part of the display's layout: the geometry values the board is built with.
 VisualHelperConfig BoardLayout(const HudLayout& layout) {
@@ -39,7 +42,14 @@ VisualHelperConfig BoardLayout(const HudLayout& layout) {
   board.tilePaddingEdge = layout.tilePaddingEdge;
   board.tilePaddingEachOther = layout.tilePaddingEachOther;
   board.tileOffsetY = layout.tileOffsetY;
+  board.sideMargin = layout.sideMargin;
   return board;
+}
+
+// The keyboard's highlight over the screen's buttons.
+Engine::FocusRing& AddFocusRing(Engine::Scene& scene, SceneKit& kit) {
+  return scene.CreateObject("KeyboardFocus")
+      .AddComponent<Engine::FocusRing>(kit.app.GetInput(), kit.app.Ui(), kit.ui.Sprites().Get(kFocusSprite));
 }
 
 void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
@@ -55,13 +65,20 @@ void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
                                      kit.spin, kit.coinStore, nullptr,
                                      Engine::Files::AssetsDir() / SettingPopupUI::kSharePicture,
                                      [&app] { app.Quit(); }});
+  AddFocusRing(scene, kit);
 }
 
 void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
   AddCameraAndBackground(scene, kit);
   scene.CreateObject("TouchDispatcher")
       .AddComponent<GameCore::TouchSignalDispatcher>(kit.app.GetInput(), kit.app.Ui());
-  BuildGameScreen(scene, kit);
+  MainGameController& controller = BuildGameScreen(scene, kit);
+  Engine::FocusRing& focus = AddFocusRing(scene, kit);
+  Engine::GameObject& keys = scene.CreateObject("KeyboardPlay");
+  BoardCursor& cursor = keys.AddComponent<BoardCursor>(controller.SharedData().visualHelper, kit.ui.Sprites().Get(kFocusSprite));
+  keys.AddComponent<KeyboardPlay>(kit.app.GetInput(), kit.app.Ui(), Engine::GameObject::HandleOf(controller),
+                                  controller.SharedData().uiController, Engine::GameObject::HandleOf(cursor),
+                                  Engine::GameObject::HandleOf(focus));
 }
 
 }  // namespace
@@ -83,11 +100,14 @@ MainGameController& BuildGameScreen(Engine::Scene& scene, SceneKit& kit) {
   ui.shopIAPPopupUITemplate = ShopIAPPopupTemplate(kit.ui, kit.coinStore);
   MainGameController& controller = BuildMainGameBoard(scene, kit.board, ui, BoardLayout(layout));
   MoveAboveBoard(ui);
-  // On a new screen shape the display lays itself out first and hands the board its new offset;
-  // the board then refits its tiles to it.
+  // On a new screen shape the display lays itself out first and hands the board its new offset and
+  // margins; the board then refits its tiles to them.
   const Engine::Handle<VisualHelper> geometry = controller.SharedData().visualHelper;
   LayoutFollowerOf(ui)->onRelayout = [geometry](const HudLayout& fitted) {
-    if (VisualHelper* board = geometry.Get()) board->tileOffsetY = fitted.tileOffsetY;
+    if (VisualHelper* board = geometry.Get()) {
+      board->tileOffsetY = fitted.tileOffsetY;
+      board->sideMargin = fitted.sideMargin;
+    }
   };
   return controller;
 }

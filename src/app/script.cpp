@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include <SDL.h>
 
 namespace Tundrel {
 
@@ -101,6 +104,19 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
     command.op = word == "press" ? ScriptOp::Press : ScriptOp::ExpectScene;
     if (args.size() != 1) return usage(word == "press" ? "\"press NAME\"" : "\"expect_scene NAME\"");
     command.name = std::string(args[0]);
+  } else if (word == "key") {
+    command.op = ScriptOp::Key;
+    if (args.size() != 1) return usage("\"key NAME\" with an SDL key name such as Right, Return, Escape or 1");
+    std::string_view name = args[0];
+    constexpr std::string_view kShift = "Shift+";
+    command.shift = name.size() > kShift.size() && name.substr(0, kShift.size()) == kShift;
+    if (command.shift) name.remove_prefix(kShift.size());
+    command.name = std::string(name);
+    // SDL's names come from a built-in table, so this needs no display.
+    command.key = SDL_GetKeyFromName(command.name.c_str());
+    if (command.key == SDLK_UNKNOWN) {
+      return "unknown key name \"" + command.name + "\"; expected an SDL key name such as Right, Return, Escape or 1";
+    }
   } else if (word == "expect_text") {
     command.op = ScriptOp::ExpectText;
     std::string_view text = rest;
@@ -141,7 +157,7 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
     if (!args.empty()) return usage("\"quit\" with nothing after it");
   } else {
     return "unknown command \"" + std::string(word) +
-           "\"; the commands are wait, wait_idle, tap, tap_cell, press, expect_scene, "
+           "\"; the commands are wait, wait_idle, tap, tap_cell, press, key, expect_scene, "
            "expect_text, screenshot, dump, clock_advance, ads, store and quit";
   }
   return std::nullopt;

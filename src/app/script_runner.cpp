@@ -113,6 +113,11 @@ Engine::Routine ScriptRunner::Run() {
         failure = Press(command.name);
         if (!failure) co_await Engine::NextFrame();
         break;
+      case ScriptOp::Key:
+        _app.GetInput().InjectKey({command.key, command.shift, false});
+        // The key is read in the next frame; a tap it makes lands in the two after.
+        for (int i = 0; i < kTapFrames + 1; ++i) co_await Engine::NextFrame();
+        break;
       case ScriptOp::Ads:
       case ScriptOp::Store: {
         failure = RunNow(command);

@@ -1,5 +1,7 @@
 #include "game_screen/hint_pulse.h"
 
+#include <algorithm>
+
 #include "core/signal_hub.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
@@ -44,18 +46,33 @@ void HintPulse::Restart() {
   Hide();
 }
 
-void HintPulse::Step() {
+bool HintPulse::BoardWaits() const {
   const MainGameController* controller = _controller.Get();
   const MainGameData* match = controller != nullptr ? controller->Match() : nullptr;
-  if (match == nullptr || match->GetGameState() != GameState::Playing || controller->Busy() ||
-      controller->LockTouch() || controller->SelectingPowerup() != PowerupType::None || !_sharedData->levelConfig) {
+  return match != nullptr && match->GetGameState() == GameState::Playing && !controller->Busy() &&
+         !controller->LockTouch() && controller->SelectingPowerup() == PowerupType::None && _sharedData->levelConfig;
+}
+
+void HintPulse::ShowNow() {
+  if (!BoardWaits()) return;
+  // A board that changed since the last frame is caught up with first, so the ask is not lost.
+  Follow(*_controller->Match());
+  _idle = std::max(_idle, kIdleSeconds);
+}
+
+void HintPulse::Follow(const MainGameData& match) {
+  if (match.Version() == _version) return;
+  _version = match.Version();
+  Restart();
+}
+
+void HintPulse::Step() {
+  if (!BoardWaits()) {
     Restart();
     return;
   }
-  if (match->Version() != _version) {
-    _version = match->Version();
-    Restart();
-  }
+  const MainGameData* match = _controller->Match();
+  Follow(*match);
   if (!_shown.empty()) return;
   _idle += Engine::FrameLoop::Main().DeltaTime();
   if (_idle < kIdleSeconds) return;

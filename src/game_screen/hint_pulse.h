@@ -14,7 +14,8 @@ namespace Tundrel {
 class MainGameController;
 class MainGameSharedData;
 
-// The hint: after kIdleSeconds of play without a touch or a move, one group of the board pulses
+// The hint: after kIdleSeconds of play without a touch or a move, or at once when the player asks
+// for it with the hint button, one group of the board pulses
 // gently until the player touches the screen or the board changes. The group comes from the
 // rules' HintSolver, run a few units of work each frame on its own copy of the board, so looking
 // for it never holds up a frame. It waits while the board is animating, a powerup is armed or the
@@ -30,6 +31,9 @@ class HintPulse : public Engine::Component {
   HintPulse(Engine::Handle<MainGameController> controller, std::shared_ptr<MainGameSharedData> sharedData);
   ~HintPulse() override;
 
+  // The hint button: the wait is over at once, so the group pulses as soon as the solver has it
+  // (at once when it already has). Only while the board waits for a move; otherwise nothing.
+  void ShowNow();
   // The cells pulsing now; empty when no hint shows.
   const std::vector<TilePos>& Shown() const { return _shown; }
 
@@ -37,6 +41,10 @@ class HintPulse : public Engine::Component {
   void Awake() override;
 
  private:
+  // Playing, with nothing moving, held or armed: the board waits for the player's move.
+  bool BoardWaits() const;
+  // A changed board takes the hint and the wait back to the start.
+  void Follow(const MainGameData& match);
   void Step();
   void OnTouchBegan(const GameCore::TouchBeganSignal& signal);
   void Restart();

@@ -27,6 +27,14 @@ HudLayout HudLayout::For(float viewWidth, float viewHeight, float tileAspect) {
   HudLayout layout;
   layout.canvas = {viewWidth * kUnitsPerWorld, viewHeight * kUnitsPerWorld};
   layout.sideMargin = viewWidth / viewHeight > kReferenceRatio ? kWideSideMargin : 0.0f;
+  // A view too wide for its height (a landscape window or full screen) keeps the board to the
+  // height left by the parts above and below it, with the room beside it shared as margins.
+  const float fixedParts = kPowerupBarHeight + 2.0f * kBoardFrame + kHintGap + kHintHeight + kScorePanelHeight +
+                           kStatusGap + kStatusRowHeight + 2.0f * kMinEdge;
+  const float tallestTile =
+      ((layout.canvas.y - fixedParts) / kUnitsPerWorld - 9.0f * layout.tilePaddingEachOther) / (10.0f * tileAspect);
+  const float widthForTallest = 10.0f * tallestTile + 9.0f * layout.tilePaddingEachOther + 2.0f * layout.tilePaddingEdge;
+  layout.sideMargin = std::max(layout.sideMargin, (viewWidth - widthForTallest) / 2.0f);
 
   // The board as the geometry fits it: ten columns and nine gaps across the width between margins.
   const float tile = (viewWidth - 2.0f * layout.tilePaddingEdge -
@@ -37,8 +45,7 @@ HudLayout HudLayout::For(float viewWidth, float viewHeight, float tileAspect) {
   layout.originalTileSize.y = layout.originalTileSize.x * tileAspect;
   const float boardLeft = (layout.tilePaddingEdge + layout.sideMargin) * kUnitsPerWorld;
 
-  const float fixed = kPowerupBarHeight + 2.0f * kBoardFrame + boardHeight + kHintGap + kHintHeight + kScorePanelHeight +
-                      kStatusGap + kStatusRowHeight + 2.0f * kMinEdge;
+  const float fixed = fixedParts + boardHeight;
   // Four equal shares: bottom edge, bar to board, hint to panel, top edge.
   const float share = std::max(0.0f, layout.canvas.y - fixed) / 4.0f;
 

@@ -23,8 +23,9 @@ struct HudRect {
 // Where the game screen's parts sit for one screen shape: the board's geometry values (world
 // units, handed to the board) and the rectangles of the top panels, the selection hint, the board
 // and the powerup bar (canvas units). From the bottom up: the powerup bar, the board, the hint
-// right above it, the score panel and the status row (menu, gift, coins). The board's width
-// follows the view's width, as the board geometry fits it; the room left over in height is shared
+// right above it, the score panel and the status row (menu, hint, gift, coins). The board's width
+// follows the view's width, as the board geometry fits it, except on a view too wide for its height,
+// where the board keeps to the height and wider side margins centre it; the room left over in height is shared
 // evenly between the screen's top and bottom margins and the gaps around the board, so tall
 // phones get no single empty band. One world unit is 100 canvas units on every screen shape.
 struct HudLayout {
@@ -35,7 +36,7 @@ struct HudLayout {
   float tilePaddingEdge = 0.3f;
   float tilePaddingEachOther = 0.08f;
   float tileOffsetY = 0.0f;
-  // The extra side margin of views wider than 9:16.
+  // The extra side margin of views wider than 9:16, more where the board must keep to the height.
   float sideMargin = 0.0f;
 
   // Canvas units, from the lower-left corner of the screen.

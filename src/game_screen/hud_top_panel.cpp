@@ -12,6 +12,9 @@ namespace {
 using Engine::HorizontalAlign;
 
 constexpr float kCaptionSize = 40.0f;
+// The menu and hint buttons at the left end of the status row.
+constexpr float kRoundButtonWidth = 140.0f;
+constexpr float kRoundButtonGap = 20.0f;
 constexpr float kColumnWidth = 280.0f;
 // The score's column: what is left between the two side columns on the narrowest board (3:4).
 constexpr float kCentreWidth = 420.0f;
@@ -34,8 +37,16 @@ void BuildStatusRow(const HudBuildContext& context) {
       });
   context.Follow(menu.Owner(), [](const HudLayout& layout) {
     const HudRect& row = layout.statusRow;
-    return PlaceOf({row.x, row.y + 5, 140, row.height - 10});
+    return PlaceOf({row.x, row.y + 5, kRoundButtonWidth, row.height - 10});
   });
+  // The hint button beside it; what it does is wired with the board, which owns the hint.
+  Engine::Button& hint = kit.IconButton(context.canvas, "buttonHint", "orange", "icon_hint", {}, [] {});
+  context.Follow(hint.Owner(), [](const HudLayout& layout) {
+    const HudRect& row = layout.statusRow;
+    return PlaceOf({row.x + kRoundButtonWidth + kRoundButtonGap, row.y + 5, kRoundButtonWidth, row.height - 10});
+  });
+  ui.buttonHint = Engine::GameObject::HandleOf(hint);
+  ui.buttonMenu = Engine::GameObject::HandleOf(menu);
 
   // The coin display: a plate with the coin and the count, at the right end of the row.
   Engine::Image& plate = kit.Picture(context.canvas, "panelCoins", "panel_card", {});
@@ -79,10 +90,11 @@ void BuildStatusRow(const HudBuildContext& context) {
   ui.buttonRandomGift = Engine::GameObject::HandleOf(gift);
   ui.buttonStageReward = Engine::GameObject::HandleOf(chest);
 
-  // The stage-clear badge rests between the menu button and the gift's landing point.
+  // The stage-clear badge (120 units wide at rest) rests between the hint button and the gift's
+  // landing point.
   Engine::GameObject& rest = kit.Group(context.canvas, "stageClearPoint", {});
   context.Follow(rest, [](const HudLayout& layout) {
-    return PlaceAt({layout.statusRow.x + 250, layout.statusRow.CentreY()}, {10, 10});
+    return PlaceAt({layout.statusRow.x + 390, layout.statusRow.CentreY()}, {10, 10});
   });
   ui.stageClearPoint = rest.Handle();
 }

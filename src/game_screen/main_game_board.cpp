@@ -74,7 +74,12 @@ MainGameController& BuildMainGameBoard(Engine::Scene& scene, const BoardAssets& 
   BindButton(ui, PowerupType::Shuffle, handle, &MainGameController::OnPowerupShuffleBoardPressed);
   BindButton(ui, PowerupType::Rocket, handle, &MainGameController::OnPowerupRocketPressed);
   BindButton(ui, PowerupType::Bomb, handle, &MainGameController::OnPowerupBombPressed);
-  controller.Owner().AddComponent<HintPulse>(handle, data);
+  const Engine::Handle<HintPulse> hint = Engine::GameObject::HandleOf(controller.Owner().AddComponent<HintPulse>(handle, data));
+  if (Engine::Button* button = ui.buttonHint.Get()) {
+    button->OnClick().Add([hint] {
+      if (HintPulse* pulse = hint.Get()) pulse->ShowNow();
+    });
+  }
   return controller;
 }
 

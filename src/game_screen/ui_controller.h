@@ -29,8 +29,8 @@ class StageRewardPopupUI;
 class TutorialTipPopupUI;
 class UnlockItemPopupUI;
 
-// The game screen's heads-up display: the read-outs, the powerup buttons, the dimming cover, the
-// caption, the badge, the gift and chest buttons and the popups the screen opens. Every element
+// The game screen's heads-up display: the read-outs, the menu, hint and powerup buttons, the
+// dimming cover, the caption, the badge, the gift and chest buttons and the popups the screen opens. Every element
 // is wired by the code that builds the screen; the presentation reaches each through these
 // handles. An element that was not built (a handle that reads null) is skipped by the operations
 // that would use it, so the display runs with any subset of its popups.
@@ -82,6 +82,8 @@ class UIController : public Engine::Component {
   Engine::ObjectHandle stageClearPoint;
   Engine::Handle<Engine::Button> buttonRandomGift;
   Engine::Handle<Engine::Button> buttonStageReward;
+  Engine::Handle<Engine::Button> buttonHint;
+  Engine::Handle<Engine::Button> buttonMenu;
   Engine::ObjectHandle giftMarkerIn;
   Engine::ObjectHandle giftMarkerOut;
   Engine::Handle<ChangeTileColorUI> changeTileColorUI;

@@ -21,7 +21,8 @@ LosePopupUI& BuildLosePopup(Engine::GameObject& canvas, const UiKit& kit) {
                 {{0.5f, 1}, {0.5f, 1}, {0, -60}, {760, 120}}, Engine::Color::Hex(0xff5e62));
   title.SetOutline(Engine::Color::Hex(0xffffff, 0.9f), 5.0f);
   kit.PictureButton(popup, "buttonClose", "icon_close",
-                    {{1, 1}, {0.5f, 0.5f}, {-36, -36}, {120, 120}}, CallOn<P>(self, &P::OnClose));
+                    {{1, 1}, {0.5f, 0.5f}, {-36, -36}, {120, 120}}, CallOn<P>(self, &P::OnClose))
+      .SetCancel(true);
 
   kit.Label(popup, "captionLoseScore", "SCORE", 44, {{0.5f, 1}, {0.5f, 1}, {-200, -220}, {360, 60}},
             UiKit::kMuted);

@@ -56,6 +56,7 @@ Engine::Button& AddCloseButton(const UiKit& kit, Engine::GameObject& panel, std:
   Engine::Image& close = kit.Picture(panel, std::move(name), "icon_close",
                                      {{1.0f, 1.0f}, kCentre, {-30.0f, -30.0f}, {130.0f, 130.0f}});
   Engine::Button& button = close.Owner().AddComponent<Engine::Button>();
+  button.SetCancel(true);
   button.OnClick().Add(std::move(onClose));
   return button;
 }

@@ -29,7 +29,7 @@ CoinPill MakeCoinPill(const UiKit& kit, Engine::GameObject& parent, const std::s
 
 // The title ribbon across the top edge of a popup's panel.
 void AddTitle(const UiKit& kit, Engine::GameObject& panel, const std::string& title);
-// The round close button at the upper right corner of a popup's panel.
+// The round close button at the upper right corner of a popup's panel; Escape presses it.
 Engine::Button& AddCloseButton(const UiKit& kit, Engine::GameObject& panel, std::string name,
                                std::function<void()> onClose);
 

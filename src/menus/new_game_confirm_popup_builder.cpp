@@ -1,5 +1,6 @@
 #include "menus/new_game_confirm_popup_builder.h"
 
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_screen/ui_kit.h"
@@ -19,7 +20,8 @@ NewGameConfirmPopupUI& BuildNewGameConfirmPopup(Engine::GameObject& canvas, cons
                 {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {720, 150}}, UiKit::kMuted);
   text.SetWrap(true);
   kit.TextButton(frame.panel, "buttonNo", "grey", "No",
-                 {{0.5f, 0}, {0.5f, 0}, {-190, 60}, {320, 140}}, CallOn<P>(popup, &P::OnNoPressed));
+                 {{0.5f, 0}, {0.5f, 0}, {-190, 60}, {320, 140}}, CallOn<P>(popup, &P::OnNoPressed))
+      .SetCancel(true);
   kit.TextButton(frame.panel, "buttonYes", "green", "Yes",
                  {{0.5f, 0}, {0.5f, 0}, {190, 60}, {320, 140}}, CallOn<P>(popup, &P::OnYesPressed));
   P& confirm = frame.root.AddComponent<P>();

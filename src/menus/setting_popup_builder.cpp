@@ -31,7 +31,8 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
   title.SetOutline(Engine::Color::Hex(0xffffff, 0.9f), 4.0f);
   kit.PictureButton(panel, "buttonCloseSettings", "icon_close",
                     {{1, 1}, {0.5f, 0.5f}, {-36, -36}, {120, 120}},
-                    CallOn<P>(popup, &P::OnClosePressed));
+                    CallOn<P>(popup, &P::OnClosePressed))
+      .SetCancel(true);
 
   // Three round switches with their captions.
   struct Switch {

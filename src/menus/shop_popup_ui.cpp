@@ -184,7 +184,9 @@ ShopPopupUI& BuildShopPopup(Engine::GameObject& canvas, const UiKit& kit, const 
 
   Engine::Image& close = kit.Picture(panel, "buttonCloseShop", "icon_close", {centre, centre, {400, 630}, {120, 120}});
   const Engine::Handle<ShopPopupUI> self = Engine::GameObject::HandleOf(popup);
-  close.Owner().AddComponent<Engine::Button>().OnClick().Add([self] {
+  Engine::Button& closeButton = close.Owner().AddComponent<Engine::Button>();
+  closeButton.SetCancel(true);
+  closeButton.OnClick().Add([self] {
     if (ShopPopupUI* target = self.Get()) target->OnClose();
   });
   root.SetActive(false);

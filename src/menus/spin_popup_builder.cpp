@@ -94,7 +94,9 @@ SpinPopupUI& BuildSpinPopup(const UiKit& kit, Engine::GameObject& parent, SpinCo
   countdown.Owner().SetActive(false);
 
   Engine::Image& close = kit.Picture(root, "buttonCloseSpin", "icon_close", {{1.0f, 1.0f}, kCentre, {-110, -150}, {130, 130}});
-  close.Owner().AddComponent<Engine::Button>().OnClick().Add([self] {
+  Engine::Button& closeButton = close.Owner().AddComponent<Engine::Button>();
+  closeButton.SetCancel(true);
+  closeButton.OnClick().Add([self] {
     if (SpinPopupUI* target = self.Get()) target->Close();
   });
 

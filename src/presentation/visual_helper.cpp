@@ -1,5 +1,7 @@
 #include "presentation/visual_helper.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "core/screen/camera_auto_size.h"
@@ -31,14 +33,15 @@ VisualHelper::VisualHelper(Engine::Handle<GameCore::CameraAutoSize> fitter, cons
       originalTileSize(config.originalTileSize),
       tilePaddingEdge(config.tilePaddingEdge),
       tilePaddingEachOther(config.tilePaddingEachOther),
-      tileOffsetY(config.tileOffsetY) {}
+      tileOffsetY(config.tileOffsetY),
+      sideMargin(config.sideMargin) {}
 
 void VisualHelper::Calculate() {
   const GameCore::CameraAutoSize* view = cameraAutoSize.Get();
   if (view == nullptr) {
     throw std::logic_error("VisualHelper needs the camera fitter of its scene; wire cameraAutoSize first");
   }
-  const float margin = view->Ratio() > kReferenceRatio ? kWideMargin : 0.0f;
+  const float margin = std::max(view->Ratio() > kReferenceRatio ? kWideMargin : 0.0f, sideMargin);
   _tileScale = ((view->Width() - 2.0f * tilePaddingEdge - (kColumns - 1.0f) * tilePaddingEachOther -
                  2.0f * margin) /
                 kColumns) /

@@ -21,11 +21,15 @@ struct VisualHelperConfig {
   float tilePaddingEdge = 0.3f;
   float tilePaddingEachOther = 0.08f;
   float tileOffsetY = 3.2f;
+  // Room kept free on each side when the screen's layout asks for more than the wide views' own
+  // (a landscape view, where a board as wide as the view would not fit its height).
+  float sideMargin = 0.0f;
 };
 
 // The board geometry of the game screen: where each cell sits in the world and which cell a touch
 // falls in. The ten columns and nine gaps fill the visible width between the side paddings (views
-// wider than 9:16 keep two more world units free on each side); rows step up from tileOffsetY above
+// wider than 9:16 keep two more world units free on each side, or sideMargin when that is more); rows
+// step up from tileOffsetY above
 // the bottom of the view. Cells under a point are not clamped: a point left of or below the board
 // gives -1, right of or above it 10 or more. Calculate without a living camera fitter throws
 // std::logic_error.
@@ -39,6 +43,7 @@ class VisualHelper : public Engine::Component {
   float tilePaddingEdge = 0.3f;
   float tilePaddingEachOther = 0.08f;
   float tileOffsetY = 3.2f;
+  float sideMargin = 0.0f;
   // The card drawn under the board, if any; Calculate sizes it to the board.
   Engine::Handle<Engine::SpriteRenderer> boardCard;
 

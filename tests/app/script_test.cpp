@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <utility>
+#include <vector>
+
 #include "app/script.h"
 
 namespace Tundrel {
@@ -69,6 +74,10 @@ TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
       {"tap_cell 1", 1, "\"tap_cell C R\""},
       {"press", 1, "\"press NAME\""},
       {"press a b", 1, "\"press NAME\""},
+      {"key", 1, "\"key NAME\""},
+      {"key Right Left", 1, "\"key NAME\""},
+      {"wait 1\nkey Rigth", 2, "unknown key name \"Rigth\""},
+      {"key Shift+", 1, "unknown key name"},
       {"expect_scene", 1, "\"expect_scene NAME\""},
       {"expect_text textScore", 1, "\"expect_text NAME TEXT\""},
       {"screenshot board.jpg", 1, "\"screenshot FILE.png\""},
@@ -97,6 +106,19 @@ TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
     EXPECT_EQ(script.error->line, c.line);
     EXPECT_NE(script.error->reason.find(c.reason), std::string::npos) << script.error->reason;
     EXPECT_TRUE(script.commands.empty());
+  }
+}
+
+TEST(ScriptTest, KeysAreSdlKeyNamesWithAnOptionalShift) {
+  const ParsedScript script = ParseScript("key Right\nkey Return\nkey Escape\nkey 1\nkey Shift+Tab\nkey F11\n");
+  ASSERT_FALSE(script.error) << script.error->reason;
+  const std::vector<std::pair<SDL_Keycode, bool>> expected = {
+      {SDLK_RIGHT, false}, {SDLK_RETURN, false}, {SDLK_ESCAPE, false}, {SDLK_1, false}, {SDLK_TAB, true}, {SDLK_F11, false}};
+  ASSERT_EQ(script.commands.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(script.commands[i].op, ScriptOp::Key);
+    EXPECT_EQ(script.commands[i].key, expected[i].first) << script.commands[i].name;
+    EXPECT_EQ(script.commands[i].shift, expected[i].second) << script.commands[i].name;
   }
 }
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/input/input.h"
 #include "engine/input/ui_events.h"
@@ -208,6 +210,54 @@ TEST(InputTouches, FollowsTheFirstFingerOnlyOnePressOrReleasePerFrame) {
   EXPECT_EQ(input.TouchCount(), 0);
   EXPECT_FALSE(input.MouseButtonDown());
   EXPECT_THROW(input.GetTouch(0), std::out_of_range);
+}
+
+SDL_Event KeyDown(SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = mod;
+  event.key.repeat = repeat ? 1 : 0;
+  return event;
+}
+
+TEST(InputKeys, OneKeyPressAFrameAndOnlyArrowsRepeat) {
+  Input input;
+  input.Queue(KeyDown(SDLK_RIGHT));
+  input.Queue(KeyDown(SDLK_RIGHT, true));
+  input.Queue(KeyDown(SDLK_RETURN, true));  // a held Enter: ignored
+  input.Queue(KeyDown(SDLK_TAB, false, KMOD_LSHIFT));
+  SDL_Event release{};
+  release.type = SDL_KEYUP;
+  release.key.keysym.sym = SDLK_TAB;
+  input.Queue(release);
+  EXPECT_TRUE(input.HasPending());
+
+  std::vector<KeyPress> seen;
+  for (int frame = 0; frame < 4; ++frame) {
+    input.NewFrame();
+    EXPECT_LE(input.Keys().size(), 1u);
+    seen.insert(seen.end(), input.Keys().begin(), input.Keys().end());
+  }
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].key, SDLK_RIGHT);
+  EXPECT_FALSE(seen[0].repeat);
+  EXPECT_TRUE(seen[1].repeat);
+  EXPECT_EQ(seen[2].key, SDLK_TAB);
+  EXPECT_TRUE(seen[2].shift);
+  EXPECT_FALSE(input.HasPending());
+}
+
+TEST(InputKeys, KeyboardTapsAreTouchesThatTheHandDidNotMake) {
+  Input input;
+  input.InjectKeyTap({10, 20});
+  input.InjectTap({30, 40});
+  std::vector<std::pair<bool, bool>> downs;  // (down, by the hand) per frame
+  for (int frame = 0; frame < 4; ++frame) {
+    input.NewFrame();
+    downs.emplace_back(input.Pointer().down, input.HandPressed());
+  }
+  EXPECT_EQ(downs, (std::vector<std::pair<bool, bool>>{{true, false}, {false, false}, {true, true}, {false, false}}));
 }
 
 }  // namespace

@@ -43,8 +43,9 @@ struct Screen {
   const char* shape;
 };
 
-// The three shapes the game must fit: a 9:16 phone, a tall 9:19.5 phone and a 3:4 tablet.
-const Screen kScreens[] = {{540, 960, "9:16"}, {1125, 2436, "9:19.5"}, {1536, 2048, "3:4"}};
+// The shapes the game must fit: a 9:16 phone, a tall 9:19.5 phone, a 3:4 tablet, and a landscape
+// desktop screen (a window made wide, or full screen).
+const Screen kScreens[] = {{540, 960, "9:16"}, {1125, 2436, "9:19.5"}, {1536, 2048, "3:4"}, {1280, 1024, "5:4"}};
 
 // A rectangle of an interface element in canvas units, from the canvas's lower-left corner.
 HudRect CanvasRect(const Engine::GameObject& canvas, const Engine::RectTransform& rect) {
@@ -181,9 +182,16 @@ TEST_P(HudScreen, EveryVisiblePartIsOnTheScreen) {
 }
 
 TEST_P(HudScreen, PanelsBoardAndPowerupBarDoNotOverlap) {
-  const HudRect parts[] = {RectOf("buttonMenu"),    RectOf("panelCoins"), RectOf("panelScore"),
-                           RectOf("textScoreDesc"), layout.board,         RectOf("panelPowerups")};
-  const char* names[] = {"menu", "coins", "score panel", "hint", "board", "powerup bar"};
+  // Where the gift lands and the stage-clear badge rests in the status row, at their sizes there.
+  const auto around = [this](const char* marker, float size) {
+    const HudRect at = RectOf(marker);
+    return HudRect{at.CentreX() - size / 2, at.CentreY() - size / 2, size, size};
+  };
+  const HudRect parts[] = {RectOf("panelScore"),   RectOf("textScoreDesc"),         layout.board,
+                           RectOf("panelPowerups"), RectOf("buttonMenu"),           RectOf("buttonHint"),
+                           RectOf("panelCoins"),    around("giftMarkerIn", 140.0f), around("stageClearPoint", 120.0f)};
+  const char* names[] = {"score panel", "selection hint", "board", "powerup bar", "menu",
+                         "hint button", "coins",          "gift",  "badge"};
   for (std::size_t i = 0; i < std::size(parts); ++i) {
     for (std::size_t j = i + 1; j < std::size(parts); ++j) {
       EXPECT_FALSE(parts[i].Overlaps(parts[j])) << names[i] << " and " << names[j];
@@ -191,9 +199,9 @@ TEST_P(HudScreen, PanelsBoardAndPowerupBarDoNotOverlap) {
   }
   // No large empty band: the gaps between the parts stay below a tenth of the screen.
   const float height = Canvas().Rect()->Size().y;
-  EXPECT_LT(parts[5].y, height * 0.1f);
-  EXPECT_LT(layout.board.y - parts[5].Top(), height * 0.1f);
-  EXPECT_LT(parts[2].y - parts[3].Top(), height * 0.1f);
+  EXPECT_LT(parts[3].y, height * 0.1f);
+  EXPECT_LT(layout.board.y - parts[3].Top(), height * 0.1f);
+  EXPECT_LT(parts[0].y - parts[1].Top(), height * 0.1f);
   EXPECT_LT(height - RectOf("buttonMenu").Top(), height * 0.1f);
 }
 

@@ -293,5 +293,24 @@ TEST_F(MainGameControllerTest, AfterEightIdleSecondsTheBestGroupPulsesUntilTheNe
   EXPECT_TRUE(hint->Shown().empty()) << "and the idle time starts again";
 }
 
+TEST_F(MainGameControllerTest, TheHintButtonShowsAGroupAtOnceOnlyWhileTheBoardWaits) {
+  user->isSingleTap = true;
+  Open();
+  RunUntilIdle();
+  UseBoard({"0011", "2233"});
+  HintPulse& hint = *controller->Owner().GetComponent<HintPulse>();
+  hint.ShowNow();
+  Frames(static_cast<int>(0.5f / kFrame));  // the solver's few frames, not eight seconds
+  EXPECT_FALSE(hint.Shown().empty());
+
+  // Asked while a pop plays, it is not remembered: the board had no move to wait for.
+  Touch(0, 0);
+  ASSERT_TRUE(controller->Busy());
+  hint.ShowNow();
+  RunUntilIdle();
+  Frames(static_cast<int>(1.0f / kFrame));
+  EXPECT_TRUE(hint.Shown().empty());
+}
+
 }  // namespace
 }  // namespace Tundrel::Testing

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/key_codes.h"
 #include "engine/scene/camera.h"
 
 namespace Engine {
@@ -12,6 +13,12 @@ namespace {
 // Synthetic touches use a finger id no device reports.
 constexpr long long kSyntheticFinger = -2;
 constexpr long long kMouseFinger = -3;
+constexpr long long kKeyboardFinger = -4;
+
+static_assert(Key::Return == SDLK_RETURN && Key::Escape == SDLK_ESCAPE && Key::Tab == SDLK_TAB && Key::Space == SDLK_SPACE &&
+              Key::Digit1 == SDLK_1 && Key::Digit4 == SDLK_4 && Key::H == SDLK_h && Key::F11 == SDLK_F11 &&
+              Key::Right == SDLK_RIGHT && Key::Left == SDLK_LEFT && Key::Down == SDLK_DOWN && Key::Up == SDLK_UP &&
+              Key::KeypadEnter == SDLK_KP_ENTER);
 }  // namespace
 
 void Input::Queue(const SDL_Event& event) {
@@ -38,6 +45,11 @@ void Input::Queue(const SDL_Event& event) {
                         {static_cast<float>(event.motion.x) * _scaleX, static_cast<float>(event.motion.y) * _scaleY},
                         false, kMouseFinger});
       break;
+    case SDL_KEYDOWN:
+      // A held key repeats only where repeating means something: the cursor and focus glide.
+      if (event.key.repeat != 0 && !Key::IsArrow(event.key.keysym.sym)) break;
+      _keyQueue.push_back({event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0});
+      break;
     default:
       break;
   }
@@ -59,6 +71,11 @@ bool Input::IsEdge(const PendingEvent& event) const {
 
 void Input::NewFrame() {
   _pointer.down = _pointer.up = _pointer.canceled = _pointer.moved = false;
+  _keys.clear();
+  if (!_keyQueue.empty()) {
+    _keys.push_back(_keyQueue.front());
+    _keyQueue.pop_front();
+  }
   // Moves up to and including the first press or release; what follows waits for the next frame,
   // so a press is seen where it happened and a tap spans two frames.
   while (!_queue.empty()) {
@@ -79,6 +96,7 @@ void Input::Apply(const PendingEvent& event) {
       _pointer.held = true;
       _pointer.down = true;
       _pointer.isTouch = event.isTouch;
+      _pointer.byKeys = event.byKeys;
       _pointer.position = event.position;
       _finger = event.finger;
       break;
@@ -127,8 +145,15 @@ void Input::InjectDown(Vector2 screen) { _queue.push_back({Kind::Down, screen, t
 void Input::InjectMove(Vector2 screen) { _queue.push_back({Kind::Move, screen, true, kSyntheticFinger}); }
 void Input::InjectUp(Vector2 screen) { _queue.push_back({Kind::Up, screen, true, kSyntheticFinger}); }
 
+void Input::InjectKeyTap(Vector2 screen) {
+  _queue.push_back({Kind::Down, screen, true, kKeyboardFinger, true});
+  _queue.push_back({Kind::Up, screen, true, kKeyboardFinger, true});
+}
+
 void Input::Reset() {
   _queue.clear();
+  _keyQueue.clear();
+  _keys.clear();
   _pointer = {};
   _finger = -1;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "engine/base/vector2.h"
 
@@ -22,7 +24,16 @@ struct PointerState {
   bool canceled = false; // the system took the touch away this frame
   bool moved = false;    // moved this frame while held (or on its way to the release)
   bool isTouch = false;  // a finger (or a synthetic touch) rather than the mouse
+  bool byKeys = false;   // a tap the keyboard made (Enter on a cursor or a focused button)
   Vector2 position;
+};
+
+// One key press: the key's SDL keycode, whether Shift was held, and whether the key is held down
+// and repeating (only the arrow keys repeat; other keys press once however long they are held).
+struct KeyPress {
+  std::int32_t key = 0;
+  bool shift = false;
+  bool repeat = false;
 };
 
 // One touch as the touch-screen path of the game reads it.
@@ -32,15 +43,17 @@ struct Touch {
   TouchPhase phase = TouchPhase::Stationary;
 };
 
-// The pointer input of one frame, fed with SDL events (touch: first finger only, later fingers
+// The pointer and key input of one frame, fed with SDL events (touch: first finger only, later fingers
 // ignored while it is down; mouse: left button, ignoring the mouse events SDL makes from touches)
 // and with synthetic events from scripts. Each frame takes queued events up to and including the
 // first press or release, so a press is seen where it happened and a tap always spans two frames:
-// down in one, up in the next. Events that arrive
+// down in one, up in the next. Key presses queue apart from the pointer and each frame takes one,
+// so what a key starts is in place before the next key acts. Events that arrive
 // in window coordinates are scaled to render pixels (high-DPI screens).
 class Input {
  public:
-  // Adds an SDL event to the queue; events that are not pointer events are ignored.
+  // Adds an SDL event to the queue; events that are neither pointer events nor key presses are
+  // ignored.
   void Queue(const SDL_Event& event);
   // Starts a frame: clears last frame's edges and applies queued events (see above).
   void NewFrame();
@@ -60,15 +73,24 @@ class Input {
   bool MouseButtonUp() const { return !_pointer.isTouch && _pointer.up; }
   bool MouseButtonHeld() const { return !_pointer.isTouch && _pointer.held; }
   Vector2 MousePosition() const { return _mouse; }
+  // The key presses of this frame (none or one).
+  const std::vector<KeyPress>& Keys() const { return _keys; }
+  // The player's own finger or mouse went down this frame, not a tap the keyboard made.
+  bool HandPressed() const { return _pointer.down && !_pointer.byKeys; }
 
   // Synthetic touches (scripted runs): a tap is down in the next frame, up in the one after.
   void InjectTap(Vector2 screen);
   void InjectDown(Vector2 screen);
   void InjectMove(Vector2 screen);
   void InjectUp(Vector2 screen);
+  // A key press as the keyboard would give it (scripted runs).
+  void InjectKey(KeyPress press) { _keyQueue.push_back(press); }
+  // A tap the keyboard makes on a screen point, down and up like InjectTap; it is marked byKeys so
+  // what shows the keyboard's cursor is not hidden by it.
+  void InjectKeyTap(Vector2 screen);
   // Events still waiting for a later frame (a burst of quick clicks is played one press or
   // release a frame), so the window loop keeps stepping instead of sleeping on them.
-  bool HasPending() const { return !_queue.empty(); }
+  bool HasPending() const { return !_queue.empty() || !_keyQueue.empty(); }
   // Forgets everything queued and held (scene changes in tests).
   void Reset();
 
@@ -79,11 +101,14 @@ class Input {
     Vector2 position;
     bool isTouch;
     long long finger;
+    bool byKeys = false;
   };
   bool IsEdge(const PendingEvent& event) const;
   void Apply(const PendingEvent& event);
 
   std::deque<PendingEvent> _queue;
+  std::deque<KeyPress> _keyQueue;
+  std::vector<KeyPress> _keys;
   PointerState _pointer;
   Vector2 _mouse;
   long long _finger = -1;  // the followed finger while a touch is held

@@ -26,9 +26,11 @@ class UiEvents {
   void Step();
   // The object that received the current press, if it still exists.
   GameObject* PressedObject() const { return _pressed.Get(); }
+  // The object a press at this point would go to: the touch target under it or its nearest parent
+  // with a pointer handler; nullptr when there is none.
+  GameObject* HandlerObjectAt(Vector2 screen);
 
  private:
-  GameObject* HandlerObjectAt(Vector2 screen);
 
   SceneManager& _scenes;
   Input& _input;

@@ -76,6 +76,7 @@ AdPanel& AdPanel::Open(SceneManager& scenes, SpriteLibrary& sprites, Kind kind, 
                          {120.0f, 120.0f});
   close.SetColor(kPaper);
   Button& button = close.Owner().AddComponent<Button>();
+  button.SetCancel(true);
   const Handle<AdPanel> self = GameObject::HandleOf(panel);
   button.OnClick().Add([self] {
     if (AdPanel* target = self.Get()) target->Close();

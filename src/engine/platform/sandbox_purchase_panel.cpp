@@ -47,6 +47,7 @@ void AnswerButton(GameObject& card, SpriteLibrary& sprites, std::string name, co
   Image& face = Picture(card, name, sprites.Get("button_" + colour), position, {340.0f, 150.0f});
   Button& button = face.Owner().AddComponent<Button>();
   button.SetPressedSprite(sprites.Get("button_" + colour + "_pressed"));
+  button.SetCancel(!approved);
   button.OnClick().Add([panel, approved] {
     if (SandboxPurchasePanel* target = panel.Get()) target->Answer(approved);
   });

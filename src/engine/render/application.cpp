@@ -17,6 +17,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/input/key_codes.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/window_placement.h"
 
@@ -131,6 +132,9 @@ Application::Application(const ApplicationOptions& options, FrameLoop& loop, SDL
   UpdateScreenSize();
   _inputCallback = _loop.Add(FramePhase::Input, [this] {
     _input.NewFrame();
+    for (const KeyPress& press : _input.Keys()) {
+      if (press.key == Key::F11) ToggleFullScreen();
+    }
     _ui.Step();
   }, kInputOrder);
   _drawCallback = _loop.Add(FramePhase::Draw, [this] { Draw(); }, kDrawOrder);
@@ -167,6 +171,14 @@ void Application::UpdateScreenSize() {
       _input.SetPixelScale(static_cast<float>(width) / static_cast<float>(windowWidth),
                            static_cast<float>(height) / static_cast<float>(windowHeight));
     }
+  }
+}
+
+void Application::ToggleFullScreen() {
+  if (_window == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    Log::Warning(std::string("Full screen could not be switched: ") + SDL_GetError());
   }
 }
 

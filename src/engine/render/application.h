@@ -82,6 +82,9 @@ class Application {
   void RunInBrowser(std::function<void(int exitCode)> onQuit);
 #endif
   void Quit() { _quit = true; }
+  // Switches the window between full screen (on its display, at the display's size) and a window;
+  // F11 does it. Headless there is no window and nothing happens.
+  void ToggleFullScreen();
   bool QuitRequested() const { return _quit; }
   // Draws a fresh frame of the scenes (not shown) and writes it as a PNG.
   bool SaveScreenshot(const std::filesystem::path& file);

@@ -21,6 +21,10 @@ class Button : public Component, public PointerHandler {
   void SetInteractable(bool on);
   bool IsInteractableInHierarchy() const;
   bool IsPressed() const { return _pressed; }
+  // A button that backs out of the dialog it sits in (its close, back or "no" button): the
+  // keyboard's Escape presses it.
+  bool IsCancel() const { return _cancel; }
+  void SetCancel(bool on) { _cancel = on; }
 
   ListenerList<>& OnClick() { return _onClick; }
   ListenerList<>& OnPointerDownListeners() { return _onDown; }
@@ -42,6 +46,7 @@ class Button : public Component, public PointerHandler {
 
   bool _interactable = true;
   bool _pressed = false;
+  bool _cancel = false;
   Handle<Image> _target;
   SpritePtr _pressedSprite;
   SpritePtr _normalSprite;
