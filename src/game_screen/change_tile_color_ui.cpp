@@ -12,7 +12,7 @@ namespace Tundrel {
 
 namespace {
 
-Engine::TweenManager& Tweens() { return Engine::FrameLoop::Main().Tweens(); }
+Engine::TweenManager& MainTweens() { return Engine::FrameLoop::Main().Tweens(); }
 
 }  // namespace
 
@@ -82,7 +82,7 @@ Engine::TweenPtr ChangeTileColorUI::Open(Engine::Vector3 position, bool isUp) {
   if (rect == nullptr) return nullptr;
   Engine::GameObject& panel = rect->Owner();
   // A hide still shrinking the panel would otherwise close it again when it ends.
-  Tweens().KillByTarget(panel.Life());
+  MainTweens().KillByTarget(panel.Life());
   rect->SetPivot({0.5f, isUp ? 1.0f : 0.0f});
   panel.SetPosition(
       Engine::Vector3(0.0f, isUp ? position.y - kGapBelow : position.y + kGapAbove, 0.0f));
@@ -110,7 +110,7 @@ void ChangeTileColorUI::PointHandAt(int typeId) {
       object.SetPosition(Engine::Vector3(button->Owner().Position().x, at.y, at.z));
     }
   }
-  Tweens().CompleteByTarget(object.Life());
+  MainTweens().CompleteByTarget(object.Life());
   Engine::Sequence::Make()
       ->Append(Engine::DoMoveY(object, -kHandTravel, 0.5f)->SetRelative())
       ->Append(Engine::DoMoveY(object, kHandTravel, 0.5f)->SetRelative())
@@ -120,7 +120,7 @@ void ChangeTileColorUI::PointHandAt(int typeId) {
 }
 
 void ChangeTileColorUI::KillHand() {
-  if (Engine::Image* hand = _imgHand.Get()) Tweens().KillByTarget(hand->Owner().Life());
+  if (Engine::Image* hand = _imgHand.Get()) MainTweens().KillByTarget(hand->Owner().Life());
 }
 
 }  // namespace Tundrel

@@ -18,7 +18,7 @@ constexpr float kBoardFrame = 22.0f;
 // The least room at the screen's edges, for rounded corners and system bars.
 constexpr float kMinEdge = 20.0f;
 // Views wider than the reference portrait keep this many world units free on each side.
-constexpr float kReferenceRatio = 0.5625f;
+constexpr float kHudReferenceRatio = 0.5625f;
 constexpr float kWideSideMargin = 2.0f;
 
 }  // namespace
@@ -26,7 +26,7 @@ constexpr float kWideSideMargin = 2.0f;
 HudLayout HudLayout::For(float viewWidth, float viewHeight, float tileAspect) {
   HudLayout layout;
   layout.canvas = {viewWidth * kUnitsPerWorld, viewHeight * kUnitsPerWorld};
-  layout.sideMargin = viewWidth / viewHeight > kReferenceRatio ? kWideSideMargin : 0.0f;
+  layout.sideMargin = viewWidth / viewHeight > kHudReferenceRatio ? kWideSideMargin : 0.0f;
   // A view too wide for its height (a landscape window or full screen) keeps the board to the
   // height left by the parts above and below it, with the room beside it shared as margins.
   const float fixedParts = kPowerupBarHeight + 2.0f * kBoardFrame + kHintGap + kHintHeight + kScorePanelHeight +

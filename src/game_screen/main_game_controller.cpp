@@ -46,7 +46,7 @@ namespace Tundrel {
 namespace {
 
 constexpr float kGameMusicVolume = 0.6f;
-constexpr int kLifted = 1;
+constexpr int kLiftedTileOrder = 1;
 
 std::shared_ptr<GameCore::IGameEvent> Select(PowerupType type) {
   auto event = std::make_shared<SelectPowerupEvent>();
@@ -234,7 +234,7 @@ void MainGameController::OpenColourPicker(TilePos cell, const Tile& tile) {
     AddEvent(Select(PowerupType::None));
   });
   _sharedData->SetAllSortingOrders(0);
-  if (TileRenderer* view = _sharedData->ViewOf(tile.id)) view->SetSortingOrder(kLifted);
+  if (TileRenderer* view = _sharedData->ViewOf(tile.id)) view->SetSortingOrder(kLiftedTileOrder);
 }
 
 void MainGameController::SelectPowerup(PowerupType type) {

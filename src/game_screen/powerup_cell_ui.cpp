@@ -12,7 +12,7 @@ namespace Tundrel {
 namespace {
 
 template <class T>
-void SetShown(const Engine::Handle<T>& part, bool shown) {
+void ShowPart(const Engine::Handle<T>& part, bool shown) {
   if (T* component = part.Get()) component->Owner().SetActive(shown);
 }
 
@@ -29,15 +29,15 @@ PowerupCellUI::PowerupCellUI(Parts parts)
 
 void PowerupCellUI::SetQuantity(bool isUnlocked, int quantity) {
   if (Engine::Button* button = _button.Get()) button->SetInteractable(isUnlocked);
-  SetShown(_imgIcon, isUnlocked);
-  SetShown(_imgLock, !isUnlocked);
+  ShowPart(_imgIcon, isUnlocked);
+  ShowPart(_imgLock, !isUnlocked);
   for (const Engine::Handle<Engine::Text>& text : _textQuantities) {
     if (Engine::Text* label = text.Get()) {
       label->SetText(std::to_string(quantity));
       label->Owner().SetActive(isUnlocked && quantity > 0);
     }
   }
-  SetShown(_imgAdd, isUnlocked && quantity == 0);
+  ShowPart(_imgAdd, isUnlocked && quantity == 0);
 }
 
 void PowerupCellUI::SetSelected(bool selected) {

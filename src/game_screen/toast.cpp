@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kToastName = "Toast";
 constexpr int kToastOrder = 40;
-constexpr float kFade = 0.25f;
+constexpr float kToastFade = 0.25f;
 constexpr float kStay = 2.0f;
 
 }  // namespace
@@ -34,9 +34,9 @@ void ShowToast(Engine::Scene& scene, const UiKit& kit, const std::string& text) 
   group.SetBlocksTouches(false);
   const Engine::ObjectHandle self = canvas.Handle();
   Engine::Sequence::Make()
-      ->Append(Engine::DoFade(group, 1.0f, kFade))
+      ->Append(Engine::DoFade(group, 1.0f, kToastFade))
       ->AppendInterval(kStay)
-      ->Append(Engine::DoFade(group, 0.0f, kFade))
+      ->Append(Engine::DoFade(group, 0.0f, kToastFade))
       ->AppendCallback([self] {
         if (Engine::GameObject* toast = self.Get()) toast->Destroy();
       })

@@ -26,7 +26,7 @@ namespace Tundrel {
 
 namespace {
 
-constexpr float kCoverOpacity = 0.5f;
+constexpr float kHudCoverOpacity = 0.5f;
 constexpr float kShopCoverTime = 0.5f;
 
 Engine::TweenManager& Tweens() { return Engine::FrameLoop::Main().Tweens(); }
@@ -133,7 +133,7 @@ void UIController::ShowCover(float time) {
   cover->SetCatchesTouches(true);
   cover->Owner().SetActive(true);
   cover->SetColor(Engine::Color::Clear());
-  Engine::DoFade(*cover, kCoverOpacity, time);
+  Engine::DoFade(*cover, kHudCoverOpacity, time);
 }
 
 void UIController::HideCover(float time) {

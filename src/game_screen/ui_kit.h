@@ -17,6 +17,9 @@ class Text;
 
 namespace Tundrel {
 
+// The middle of a parent's rectangle, as an anchor, or of an element's own, as a pivot.
+inline const Engine::Vector2 kCentre{0.5f, 0.5f};
+
 // Where an interface element sits in its parent, in canvas units of the 1080 x 1920 layout: the
 // anchor point of the parent (0,0 lower left, 1,1 upper right), the element's own pivot, the
 // offset from the anchor to the pivot, and the size.

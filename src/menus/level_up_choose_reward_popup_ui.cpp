@@ -17,8 +17,8 @@ namespace Tundrel {
 
 namespace {
 
-constexpr float kCoverOpacity = 0.7f;
-constexpr float kCoverFade = 0.5f;
+constexpr float kChooseCoverOpacity = 0.7f;
+constexpr float kChooseCoverFade = 0.5f;
 constexpr double kFirstDrop = 0.5;
 constexpr double kDropStep = 0.25;
 constexpr float kDropTime = 0.5f;
@@ -43,7 +43,7 @@ void LevelUpChooseRewardPopupUI::Show(std::function<void()> onGiftSelected) {
   }
 
   _sequence = Engine::Sequence::Make();
-  if (Engine::Image* cover = _imgCover.Get()) _sequence->Insert(0.0, Engine::DoFade(*cover, kCoverOpacity, kCoverFade));
+  if (Engine::Image* cover = _imgCover.Get()) _sequence->Insert(0.0, Engine::DoFade(*cover, kChooseCoverOpacity, kChooseCoverFade));
   for (std::size_t i = 0; i < _gifts.size(); ++i) {
     Engine::GameObject* gift = _gifts[i].transform.Get();
     if (gift == nullptr) continue;

@@ -25,7 +25,7 @@ namespace Tundrel {
 
 namespace {
 
-constexpr float kCoverOpacity = 0.7f;
+constexpr float kRewardCoverOpacity = 0.7f;
 constexpr float kMotion = 0.5f;
 constexpr int kFlyingCoins = 4;
 constexpr double kCoinStep = 0.15;
@@ -40,7 +40,7 @@ void ShowNumber(const std::vector<Engine::Handle<Engine::Text>>& texts, int valu
   }
 }
 
-Engine::IAdsService* Ads() { return GameCore::Locator<Engine::IAdsService>::Instance().get(); }
+Engine::IAdsService* AdsService() { return GameCore::Locator<Engine::IAdsService>::Instance().get(); }
 
 }  // namespace
 
@@ -73,14 +73,14 @@ void LevelUpRewardPopupUI::Show(std::function<void()> onPaid) {
   ShowNumber(_textX2Coins, profile.currentRandomStep >= kVideosPerMaximum - 1 ? maxCoin : 2 * _randomCoin);
 
   if (Engine::Button* take = _buttonX1.Get()) take->SetInteractable(true);
-  Engine::IAdsService* ads = Ads();
+  Engine::IAdsService* ads = AdsService();
   if (Engine::Button* video = _buttonX2.Get()) video->SetInteractable(ads != nullptr && ads->IsRewardedVideoReady());
 
   Owner().SetActive(true);
   if (Engine::Slider* slider = _sliderProgress.Get()) {
     slider->SetValue(static_cast<float>(profile.currentRandomStep) / static_cast<float>(kVideosPerMaximum));
   }
-  if (Engine::Image* cover = _imgCover.Get()) cover->SetColor(Engine::Color::Black().WithAlpha(kCoverOpacity));
+  if (Engine::Image* cover = _imgCover.Get()) cover->SetColor(Engine::Color::Black().WithAlpha(kRewardCoverOpacity));
   if (Engine::GameObject* panel = _transformPanel.Get()) {
     Engine::FrameLoop::Main().Tweens().KillByTarget(panel->Life());
     panel->SetLocalScale(0.0f);
@@ -100,7 +100,7 @@ void LevelUpRewardPopupUI::OnReceiveReward() {
 }
 
 void LevelUpRewardPopupUI::OnReceiveX2Reward() {
-  Engine::IAdsService* ads = Ads();
+  Engine::IAdsService* ads = AdsService();
   if (_paid || !IsShown() || ads == nullptr || !ads->IsRewardedVideoReady()) return;
   // One listener per video asked for: the service removes those of skipped videos, and the first
   // result that pays ends the others.
@@ -186,7 +186,7 @@ void LevelUpRewardPopupUI::SetButtons(bool interactable) {
 }
 
 void LevelUpRewardPopupUI::StopListening() {
-  Engine::IAdsService* ads = Ads();
+  Engine::IAdsService* ads = AdsService();
   for (const Engine::IAdsService::ListenerId id : _adsListeners) {
     if (ads != nullptr) ads->RemoveRewardedVideoCompletedListener(id);
   }

@@ -29,7 +29,6 @@ namespace Tundrel {
 
 namespace {
 
-const Engine::Vector2 kCentre{0.5f, 0.5f};
 const Engine::Vector2 kTop{0.5f, 1.0f};
 const Engine::Vector2 kBottom{0.5f, 0.0f};
 constexpr float kFeatureSize = 210.0f;

@@ -8,12 +8,6 @@
 
 namespace Tundrel::MenuWidgets {
 
-namespace {
-
-const Engine::Vector2 kCentre{0.5f, 0.5f};
-
-}  // namespace
-
 Engine::Button& IconButton(const UiKit& kit, Engine::GameObject& parent, std::string name, const std::string& colour,
                            const std::string& icon, const Place& place, std::function<void()> onClick) {
   const std::string iconName = name + "Icon";

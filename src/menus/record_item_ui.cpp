@@ -23,7 +23,7 @@ Engine::GameObject* ObjectOf(const Engine::Handle<T>& handle) {
   return target != nullptr ? &target->Owner() : nullptr;
 }
 
-void Write(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
+void WriteRecordTexts(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
   for (const auto& text : texts) {
     if (Engine::Text* label = text.Get()) label->SetText(value);
   }
@@ -45,9 +45,9 @@ void RecordItemUI::SetItem(const MatchRecordPtr& record) {
   const int price = Price(*record);
   SetActive(ObjectOf(_buttonPrice), !record->isPlaying);
   SetActive(ObjectOf(_buttonContinue), record->isPlaying);
-  Write(_textLevels, "LEVEL " + std::to_string(level));
-  Write(_textScores, Engine::FormatN0(record->score));
-  Write(_textPrices, std::to_string(price));
+  WriteRecordTexts(_textLevels, "LEVEL " + std::to_string(level));
+  WriteRecordTexts(_textScores, Engine::FormatN0(record->score));
+  WriteRecordTexts(_textPrices, std::to_string(price));
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (Engine::Button* button = _buttonPrice.Get()) button->SetInteractable(profile && profile->coin >= price);
 }

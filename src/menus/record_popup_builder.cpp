@@ -14,15 +14,14 @@ namespace Tundrel {
 
 namespace {
 
-constexpr int kRows = 5;
-constexpr float kRowHeight = 200.0f;
-const Engine::Vector2 kCentre{0.5f, 0.5f};
+constexpr int kRecordRows = 5;
+constexpr float kRecordRowHeight = 200.0f;
 
 RecordItemUI& BuildRow(const UiKit& kit, Engine::GameObject& panel, int index) {
   const std::string prefix = "record" + std::to_string(index);
   Engine::Image& card = kit.Picture(panel, prefix, "panel_card",
-                                    {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f - index * (kRowHeight + 22.0f)},
-                                     {880.0f, kRowHeight}});
+                                    {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f - index * (kRecordRowHeight + 22.0f)},
+                                     {880.0f, kRecordRowHeight}});
   card.SetCatchesTouches(false);
   Engine::GameObject& row = card.Owner();
   RecordItemUI& item = row.AddComponent<RecordItemUI>();
@@ -72,7 +71,7 @@ RecordPopupUI& BuildRecordPopup(const UiKit& kit, Engine::GameObject& parent, En
   });
   popup._imgCover = Engine::GameObject::HandleOf(frame.cover);
   popup._transformPanel = frame.panel.Handle();
-  for (int i = 0; i < kRows; ++i) popup._itemUIs.push_back(Engine::GameObject::HandleOf(BuildRow(kit, frame.panel, i)));
+  for (int i = 0; i < kRecordRows; ++i) popup._itemUIs.push_back(Engine::GameObject::HandleOf(BuildRow(kit, frame.panel, i)));
   return popup;
 }
 

@@ -14,7 +14,6 @@ namespace Tundrel {
 
 namespace {
 
-const Engine::Vector2 kCentre{0.5f, 0.5f};
 constexpr float kRowHeight = 210.0f;
 constexpr float kFirstRowY = -420.0f;
 

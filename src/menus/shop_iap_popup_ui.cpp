@@ -24,13 +24,13 @@ namespace Tundrel {
 
 namespace {
 
-constexpr float kTimeMove = 1.0f;
-constexpr double kInterval = 0.1;
-constexpr double kLandingWait = 1.0;
+constexpr float kPopupTimeMove = 1.0f;
+constexpr double kPopupInterval = 0.1;
+constexpr double kPopupLandingWait = 1.0;
 
 std::int64_t Now() { return Engine::Clock::Device().UnixSeconds(); }
 
-void Write(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
+void WritePopupTexts(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
   for (const auto& text : texts) {
     if (Engine::Text* label = text.Get()) label->SetText(value);
   }
@@ -104,7 +104,7 @@ Engine::Routine ShopIAPPopupUI::CountDownSaleTime() {
   while (true) {
     const std::int64_t remaining = RemainSaleTime();
     if (remaining <= 0) break;
-    Write(_textCountdowns, GameUtils::TimeToString(remaining));
+    WritePopupTexts(_textCountdowns, GameUtils::TimeToString(remaining));
     co_await Engine::WaitSeconds(1.0);
   }
   _saleCountDown = {};
@@ -114,7 +114,7 @@ void ShopIAPPopupUI::CheckWatchAdsCountDown() {
   Engine::Button* button = _buttonWatchAds.Get();
   if (RemainWatchAdsCountDownTime() <= 0) {
     if (button != nullptr) button->SetInteractable(Ads() && Ads()->IsRewardedVideoReady());
-    Write(_textWatchAdsCountDowns, "WATCH");
+    WritePopupTexts(_textWatchAdsCountDowns, "WATCH");
     return;
   }
   if (button != nullptr) button->SetInteractable(false);
@@ -125,7 +125,7 @@ Engine::Routine ShopIAPPopupUI::CountDownWatchAds() {
   while (true) {
     const std::int64_t remaining = RemainWatchAdsCountDownTime();
     if (remaining <= 0) break;
-    Write(_textWatchAdsCountDowns, GameUtils::TimeToString(remaining));
+    WritePopupTexts(_textWatchAdsCountDowns, GameUtils::TimeToString(remaining));
     co_await Engine::WaitSeconds(1.0);
   }
   _watchAdsCountDown = {};
@@ -160,8 +160,8 @@ void ShopIAPPopupUI::OnRewardedAdsCompleted(const std::string&, const std::strin
   const Engine::Handle<ShopIAPPopupUI> self = Engine::GameObject::HandleOf(*this);
   if (_shower) _shower->Kill();
   _shower = Engine::Sequence::Make();
-  CoinFlight::Shower(_shower, 0.0, kInterval, Owner().Handle(), startCoin, from, moveBy, kTimeMove);
-  _shower->AppendInterval(kLandingWait);
+  CoinFlight::Shower(_shower, 0.0, kPopupInterval, Owner().Handle(), startCoin, from, moveBy, kPopupTimeMove);
+  _shower->AppendInterval(kPopupLandingWait);
   _shower->AppendCallback([self] {
     GameCore::SignalHub::Fire(BankrollUpdatedSignal{});
     if (ShopIAPPopupUI* popup = self.Get()) popup->CheckWatchAdsCountDown();

@@ -23,9 +23,9 @@ namespace Tundrel {
 
 namespace {
 
-constexpr int kRows = 3;
+constexpr int kShopRows = 3;
 
-UserData& Profile() {
+UserData& Player() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) throw std::logic_error("The item shop needs the player profile; publish it first");
   return *profile;
@@ -97,7 +97,7 @@ void ShopPopupUI::Show(PowerupType type, std::function<void()> onClosed, std::fu
 
 void ShopPopupUI::OnBuyItem(const ShopItem& item) {
   if (!IsShown() || _closing) return;
-  UserData& profile = Profile();
+  UserData& profile = Player();
   // A price below 1 never loads; refusing it here too keeps coins from growing by a "purchase".
   if (item.price < 1 || item.quantity < 1) return;
   if (profile.coin < item.price) {
@@ -146,7 +146,7 @@ ShopPopupUI& BuildShopPopup(Engine::GameObject& canvas, const UiKit& kit, const 
   info.SetWrap(true);
   popup._textInfos = {Engine::GameObject::HandleOf(info)};
 
-  for (int i = 0; i < kRows; ++i) {
+  for (int i = 0; i < kShopRows; ++i) {
     const std::string name = "shopItem" + std::to_string(i);
     Engine::Image& card = kit.Picture(panel, name, "panel_card",
                                       {centre, centre, {0, 60.0f - 260.0f * static_cast<float>(i)}, {820, 230}});

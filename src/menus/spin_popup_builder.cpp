@@ -14,7 +14,6 @@ namespace Tundrel {
 
 namespace {
 
-const Engine::Vector2 kCentre{0.5f, 0.5f};
 constexpr float kWheelSize = 900.0f;
 constexpr float kWheelY = -40.0f;
 

@@ -30,7 +30,7 @@ namespace {
 constexpr float kFade = 0.5f;
 constexpr float kTurnTime = 4.0f;
 constexpr double kIconWait = 0.5;
-constexpr float kIconFlight = 1.0f;
+constexpr float kSpinIconFlight = 1.0f;
 
 bool VideoReady() {
   const auto& ads = GameCore::Locator<Engine::IAdsService>::Instance();
@@ -216,10 +216,10 @@ void SpinPopupUI::Spin() {
   _spinSequence->AppendCallback([icon, moveBy] {
     if (Engine::GameObject* copy = icon.Get()) {
       copy->SetActive(true);
-      CoinFlight::Fly(*copy, moveBy, kIconFlight);
+      CoinFlight::Fly(*copy, moveBy, kSpinIconFlight);
     }
   });
-  _spinSequence->AppendInterval(kIconFlight);
+  _spinSequence->AppendInterval(kSpinIconFlight);
   _spinSequence->AppendCallback([self, icon, coinPrize] {
     if (Engine::GameObject* copy = icon.Get()) copy->Destroy();
     SpinPopupUI* popup = self.Get();

@@ -15,8 +15,8 @@ namespace Tundrel {
 
 namespace {
 
-constexpr float kTimeMove = 0.5f;
-constexpr double kLandingWait = 0.75;
+constexpr float kGiftTimeMove = 0.5f;
+constexpr double kGiftLandingWait = 0.75;
 constexpr double kCloseWait = 1.25;
 
 }  // namespace
@@ -43,14 +43,14 @@ void WelcomeGiftPopupUI::Claim() {
   const Engine::GameObject* start = _startPosition.Get();
   const Engine::Vector3 from = start != nullptr ? start->Position() : Engine::Vector3();
   const Engine::Vector3 moveBy = target != nullptr ? target->Owner().Position() - from : Engine::Vector3();
-  const double interval = kTimeMove * 0.125;
+  const double interval = kGiftTimeMove * 0.125;
 
   _shower = Engine::Sequence::Make();
-  CoinFlight::Shower(_shower, 0.0, interval, Owner().Handle(), _coinTarget, from, moveBy, kTimeMove);
+  CoinFlight::Shower(_shower, 0.0, interval, Owner().Handle(), _coinTarget, from, moveBy, kGiftTimeMove);
   const Engine::Handle<WelcomeGiftPopupUI> self = Engine::GameObject::HandleOf(*this);
   const double lastCoin = interval * (CoinFlight::kCoins - 1);
-  _shower->InsertCallback(lastCoin + kLandingWait, [] { GameCore::SignalHub::Fire(BankrollUpdatedSignal{}); });
-  _shower->InsertCallback(lastCoin + kLandingWait + kCloseWait, [self] {
+  _shower->InsertCallback(lastCoin + kGiftLandingWait, [] { GameCore::SignalHub::Fire(BankrollUpdatedSignal{}); });
+  _shower->InsertCallback(lastCoin + kGiftLandingWait + kCloseWait, [self] {
     if (WelcomeGiftPopupUI* popup = self.Get()) popup->Hide();
   });
   _shower->SetTarget(Owner().Life());

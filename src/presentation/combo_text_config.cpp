@@ -9,7 +9,7 @@ namespace Tundrel {
 
 namespace {
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what) {
+[[noreturn]] void FailComboConfig(const std::filesystem::path& file, const std::string& what) {
   throw std::runtime_error(file.string() + ": " + what);
 }
 
@@ -17,7 +17,7 @@ int WholeNumber(const std::filesystem::path& file, const nlohmann::json& rule, c
                 const std::string& field) {
   const auto value = rule.find(key);
   if (value == rule.end() || !value->is_number_integer()) {
-    Fail(file, "\"" + field + "." + key + "\" needs a whole number of tiles");
+    FailComboConfig(file, "\"" + field + "." + key + "\" needs a whole number of tiles");
   }
   return value->get<int>();
 }
@@ -26,27 +26,27 @@ int WholeNumber(const std::filesystem::path& file, const nlohmann::json& rule, c
 
 std::vector<ComboTextConfig> ComboTextConfig::Load(const std::filesystem::path& file) {
   const auto text = Engine::Files::ReadAll(file);
-  if (!text) Fail(file, "the caption configuration cannot be read; check that the file exists");
+  if (!text) FailComboConfig(file, "the caption configuration cannot be read; check that the file exists");
   const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) Fail(file, "the caption configuration is not a JSON object");
+  if (json.is_discarded() || !json.is_object()) FailComboConfig(file, "the caption configuration is not a JSON object");
   const auto rules = json.find("comboTextConfigs");
-  if (rules == json.end() || !rules->is_array()) Fail(file, "\"comboTextConfigs\" needs a list of caption rules");
+  if (rules == json.end() || !rules->is_array()) FailComboConfig(file, "\"comboTextConfigs\" needs a list of caption rules");
 
   std::vector<ComboTextConfig> configs;
   for (std::size_t i = 0; i < rules->size(); ++i) {
     const std::string field = "comboTextConfigs[" + std::to_string(i) + "]";
     const nlohmann::json& rule = (*rules)[i];
-    if (!rule.is_object()) Fail(file, "\"" + field + "\" must be an object");
+    if (!rule.is_object()) FailComboConfig(file, "\"" + field + "\" must be an object");
     ComboTextConfig config;
     config.min = WholeNumber(file, rule, "min", field);
     config.max = WholeNumber(file, rule, "max", field);
-    if (config.max < config.min) Fail(file, "\"" + field + ".max\" is below its min");
+    if (config.max < config.min) FailComboConfig(file, "\"" + field + ".max\" is below its min");
     const auto words = rule.find("words");
     if (words == rule.end() || !words->is_array() || words->empty()) {
-      Fail(file, "\"" + field + ".words\" needs at least one caption");
+      FailComboConfig(file, "\"" + field + ".words\" needs at least one caption");
     }
     for (const nlohmann::json& word : *words) {
-      if (!word.is_string()) Fail(file, "\"" + field + ".words\" holds " + word.dump() + ", not a caption");
+      if (!word.is_string()) FailComboConfig(file, "\"" + field + ".words\" holds " + word.dump() + ", not a caption");
       config.sprites.push_back(word.get<std::string>());
     }
     configs.push_back(std::move(config));

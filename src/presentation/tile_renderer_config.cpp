@@ -14,12 +14,12 @@ namespace {
 
 constexpr std::size_t kColours = static_cast<std::size_t>(MainGameData::kTileTypeCount);
 
-[[noreturn]] void Fail(const std::filesystem::path& file, const std::string& what) {
+[[noreturn]] void FailTileConfig(const std::filesystem::path& file, const std::string& what) {
   throw std::runtime_error(file.string() + ": " + what);
 }
 
 std::string PictureName(const std::filesystem::path& file, const nlohmann::json& name, const std::string& field) {
-  if (!name.is_string()) Fail(file, "\"" + field + "\" holds " + name.dump() + ", not a picture name");
+  if (!name.is_string()) FailTileConfig(file, "\"" + field + "\" holds " + name.dump() + ", not a picture name");
   return name.get<std::string>();
 }
 
@@ -27,7 +27,7 @@ const nlohmann::json& NamedList(const std::filesystem::path& file, const nlohman
                                 const std::string& key, const std::string& field) {
   const auto list = json.is_object() ? json.find(key) : json.end();
   if (list == json.end() || !list->is_array() || list->size() < kColours) {
-    Fail(file, "\"" + field + "\" needs at least " + std::to_string(kColours) + " entries");
+    FailTileConfig(file, "\"" + field + "\" needs at least " + std::to_string(kColours) + " entries");
   }
   return *list;
 }
@@ -35,7 +35,7 @@ const nlohmann::json& NamedList(const std::filesystem::path& file, const nlohman
 float Number(const std::filesystem::path& file, const nlohmann::json& burst, const char* key, float fallback) {
   const auto value = burst.find(key);
   if (value == burst.end()) return fallback;
-  if (!value->is_number()) Fail(file, std::string("\"explosion.") + key + "\" must be a number");
+  if (!value->is_number()) FailTileConfig(file, std::string("\"explosion.") + key + "\" must be a number");
   return value->get<float>();
 }
 
@@ -44,7 +44,7 @@ Engine::ParticleBurstSettings BurstLook(const std::filesystem::path& file, const
   Engine::ParticleBurstSettings look;
   const auto burst = json.find("explosion");
   if (burst == json.end()) return look;
-  if (!burst->is_object()) Fail(file, "\"explosion\" must be an object of burst settings");
+  if (!burst->is_object()) FailTileConfig(file, "\"explosion\" must be an object of burst settings");
   look.count = static_cast<int>(Number(file, *burst, "count", static_cast<float>(look.count)));
   look.speed = Number(file, *burst, "speed", look.speed);
   look.speedJitter = Number(file, *burst, "speedJitter", look.speedJitter);
@@ -60,9 +60,9 @@ Engine::ParticleBurstSettings BurstLook(const std::filesystem::path& file, const
 
 TileRendererConfig TileRendererConfig::Load(const std::filesystem::path& file, Engine::SpriteLibrary& sprites) {
   const auto text = Engine::Files::ReadAll(file);
-  if (!text) Fail(file, "the tile configuration cannot be read; check that the file exists");
+  if (!text) FailTileConfig(file, "the tile configuration cannot be read; check that the file exists");
   const nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) Fail(file, "the tile configuration is not a JSON object");
+  if (json.is_discarded() || !json.is_object()) FailTileConfig(file, "the tile configuration is not a JSON object");
 
   const nlohmann::json& configs = NamedList(file, json, "spriteConfigs", "spriteConfigs");
   const nlohmann::json& explosions = NamedList(file, json, "explosions", "explosions");
@@ -83,7 +83,7 @@ TileRendererConfig TileRendererConfig::Load(const std::filesystem::path& file, E
   }
   const auto selected = json.find("selected");
   if (selected == json.end() || !selected->is_string()) {
-    Fail(file, "\"selected\" needs the name of the selection highlight picture");
+    FailTileConfig(file, "\"selected\" needs the name of the selection highlight picture");
   }
   config.selected = sprites.Get(selected->get<std::string>());
   return config;

@@ -15,7 +15,7 @@ namespace {
 constexpr float kReferenceRatio = 0.5625f;
 constexpr float kWideMargin = 2.0f;
 constexpr float kColumns = static_cast<float>(MainGameData::kBoardWidth);
-constexpr float kRows = static_cast<float>(MainGameData::kBoardHeight);
+constexpr float kBoardRows = static_cast<float>(MainGameData::kBoardHeight);
 // How far the card under the board reaches beyond its outer tiles.
 constexpr float kCardMargin = 0.2f;
 
@@ -72,7 +72,7 @@ TilePos VisualHelper::BoardPosIndex(Engine::Vector2 touchPos) const {
 
 Engine::Vector2 VisualHelper::BoardSize() const {
   return {kColumns * _tileSize.x + (kColumns - 1.0f) * tilePaddingEachOther,
-          kRows * _tileSize.y + (kRows - 1.0f) * tilePaddingEachOther};
+          kBoardRows * _tileSize.y + (kBoardRows - 1.0f) * tilePaddingEachOther};
 }
 
 }  // namespace Tundrel

@@ -14,7 +14,6 @@ namespace Tundrel {
 
 namespace {
 
-constexpr int kTypeCount = MainGameData::kTileTypeCount;
 constexpr int kPictureVariants = MainGameData::kTileTypeCount;
 // Older records kept when a new match starts; with the new one the list holds at most five.
 constexpr std::size_t kKeptOlderRecords = 4;
@@ -23,7 +22,7 @@ constexpr std::size_t kKeptOlderRecords = 4;
 std::shared_ptr<MainGameData> NewMatch() {
   auto data = std::make_shared<MainGameData>();
   GameUtils::RandomTiles(*data);
-  for (int typeId = 0; typeId < kTypeCount; ++typeId) data->sprIndice[typeId] = Engine::Random::Range(0, kPictureVariants);
+  for (int typeId = 0; typeId < MainGameData::kTileTypeCount; ++typeId) data->sprIndice[typeId] = Engine::Random::Range(0, kPictureVariants);
   data->SetGameState(GameState::Playing);
   return data;
 }

@@ -15,7 +15,6 @@ namespace Tundrel {
 
 namespace {
 
-constexpr int kTypeCount = MainGameData::kTileTypeCount;
 // A rocket or a bomb scores this much, however many tiles it removes.
 constexpr int kPowerupScore = 20;
 
@@ -47,7 +46,7 @@ bool ChangeColorPowerupCommandExecutor::Execute(ChangeColorPowerupCommand& comma
   GameCore::IDataSource& hub = DataSource();
   TilePtr tile = MatchData(hub).TileAt(command.pos);
   // Only the five colours exist; another value would make the board impossible to draw or save.
-  if (tile == nullptr || command.newTypeId < 0 || command.newTypeId >= kTypeCount) return false;
+  if (tile == nullptr || command.newTypeId < 0 || command.newTypeId >= MainGameData::kTileTypeCount) return false;
   if (!InStock(PowerupType::ChangeColor)) return false;
   tile->typeId = command.newTypeId;
   SpendPowerup(PowerupType::ChangeColor);
@@ -65,7 +64,7 @@ bool ShuffleBoardPowerupCommandExecutor::Execute(ShuffleBoardPowerupCommand& com
   MainGameData& data = MatchData(hub);
   if (data.TileAt(command.pos) == nullptr || !InStock(PowerupType::Shuffle)) return false;
 
-  std::array<TileList, kTypeCount> groups;
+  std::array<TileList, MainGameData::kTileTypeCount> groups;
   FilledBoard filledBoard{};
   for (int col = 0; col < MainGameData::kBoardWidth; ++col) {
     for (int row = 0; row < MainGameData::kBoardHeight; ++row) {
@@ -78,7 +77,7 @@ bool ShuffleBoardPowerupCommandExecutor::Execute(ShuffleBoardPowerupCommand& com
     }
   }
   std::vector<int> types;
-  for (int typeId = 0; typeId < kTypeCount; ++typeId) {
+  for (int typeId = 0; typeId < MainGameData::kTileTypeCount; ++typeId) {
     if (!groups[static_cast<std::size_t>(typeId)].empty()) types.push_back(typeId);
   }
   while (!types.empty()) {

@@ -21,7 +21,7 @@ struct First : GameCore::ISignal {};
 struct Second : GameCore::ISignal {};
 struct Third : GameCore::ISignal {};
 
-struct Listener {
+struct HubListener {
   Log* log;
   void OnFirst(const First&) {
     log->push_back("first");
@@ -37,15 +37,15 @@ struct Listener {
 
 TEST(SignalHub, BusesAreDeliveredInOrderOfFirstUse) {
   Log log;
-  Listener listener{&log};
-  SignalHub::Bind(Bind(&listener, &Listener::OnFirst));
-  SignalHub::Bind(Bind(&listener, &Listener::OnSecond));
+  HubListener listener{&log};
+  SignalHub::Bind(Bind(&listener, &HubListener::OnFirst));
+  SignalHub::Bind(Bind(&listener, &HubListener::OnSecond));
   // Third's bus is first used, and so created, during this pass.
   SignalHub::Fire(First{});
   SignalHub::Dispatch();
   EXPECT_EQ(log, (Log{"first", "second"}));
 
-  SignalHub::Bind(Bind(&listener, &Listener::OnThird));
+  SignalHub::Bind(Bind(&listener, &HubListener::OnThird));
   log.clear();
   SignalHub::Dispatch();
   EXPECT_TRUE(log.empty());
@@ -54,9 +54,9 @@ TEST(SignalHub, BusesAreDeliveredInOrderOfFirstUse) {
   EXPECT_EQ(log, (Log{"first", "second", "third"}));
   EXPECT_TRUE(SignalHub::HasSignalInQueue<First>());
   log.clear();
-  SignalHub::Unbind(Bind(&listener, &Listener::OnFirst));
-  SignalHub::Unbind(Bind(&listener, &Listener::OnSecond));
-  SignalHub::Unbind(Bind(&listener, &Listener::OnThird));
+  SignalHub::Unbind(Bind(&listener, &HubListener::OnFirst));
+  SignalHub::Unbind(Bind(&listener, &HubListener::OnSecond));
+  SignalHub::Unbind(Bind(&listener, &HubListener::OnThird));
   SignalHub::Dispatch();
   EXPECT_TRUE(log.empty());
   EXPECT_FALSE(SignalHub::HasSignalInQueue<First>());

@@ -8,14 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/sprite_library.h"
+#include "build_assets.h"
 #include "engine/ui/button.h"
 #include "engine_fixture.h"
 #include "posted_actions.h"
 
 namespace Engine {
 namespace {
-
-const std::filesystem::path kAssets = TUNDREL_BUILD_ASSETS_DIR;
 
 // An owner for listeners that can die in the middle of a test.
 struct Owner {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "build_assets.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/log.h"
 #include "engine/render/application.h"
@@ -19,8 +20,6 @@
 
 namespace Engine {
 namespace {
-
-const std::filesystem::path kAssets = TUNDREL_BUILD_ASSETS_DIR;
 
 struct Rgb {
   int r, g, b;

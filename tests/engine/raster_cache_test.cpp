@@ -10,13 +10,12 @@
 #include <iterator>
 
 #include "../engine_base/temp_dir.h"
+#include "build_assets.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_library.h"
 
 namespace Engine {
 namespace {
-
-const std::filesystem::path kAssets = TUNDREL_BUILD_ASSETS_DIR;
 
 std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "build_assets.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_library.h"
 
 namespace Engine {
 namespace {
-
-const std::filesystem::path kAssets = TUNDREL_BUILD_ASSETS_DIR;
 
 // Renderings are kept while frames show them and freed once they do not: soon after a scene
 // change, and after a few seconds of frames otherwise, even when nothing on screen changes.

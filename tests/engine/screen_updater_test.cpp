@@ -19,7 +19,7 @@
 namespace Engine::Testing {
 namespace {
 
-SpritePtr Picture(const char* name) {
+SpritePtr NamedPicture(const char* name) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
   sprite->pixelSize = {100, 100};
@@ -33,14 +33,14 @@ class ScreenUpdaterTest : public EngineTest {
  protected:
   ScreenUpdaterTest() : ui(*scenes, input), updater(renderer) {
     GameObject& background = CurrentScene().CreateObject("background");
-    auto& picture = background.AddComponent<SpriteRenderer>(Picture("background"));
+    auto& picture = background.AddComponent<SpriteRenderer>(NamedPicture("background"));
     picture.SetSize({10.8f, 19.2f});
     picture.SetSortingOrder(-1);
     tile = &CurrentScene().CreateObject("tile");
-    tileSprite = &tile->AddComponent<SpriteRenderer>(Picture("tile"));
+    tileSprite = &tile->AddComponent<SpriteRenderer>(NamedPicture("tile"));
     tile->SetLocalPosition({-4, -8, 0});
     farTile = &CurrentScene().CreateObject("far tile");
-    farTile->AddComponent<SpriteRenderer>(Picture("tile"));
+    farTile->AddComponent<SpriteRenderer>(NamedPicture("tile"));
     farTile->SetLocalPosition({4, 8, 0});
     GameObject& canvas = CurrentScene().CreateObject("Canvas");
     canvas.AddComponent<Canvas>();
@@ -110,7 +110,7 @@ TEST_F(ScreenUpdaterTest, EachKindOfChangeDrawsOneFrame) {
       [this] { label->SetText("Score 45"); },
       [this] { tile->SetActive(false); },                               // leaves the draw list
       [this] { tile->SetActive(true); },                                // comes back
-      [this] { CurrentScene().CreateObject("new").AddComponent<SpriteRenderer>(Picture("new")); },
+      [this] { CurrentScene().CreateObject("new").AddComponent<SpriteRenderer>(NamedPicture("new")); },
       [this] { farTile->Destroy(); },                                    // freed at the frame's end
   };
   for (const auto& change : changes) {

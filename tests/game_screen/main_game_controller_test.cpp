@@ -38,15 +38,15 @@
 namespace Tundrel::Testing {
 namespace {
 
-const std::filesystem::path kAssets = TUNDREL_SOURCE_ASSETS_DIR;
+const std::filesystem::path kSourceAssets = TUNDREL_SOURCE_ASSETS_DIR;
 
 // The game screen as the scene builds it: a plain display, the board and its controller.
 class MainGameControllerTest : public HeadlessScreenTest {
  protected:
   MainGameControllerTest() {
     Engine::Files::SetDataDir(dataDir.Path());
-    assets.tiles = std::make_shared<TileRendererConfig>(TileRendererConfig::Load(kAssets / TileRendererConfig::kAssetPath, sprites));
-    assets.captions = ComboTextConfig::Load(kAssets / ComboTextConfig::kAssetPath);
+    assets.tiles = std::make_shared<TileRendererConfig>(TileRendererConfig::Load(kSourceAssets / TileRendererConfig::kAssetPath, sprites));
+    assets.captions = ComboTextConfig::Load(kSourceAssets / ComboTextConfig::kAssetPath);
     assets.rocket = sprites.Get("rocket");
     assets.rocketFlame = sprites.Get("explosion_red");
     assets.bomb = sprites.Get("bomb");

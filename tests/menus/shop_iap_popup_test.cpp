@@ -13,7 +13,7 @@
 namespace Tundrel {
 namespace {
 
-constexpr std::int64_t kNow = 1'800'000'000;
+constexpr std::int64_t kShopNow = 1'800'000'000;
 
 CoinStoreConfig Config() {
   return CoinStoreConfig::FromJson(
@@ -32,8 +32,8 @@ class ShopIAPTest : public Testing::PopupTest {
                                            "store.json"),
             storePosted.Poster())),
         recipe(ShopIAPPopupTemplate(kit, Config())) {
-    Engine::Clock::Device().Freeze(kNow);
-    profile->firstLaunchTime = kNow;
+    Engine::Clock::Device().Freeze(kShopNow);
+    profile->firstLaunchTime = kShopNow;
     profile->coin = 0;
     GameCore::Locator<Engine::IStoreService>::Set(store);
   }
@@ -100,7 +100,7 @@ TEST_F(ShopIAPTest, TheSaleCountdownEndsExactlyAtItsConfiguredTime) {
   Seconds(1.0);
   EXPECT_FALSE(popup.CountingDownSale()) << "100 s after the profile was made";
   // A profile made "in the future" (the clock set back since) shows no more than the whole sale.
-  profile->firstLaunchTime = kNow + 10'000;
+  profile->firstLaunchTime = kShopNow + 10'000;
   EXPECT_EQ(popup.RemainSaleTime(), 100);
 }
 
@@ -142,7 +142,7 @@ TEST_F(ShopIAPTest, AVideoPaysThreeCoinsThenRestsForItsCooldownEvenAcrossOpening
   ads->Complete();
   posted.RunArrived();
   EXPECT_EQ(Stored()->coin, 3) << "credited before the shower";
-  EXPECT_EQ(Stored()->lastWatchAdsShop, kNow);
+  EXPECT_EQ(Stored()->lastWatchAdsShop, kShopNow);
   Seconds(2.1);  // ten coins over 0.9 s, a second's flight, then the counter
   EXPECT_EQ(signals.bankroll, 1);
   EXPECT_FALSE(popup._buttonWatchAds->Interactable());
@@ -161,10 +161,10 @@ TEST_F(ShopIAPTest, AVideoPaysThreeCoinsThenRestsForItsCooldownEvenAcrossOpening
 }
 
 TEST_F(ShopIAPTest, AVideoStoredInTheFutureCountsAsNow) {
-  profile->lastWatchAdsShop = kNow + 50'000;
+  profile->lastWatchAdsShop = kShopNow + 50'000;
   ShopIAPPopupUI& popup = Open();
   EXPECT_EQ(popup.RemainWatchAdsCountDownTime(), 60);
-  EXPECT_EQ(Stored()->lastWatchAdsShop, kNow);
+  EXPECT_EQ(Stored()->lastWatchAdsShop, kShopNow);
 }
 
 TEST_F(ShopIAPTest, ARowWhoseProductIsMissingKeepsItsTexts) {

@@ -9,7 +9,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-int TileCount(const Json& match) {
+int TilesOnBoard(const Json& match) {
   int count = 0;
   for (const Json& column : match["tiles"]) {
     for (const Json& tile : column) count += tile.is_null() ? 0 : 1;
@@ -87,14 +87,14 @@ TEST(AnimatedPlay, TheShuffleAndTheBombPlayAndSpendOneEach) {
   EXPECT_EQ(shuffling["lockTouch"], true);
   EXPECT_NE(shuffling["match"]["tiles"], before["match"]["tiles"]);
   const Json shuffled = folder.ReadJson("shuffled.json");
-  EXPECT_EQ(TileCount(shuffled["match"]), 100);
+  EXPECT_EQ(TilesOnBoard(shuffled["match"]), 100);
   EXPECT_EQ(shuffled["profile"]["powerupQuantities"]["Shuffle"], 1);
   EXPECT_EQ(shuffled["selectingPowerup"], "None");
 
   const Json fuse = folder.ReadJson("fuse.json");
   EXPECT_EQ(fuse["lockTouch"], true);  // the bomb sits 2.5 s before the area bursts
   const Json bombed = folder.ReadJson("bombed.json");
-  EXPECT_EQ(TileCount(bombed["match"]), 91);
+  EXPECT_EQ(TilesOnBoard(bombed["match"]), 91);
   EXPECT_EQ(bombed["profile"]["powerupQuantities"]["Bomb"], 1);
   EXPECT_GT(bombed["match"]["score"].get<int>(), 0);
 }

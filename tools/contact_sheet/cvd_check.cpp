@@ -18,7 +18,7 @@ namespace {
 
 // The tile size on a 540 x 960 phone screen, where telling colours apart is hardest.
 constexpr int kTilePixels = 48;
-constexpr int kBoardSize = 10;
+constexpr int kSampleBoardSize = 10;
 constexpr int kPanelGap = 16;
 constexpr int kLabelHeight = 32;
 constexpr int kPanelColumns = 3;
@@ -29,7 +29,7 @@ struct TileColour {
   LinearRgb mean;
 };
 
-std::uint32_t* Row(const SDL_Surface& surface, int y) {
+std::uint32_t* PixelRow(const SDL_Surface& surface, int y) {
   return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface.pixels) + y * surface.pitch);
 }
 
@@ -68,7 +68,7 @@ std::vector<TileColour> LoadColours(const std::filesystem::path& assetsDir) {
         throw std::runtime_error("cannot rasterise " + sprite + ".svg: " + SDL_GetError());
       }
       for (int y = 0; y < picture->h; ++y) {
-        const std::uint32_t* row = Row(*picture, y);
+        const std::uint32_t* row = PixelRow(*picture, y);
         for (int x = 0; x < picture->w; ++x) {
           const double alpha = (row[x] >> 24) / 255.0;
           const LinearRgb c = Unpack(row[x]);
@@ -102,7 +102,7 @@ std::string ColourName(const std::vector<TileColour>& colours, std::size_t index
 
 void SimulateSurface(Vision vision, SDL_Surface& surface, const SDL_Rect& area) {
   for (int y = area.y; y < area.y + area.h; ++y) {
-    std::uint32_t* row = Row(surface, y);
+    std::uint32_t* row = PixelRow(surface, y);
     for (int x = area.x; x < area.x + area.w; ++x) {
       row[x] = Pack(Simulate(vision, Unpack(row[x])), row[x] >> 24);
     }
@@ -112,7 +112,7 @@ void SimulateSurface(Vision vision, SDL_Surface& surface, const SDL_Rect& area) 
 // The same seeded board once per simulation, three panels a row, each named below it.
 void DrawSheet(const std::vector<TileColour>& colours, const CvdOptions& options) {
   const Font font = OpenFont(options.fontFile, 18);
-  const int boardPixels = kBoardSize * kTilePixels;
+  const int boardPixels = kSampleBoardSize * kTilePixels;
   const int panels = static_cast<int>(kAllVisions.size());
   const int panelRows = (panels + kPanelColumns - 1) / kPanelColumns;
   const int panelHeight = boardPixels + kLabelHeight + kPanelGap;
@@ -123,7 +123,7 @@ void DrawSheet(const std::vector<TileColour>& colours, const CvdOptions& options
   SDL_FillRect(sheet.get(), nullptr, SDL_MapRGBA(sheet->format, 0xFF, 0xFF, 0xFF, 0xFF));
   std::mt19937 random(7);
   std::vector<std::pair<std::size_t, std::size_t>> board;
-  for (int i = 0; i < kBoardSize * kBoardSize; ++i) {
+  for (int i = 0; i < kSampleBoardSize * kSampleBoardSize; ++i) {
     const std::size_t colour = random() % colours.size();
     board.emplace_back(colour, random() % colours[colour].pictures.size());
   }
@@ -131,10 +131,10 @@ void DrawSheet(const std::vector<TileColour>& colours, const CvdOptions& options
     const int left = kPanelGap + panel % kPanelColumns * (boardPixels + kPanelGap);
     const int top = kPanelGap + panel / kPanelColumns * panelHeight;
     const SDL_Rect area{left, top, boardPixels, boardPixels};
-    for (int i = 0; i < kBoardSize * kBoardSize; ++i) {
+    for (int i = 0; i < kSampleBoardSize * kSampleBoardSize; ++i) {
       const auto [colour, variant] = board[static_cast<std::size_t>(i)];
-      Paste(*colours[colour].pictures[variant], *sheet, left + i % kBoardSize * kTilePixels,
-            top + i / kBoardSize * kTilePixels);
+      Paste(*colours[colour].pictures[variant], *sheet, left + i % kSampleBoardSize * kTilePixels,
+            top + i / kSampleBoardSize * kTilePixels);
     }
     SimulateSurface(kAllVisions[static_cast<std::size_t>(panel)], *sheet, area);
     const Surface label = RenderText(*font, VisionName(kAllVisions[static_cast<std::size_t>(panel)]), {0x3A, 0x30, 0x46, 0xFF});

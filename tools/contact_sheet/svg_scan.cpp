@@ -20,7 +20,7 @@ bool IsReadableColour(const std::string& value) {
          std::regex_match(value, kGradient);
 }
 
-std::string Trim(const std::string& text) {
+std::string TrimSpaces(const std::string& text) {
   const auto begin = text.find_first_not_of(" \t\r\n");
   if (begin == std::string::npos) {
     return {};
@@ -48,7 +48,7 @@ void ScanColours(const std::string& svg, std::vector<SvgFinding>& findings) {
   static const std::regex kStyle(R"(style\s*=\s*"([^"]*)\")");
   static const std::regex kDeclaration(R"((fill|stroke|stop-color|color)\s*:\s*([^;]*))");
   auto check = [&](const std::string& value, std::size_t offset) {
-    const std::string colour = Trim(value);
+    const std::string colour = TrimSpaces(value);
     if (!IsReadableColour(colour)) {
       findings.push_back({LineAt(svg, offset), "colour \"" + colour +
                                                    "\" is not one the loader reads; use #rrggbb (with an opacity "

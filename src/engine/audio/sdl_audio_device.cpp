@@ -21,10 +21,6 @@ constexpr int kOutputChannels = 2;
 // About 23 ms at 44.1 kHz: short enough that a pop sounds with the tap.
 constexpr int kBufferFrames = 1024;
 
-struct MusicDeleter {
-  void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
-};
-
 }  // namespace
 
 void SdlAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
@@ -98,6 +94,10 @@ class SdlAudioDevice::MusicVoice final : public MusicSource {
     _stream.reset();
     _paused = false;
   }
+
+  struct MusicDeleter {
+    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+  };
 
   SdlAudioDevice& _device;
   std::optional<AudioClip> _clip;

@@ -21,7 +21,7 @@ struct LogState {
   std::vector<Log::Capture*> captures;
 };
 
-LogState& State() {
+LogState& Logging() {
   static LogState state;
   return state;
 }
@@ -45,7 +45,7 @@ void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  LogState& state = State();
+  LogState& state = Logging();
   std::lock_guard lock(state.mutex);
   for (Capture* capture : state.captures) {
     capture->_entries.push_back(LogEntry{level, std::string(text)});
@@ -61,7 +61,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 }
 
 void Log::SetFile(const std::filesystem::path& path) {
-  LogState& state = State();
+  LogState& state = Logging();
   std::lock_guard lock(state.mutex);
   if (state.file.is_open()) state.file.close();
   state.filePath = path;
@@ -75,31 +75,31 @@ void Log::SetFile(const std::filesystem::path& path) {
 }
 
 bool Log::WritesToFile() {
-  LogState& state = State();
+  LogState& state = Logging();
   std::lock_guard lock(state.mutex);
   return state.file.is_open();
 }
 
 void Log::SetStderr(bool enabled) {
-  LogState& state = State();
+  LogState& state = Logging();
   std::lock_guard lock(state.mutex);
   state.toStderr = enabled;
 }
 
 void Log::SetVerbose(bool verbose) {
-  LogState& state = State();
+  LogState& state = Logging();
   std::lock_guard lock(state.mutex);
   state.verbose = verbose;
 }
 
 Log::Capture::Capture() {
-  LogState& state = State();
+  LogState& state = Logging();
   std::lock_guard lock(state.mutex);
   state.captures.push_back(this);
 }
 
 Log::Capture::~Capture() {
-  LogState& state = State();
+  LogState& state = Logging();
   std::lock_guard lock(state.mutex);
   std::erase(state.captures, this);
 }

@@ -19,9 +19,9 @@ namespace Engine {
 namespace {
 
 constexpr float kTolerance = 1e-4f;
-constexpr Color kShade = Color::Hex(0x140d24, 0.96f);
-constexpr Color kInk = Color::Hex(0x3b2a3f);
-constexpr Color kPaper = Color::Hex(0xffffff);
+constexpr Color kAdShade = Color::Hex(0x140d24, 0.96f);
+constexpr Color kAdInk = Color::Hex(0x3b2a3f);
+constexpr Color kAdPaper = Color::Hex(0xffffff);
 
 GameObject& Place(GameObject& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size) {
   GameObject& object = parent.AddChild(std::move(name));
@@ -41,7 +41,7 @@ Image& Picture(GameObject& parent, std::string name, SpritePtr sprite, Vector2 a
   return image;
 }
 
-Text& Label(GameObject& parent, std::string name, std::string text, float size, Vector2 position, Color color) {
+Text& AdLabel(GameObject& parent, std::string name, std::string text, float size, Vector2 position, Color color) {
   GameObject& object = Place(parent, std::move(name), {0.5f, 0.5f}, position, {820.0f, size * 1.6f});
   Text& label = object.AddComponent<Text>(std::move(text), size);
   label.SetColor(color);
@@ -55,15 +55,15 @@ AdPanel& AdPanel::Open(SceneManager& scenes, SpriteLibrary& sprites, Kind kind, 
   root.AddComponent<Canvas>().SetSortingOrder(kSortingOrder);
 
   // The shade covers any screen shape: it is far larger than the canvas.
-  Place(root, "adShade", {0.5f, 0.5f}, {0.0f, 0.0f}, {6000.0f, 6000.0f}).AddComponent<Image>().SetColor(kShade);
+  Place(root, "adShade", {0.5f, 0.5f}, {0.0f, 0.0f}, {6000.0f, 6000.0f}).AddComponent<Image>().SetColor(kAdShade);
 
   Image& card = Picture(root, "adCard", sprites.Get("panel_popup"), {0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 1100.0f});
   GameObject& cardObject = card.Owner();
-  Label(cardObject, "adTitle", "Advertisement", 78.0f, {0.0f, 420.0f}, kInk);
+  AdLabel(cardObject, "adTitle", "Advertisement", 78.0f, {0.0f, 420.0f}, kAdInk);
   Image& coin = Picture(cardObject, "adPicture", sprites.Get("coin"), {0.5f, 0.5f}, {0.0f, 90.0f}, {360.0f, 360.0f});
   // A slow pulse, so the panel reads as something playing rather than a frozen screen.
   DoScale(coin.Owner(), 1.12f, 0.6f)->SetLoops(kEndlessLoops, LoopType::Yoyo)->SetEase(Ease::InOutQuad);
-  Text& status = Label(cardObject, "adStatus", "", 54.0f, {0.0f, -220.0f}, kInk);
+  Text& status = AdLabel(cardObject, "adStatus", "", 54.0f, {0.0f, -220.0f}, kAdInk);
 
   Picture(cardObject, "adTrack", sprites.Get("progress_track"), {0.5f, 0.5f}, {0.0f, -360.0f}, {700.0f, 48.0f});
   Image& bar = Picture(cardObject, "adBar", sprites.Get("progress_fill"), {0.5f, 0.5f}, {0.0f, -360.0f},
@@ -74,7 +74,7 @@ AdPanel& AdPanel::Open(SceneManager& scenes, SpriteLibrary& sprites, Kind kind, 
   AdPanel& panel = root.AddComponent<AdPanel>(scenes.Loop(), kind, seconds, std::move(onClosed));
   Image& close = Picture(root, "buttonCloseAd", sprites.Get("icon_close"), {1.0f, 1.0f}, {-110.0f, -150.0f},
                          {120.0f, 120.0f});
-  close.SetColor(kPaper);
+  close.SetColor(kAdPaper);
   Button& button = close.Owner().AddComponent<Button>();
   button.SetCancel(true);
   const Handle<AdPanel> self = GameObject::HandleOf(panel);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <numbers>
 #include <random>
 #include <string>
 
@@ -18,7 +19,6 @@ namespace fs = std::filesystem;
 using namespace Tundrel::Synth;
 using nlohmann::json;
 
-constexpr double kPi = 3.14159265358979323846;
 
 WavAudio FadedTone(double seconds) {
   WavAudio audio;
@@ -26,7 +26,7 @@ WavAudio FadedTone(double seconds) {
   for (std::size_t i = 0; i < n; ++i) {
     const double fade = std::min({1.0, i / 220.0, (n - 1 - i) / 220.0});
     audio.samples.push_back(
-        static_cast<float>(0.5 * fade * std::sin(2 * kPi * 441.0 * i / 44100.0)));
+        static_cast<float>(0.5 * fade * std::sin(2 * std::numbers::pi * 441.0 * i / 44100.0)));
   }
   return audio;
 }

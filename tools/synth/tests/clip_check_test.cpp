@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,6 @@ namespace {
 
 using namespace Tundrel::Synth;
 
-constexpr double kPi = 3.14159265358979323846;
 
 // A faded 880 Hz tone: a clip that passes every effect check.
 WavAudio GoodEffect(double seconds = 0.2, float level = 0.5f) {
@@ -19,7 +19,7 @@ WavAudio GoodEffect(double seconds = 0.2, float level = 0.5f) {
   for (std::size_t i = 0; i < n; ++i) {
     const double fade = std::min({1.0, i / 220.0, (n - 1 - i) / 220.0});
     audio.samples.push_back(
-        static_cast<float>(level * fade * std::sin(2 * kPi * 880.0 * i / 44100.0)));
+        static_cast<float>(level * fade * std::sin(2 * std::numbers::pi * 880.0 * i / 44100.0)));
   }
   return audio;
 }
@@ -30,7 +30,7 @@ WavAudio Loop(double cycles, double phase = 0.0) {
   WavAudio audio;
   const auto n = static_cast<std::size_t>(cycles * 100.0);
   for (std::size_t i = 0; i < n; ++i) {
-    audio.samples.push_back(static_cast<float>(0.4 * std::sin(2 * kPi * i / 100.0 + phase)));
+    audio.samples.push_back(static_cast<float>(0.4 * std::sin(2 * std::numbers::pi * i / 100.0 + phase)));
   }
   return audio;
 }
@@ -92,7 +92,7 @@ TEST(ClipCheck, FindsEachFaultOfTheMusicLoop) {
       // Half a cycle left over: the values meet at zero but the wave turns back on itself.
       {"kink at the seam", Loop(13230.5), "loop point kinks"},
       // Seamless, but a cold start lands mid-wave.
-      {"ends far from zero", Loop(13230, kPi / 2), "loop ends are not near zero"},
+      {"ends far from zero", Loop(13230, std::numbers::pi / 2), "loop ends are not near zero"},
   };
   for (const Case& c : cases) {
     const std::string faults = Joined(CheckClip(c.audio, ClipKind::Music));
@@ -102,7 +102,7 @@ TEST(ClipCheck, FindsEachFaultOfTheMusicLoop) {
 
 TEST(ClipCheck, ChecksEveryChannelOfAStereoLoop) {
   const WavAudio good = Loop(13230);
-  const WavAudio midWave = Loop(13230, kPi / 2);
+  const WavAudio midWave = Loop(13230, std::numbers::pi / 2);
   WavAudio stereo;
   stereo.channels = 2;
   for (std::size_t i = 0; i < good.samples.size(); ++i) {
