@@ -34,7 +34,7 @@ namespace {
 
 namespace Key = Engine::Key;
 
-const std::filesystem::path kAssets = TUNDREL_SOURCE_ASSETS_DIR;
+const std::filesystem::path kKeyPlayAssets = TUNDREL_SOURCE_ASSETS_DIR;
 
 // The game screen with the keyboard as the app wires it: the real input path (input, interface
 // routing, touch dispatcher), a plain display, the board, the focus ring, the cursor and the keys.
@@ -46,8 +46,8 @@ class KeyboardPlayTest : public HeadlessScreenTest {
       input.NewFrame();
       ui.Step();
     });
-    assets.tiles = std::make_shared<TileRendererConfig>(TileRendererConfig::Load(kAssets / TileRendererConfig::kAssetPath, sprites));
-    assets.captions = ComboTextConfig::Load(kAssets / ComboTextConfig::kAssetPath);
+    assets.tiles = std::make_shared<TileRendererConfig>(TileRendererConfig::Load(kKeyPlayAssets / TileRendererConfig::kAssetPath, sprites));
+    assets.captions = ComboTextConfig::Load(kKeyPlayAssets / ComboTextConfig::kAssetPath);
     assets.boardCard = sprites.Get("panel_card");
   }
 

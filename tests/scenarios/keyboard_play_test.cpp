@@ -19,11 +19,11 @@ constexpr int kFirstTarget = 1000;
 // A board as the match file holds it, [col][row] from the lower left, -1 for an empty cell, with
 // the rules a player relies on worked out here on their own: groups join along edges, cats fall
 // into the gaps and emptied columns close up to the left.
-struct Board {
+struct KeyPlayBoard {
   std::array<std::array<int, kSize>, kSize> cells{};
 
-  static Board From(const Json& match) {
-    Board board;
+  static KeyPlayBoard From(const Json& match) {
+    KeyPlayBoard board;
     for (int c = 0; c < kSize; ++c) {
       for (int r = 0; r < kSize; ++r) {
         const Json& tile = match["tiles"][c][r];
@@ -100,7 +100,7 @@ TEST(KeyboardPlay, AWholeStageIsPlayedWithTheArrowsAndEnter) {
   RunFolder folder;
   const RunResult start = folder.Run("wait_idle\ndump " + folder.File("start.json") + "\nquit\n", "--scene MainGame --seed 5");
   ASSERT_EQ(start.exitCode, 0) << start.output;
-  Board board = Board::From(folder.ReadJson("start.json")["match"]);
+  KeyPlayBoard board = KeyPlayBoard::From(folder.ReadJson("start.json")["match"]);
   ASSERT_EQ(board.Count(), 100);
 
   std::string script = "wait_idle\nexpect_text textTarget " + std::to_string(kFirstTarget) + "\n";
