@@ -174,6 +174,8 @@ try {
     await page.screenshot({ path: path.join(outDir, 'popped.png') });
 
     await waitUntilStored(page);
+    const storage = log.filter((text) => text.includes('browser storage'));
+    check(storage.length === 0, `the saves reach the browser storage with no failed copy${storage.length ? ': ' + storage.join(' | ') : ''}`);
     const before = log.length;
     await page.goto(pageUrl({ scene: 'MainGame', script: 'wait_idle\ndump /tmp/resumed.json\n' }));
     const resumed = await waitForDump(log, '/tmp/resumed.json', before);
