@@ -40,11 +40,16 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Stands in for the desktop's synthesiser step: the sounds it made are copied into the assets.
+# Stands in for the desktop's synthesiser step: the sounds it made are copied into the assets,
+# the music encoded as Ogg Vorbis (Debian's vorbis-tools).
+find_program(TUNDREL_OGGENC oggenc REQUIRED)
 add_custom_target(tundrel_sounds
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TUNDREL_WEB_SOUNDS} ${TUNDREL_BUILD_ASSETS}/sounds
+  COMMAND ${CMAKE_COMMAND} -DOGGENC=${TUNDREL_OGGENC} -DWAV=${TUNDREL_WEB_SOUNDS}/music_bg.wav
+          -DOGG=${CMAKE_BINARY_DIR}/music_bg.ogg -DASSETS=${TUNDREL_BUILD_ASSETS}
+          -P ${CMAKE_SOURCE_DIR}/web/music.cmake
   DEPENDS tundrel_assets
-  COMMENT "Copying the desktop build's sounds")
+  COMMENT "Copying the desktop build's sounds, the music as Ogg Vorbis")
 
 # Turns the game's executable into the page: our index.html loads the index.js it links.
 function(tundrel_web_page target)

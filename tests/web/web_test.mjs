@@ -157,7 +157,8 @@ try {
       `in a wide window the canvas is a portrait column drawn at its size (${column.cssWidth}x${column.cssHeight} css px, ${column.width}x${column.height} px)`);
     await page.waitForTimeout(300);
     await page.screenshot({ path: path.join(outDir, 'menu-wide.png') });
-    const errors = log.filter((text) => /error|abort|exception/i.test(text));
+    // A sound the page cannot decode (its music is Ogg Vorbis) is warned of as "could not be played".
+    const errors = log.filter((text) => /error|abort|exception|could not/i.test(text));
     check(errors.length === 0, `the page loads and draws its first frame with no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await context.close();
   }
