@@ -160,6 +160,11 @@ try {
     // A sound the page cannot decode (its music is Ogg Vorbis) is warned of as "could not be played".
     const errors = log.filter((text) => /error|abort|exception|could not/i.test(text));
     check(errors.length === 0, `the page loads and draws its first frame with no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
+    // A second visit, for the figures: the pictures come from the cache kept in the browser storage.
+    const again = log.length;
+    await page.goto(pageUrl({}));
+    await waitForLine(log, 'First frame shown', again);
+    figures.warmFirstFrameMs = Math.round(await page.evaluate(() => window.Module.firstFrameMs));
     await context.close();
   }
 
@@ -258,7 +263,7 @@ const wasm = sizes(['index.wasm']);
 const data = sizes(['index.data']);
 const report = [
   `download: ${kib(download.raw)} raw, ${kib(download.gzip)} gzip (wasm ${kib(wasm.raw)} / ${kib(wasm.gzip)}, data ${kib(data.raw)} / ${kib(data.gzip)})`,
-  `first frame: ${figures.firstFrameMs ?? '?'} ms after the page began to load (served from this machine)`,
+  `first frame: ${figures.firstFrameMs ?? '?'} ms after the page began to load, ${figures.warmFirstFrameMs ?? '?'} ms on a second visit (served from this machine)`,
   `frames in the browser (wall clock): ${figures.frameTimes ?? '?'}`,
 ];
 fs.writeFileSync(path.join(outDir, 'figures.txt'), report.join('\n') + '\n');
