@@ -49,7 +49,7 @@ configure_and_build() {
 # the game. Extra packages to install may be named.
 build_web="$here/build-web"
 make_page() {
-  install_missing emscripten dpkg-dev "$@"
+  install_missing emscripten dpkg-dev vorbis-tools "$@"
   # Emscripten's tools load JavaScript modules from Debian's folder, which a node from elsewhere
   # does not search by itself.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}

@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Builds SDL2, SDL2_image, SDL2_ttf (with FreeType) and SDL2_mixer for WebAssembly, once, from
 # Debian's own source packages, into a cache folder: bash scripts/web_deps.sh DEPS_DIR
-# The libraries are static and land in DEPS_DIR/prefix; a finished cache is left alone. The
-# sources come through apt-get source, so the machine's Debian list gets a matching deb-src entry.
+# The libraries are static and land in DEPS_DIR/prefix; a cache finished by this same script is
+# left alone, and in one from an earlier version of it only the libraries whose options changed
+# (or that it built without noting them) are built again. The sources come through apt-get
+# source, so the machine's Debian list gets a matching deb-src entry.
 set -euo pipefail
 
-deps=$1
+deps=$(realpath -m "$1")
 prefix="$deps/prefix"
 stamp="$prefix/.complete"
+recipe=$(sha256sum "${BASH_SOURCE[0]}" | cut -d ' ' -f 1)
 say() { printf '==> %s\n' "$*"; }
 
-if [ -f "$stamp" ]; then
+if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
   say "WebAssembly libraries are cached in $prefix"
   exit 0
 fi
@@ -56,15 +59,27 @@ fetch_sources() {
 
 source_dir() { compgen -G "$deps/src/$1-[0-9]*/" | head -n 1; }
 
+# A library already built from the same source with the same options is left as it is; one whose
+# options changed is built in a folder of its own for them, beside the earlier one.
 build_one() {
   local name=$1 source=$2
   shift 2
+  local options
+  options="$(basename "$source") $*"
+  local built="$prefix/.built-$name"
+  if [ -f "$built" ] && [ "$(cat "$built")" = "$options" ]; then
+    say "$name for WebAssembly is cached"
+    return
+  fi
+  local obj
+  obj="$deps/obj/$name-$(printf '%s' "$options" | sha256sum | cut -c 1-12)"
   say "Building $name for WebAssembly"
-  emcmake cmake -S "$source" -B "$deps/obj/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$source" -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$deps/$name.log" 2>&1 || { cat "$deps/$name.log"; exit 1; }
-  cmake --build "$deps/obj/$name" -j "${JOBS:-8}" >>"$deps/$name.log" 2>&1 || { tail -40 "$deps/$name.log"; exit 1; }
-  cmake --install "$deps/obj/$name" >>"$deps/$name.log" 2>&1
+  cmake --build "$obj" -j "${JOBS:-8}" >>"$deps/$name.log" 2>&1 || { tail -40 "$deps/$name.log"; exit 1; }
+  cmake --install "$obj" >>"$deps/$name.log" 2>&1
+  echo "$options" >"$built"
 }
 
 fetch_sources
@@ -81,10 +96,10 @@ build_one image "$(source_dir libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAG
   -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_BMP=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF \
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF \
   -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF
-# WAV is the only format the game's sounds use.
+# The sounds are WAV; the page's music is Ogg Vorbis, read by the library's built-in decoder.
 build_one mixer "$(source_dir libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF \
   -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 
 # The JSON library is headers only: the system's copy and its CMake package, under the prefix so
 # the cross build finds it without looking into the host's include folder.
@@ -92,5 +107,5 @@ mkdir -p "$prefix/include" "$prefix/share/cmake"
 cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 
-touch "$stamp"
+echo "$recipe" >"$stamp"
 say "WebAssembly libraries are in $prefix"

@@ -56,7 +56,10 @@
     });
   });
 
-  // One copy at a time; a save during a copy is followed by one more copy when it ends.
+  // One copy at a time; a save during a copy is followed by one more copy when it ends. A copy
+  // lists the folder first and reads the files later, so a file the game removed in between (its
+  // journal of pending writes, say) fails it; the copy that follows that change takes its place,
+  // and only a failure with no copy after it is reported, leaving dataStored false.
   var copying = false;
   var again = false;
   Module.dataStored = true;
@@ -69,10 +72,11 @@
     copying = true;
     FS.syncfs(false, function (error) {
       copying = false;
-      if (error) console.warn('The saved game could not be written to the browser storage: ' + error);
       if (again) {
         again = false;
         Module.persistData();
+      } else if (error) {
+        console.warn('The saved game could not be written to the browser storage: ' + error);
       } else {
         Module.dataStored = true;
       }

@@ -30,20 +30,26 @@ add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
                       SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static Freetype::Freetype)
 
-# Routines hand over from one coroutine to the next with tail calls, which WebAssembly has only
-# as an opt-in feature (current browsers run it). The C++ library's coroutine names are given
-# their standard place by web/compat, which its deprecation warning would otherwise flag.
+# The C++ library's coroutine names are given their standard place by web/compat, which its
+# deprecation warning would otherwise flag. WebAssembly's tail calls stay off: this compiler's
+# tail call passes a by-value argument (a shared_ptr, to this C++ library) in stack memory the
+# caller has already released, and routines need none, since their scheduler runs the hand-overs.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
-add_compile_options(-mtail-call -Wno-deprecated-experimental-coroutine)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 # Stored files that cannot be read are caught as exceptions; the browser build keeps them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Stands in for the desktop's synthesiser step: the sounds it made are copied into the assets.
+# Stands in for the desktop's synthesiser step: the sounds it made are copied into the assets,
+# the music encoded as Ogg Vorbis (Debian's vorbis-tools).
+find_program(TUNDREL_OGGENC oggenc REQUIRED)
 add_custom_target(tundrel_sounds
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${TUNDREL_WEB_SOUNDS} ${TUNDREL_BUILD_ASSETS}/sounds
+  COMMAND ${CMAKE_COMMAND} -DOGGENC=${TUNDREL_OGGENC} -DWAV=${TUNDREL_WEB_SOUNDS}/music_bg.wav
+          -DOGG=${CMAKE_BINARY_DIR}/music_bg.ogg -DASSETS=${TUNDREL_BUILD_ASSETS}
+          -P ${CMAKE_SOURCE_DIR}/web/music.cmake
   DEPENDS tundrel_assets
-  COMMENT "Copying the desktop build's sounds")
+  COMMENT "Copying the desktop build's sounds, the music as Ogg Vorbis")
 
 # Turns the game's executable into the page: our index.html loads the index.js it links.
 function(tundrel_web_page target)

@@ -166,6 +166,44 @@ TEST_F(RoutineTest, NestedRoutinesRunInOrderAndTheirErrorsReachTheFrame) {
   EXPECT_NO_THROW(Frames(2)) << "the loop goes on after a failed frame";
 }
 
+// Goes `depth` routines deep without ever waiting.
+Routine Descend(std::vector<std::string>& log, int depth) {
+  log.push_back("in " + std::to_string(depth));
+  if (depth > 0) co_await Descend(log, depth - 1);
+  log.push_back("out " + std::to_string(depth));
+}
+
+Routine FailingAtOnce() {
+  throw std::runtime_error("boom at once");
+  co_return;
+}
+
+// Nested routines that never wait hand over to each other and back within the step that reached
+// them, as many times as a loop asks, and an error of one is the awaiting routine's to catch.
+TEST_F(RoutineTest, NestedRoutinesThatNeverWaitRunThroughWithinOneStep) {
+  auto outer = [this]() -> Routine {
+    for (int pass = 0; pass < 2; ++pass) co_await Descend(log, 2);
+    try {
+      co_await FailingAtOnce();
+    } catch (const std::runtime_error& error) {
+      log.push_back(error.what());
+    }
+    co_await NextFrame();
+    log.push_back("next frame");
+  };
+  const auto handle = Routines().Start(outer());
+  const std::vector<std::string> chain{"in 2", "in 1", "in 0", "out 0", "out 1", "out 2"};
+  std::vector<std::string> expected = chain;
+  expected.insert(expected.end(), chain.begin(), chain.end());
+  expected.push_back("boom at once");
+  EXPECT_EQ(log, expected);
+  EXPECT_TRUE(Routines().IsRunning(handle));
+  Frames(1);
+  expected.push_back("next frame");
+  EXPECT_EQ(log, expected);
+  EXPECT_FALSE(Routines().IsRunning(handle));
+}
+
 TEST_F(RoutineTest, StopFromInsideEndsAtTheNextWaitAndStopOutsideDestroysAtOnce) {
   Engine::RoutineHandle self;
   auto stopper = [&]() -> Routine {

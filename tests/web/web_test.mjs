@@ -157,8 +157,14 @@ try {
       `in a wide window the canvas is a portrait column drawn at its size (${column.cssWidth}x${column.cssHeight} css px, ${column.width}x${column.height} px)`);
     await page.waitForTimeout(300);
     await page.screenshot({ path: path.join(outDir, 'menu-wide.png') });
-    const errors = log.filter((text) => /error|abort|exception/i.test(text));
+    // A sound the page cannot decode (its music is Ogg Vorbis) is warned of as "could not be played".
+    const errors = log.filter((text) => /error|abort|exception|could not/i.test(text));
     check(errors.length === 0, `the page loads and draws its first frame with no error${errors.length ? ': ' + errors.join(' | ') : ''}`);
+    // A second visit, for the figures: the pictures come from the cache kept in the browser storage.
+    const again = log.length;
+    await page.goto(pageUrl({}));
+    await waitForLine(log, 'First frame shown', again);
+    figures.warmFirstFrameMs = Math.round(await page.evaluate(() => window.Module.firstFrameMs));
     await context.close();
   }
 
@@ -174,6 +180,8 @@ try {
     await page.screenshot({ path: path.join(outDir, 'popped.png') });
 
     await waitUntilStored(page);
+    const storage = log.filter((text) => text.includes('browser storage'));
+    check(storage.length === 0, `the saves reach the browser storage with no failed copy${storage.length ? ': ' + storage.join(' | ') : ''}`);
     const before = log.length;
     await page.goto(pageUrl({ scene: 'MainGame', script: 'wait_idle\ndump /tmp/resumed.json\n' }));
     const resumed = await waitForDump(log, '/tmp/resumed.json', before);
@@ -255,7 +263,7 @@ const wasm = sizes(['index.wasm']);
 const data = sizes(['index.data']);
 const report = [
   `download: ${kib(download.raw)} raw, ${kib(download.gzip)} gzip (wasm ${kib(wasm.raw)} / ${kib(wasm.gzip)}, data ${kib(data.raw)} / ${kib(data.gzip)})`,
-  `first frame: ${figures.firstFrameMs ?? '?'} ms after the page began to load (served from this machine)`,
+  `first frame: ${figures.firstFrameMs ?? '?'} ms after the page began to load, ${figures.warmFirstFrameMs ?? '?'} ms on a second visit (served from this machine)`,
   `frames in the browser (wall clock): ${figures.frameTimes ?? '?'}`,
 ];
 fs.writeFileSync(path.join(outDir, 'figures.txt'), report.join('\n') + '\n');

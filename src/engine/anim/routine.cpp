@@ -19,11 +19,11 @@ RoutineTask& TaskOf(Routine::Handle routine) {
 
 }  // namespace
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
   promise_type& promise = finished.promise();
-  if (!promise.continuation) return std::noop_coroutine();
-  if (promise.task != nullptr) promise.task->current = promise.continuation;
-  return promise.continuation;
+  if (!promise.continuation) return;  // the chain's top: the scheduler sees it is done
+  promise.task->current = promise.continuation;
+  promise.task->handOver = true;
 }
 
 Routine::Routine(Routine&& other) noexcept : _handle(other.Release()) {}
@@ -48,12 +48,12 @@ Routine::Handle Routine::Release() {
 
 bool Routine::await_ready() const noexcept { return !_handle || _handle.done(); }
 
-std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+void Routine::await_suspend(Handle parent) noexcept {
   promise_type& child = _handle.promise();
   child.task = parent.promise().task;
   child.continuation = parent;
-  if (child.task != nullptr) child.task->current = _handle;
-  return _handle;
+  child.task->current = _handle;
+  child.task->handOver = true;
 }
 
 void Routine::await_resume() const {

@@ -27,9 +27,10 @@ class Routine {
   struct promise_type;
   using Handle = std::coroutine_handle<promise_type>;
 
+  // A nested routine that ends hands its chain back to the routine awaiting it.
   struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
-    std::coroutine_handle<> await_suspend(Handle finished) noexcept;
+    void await_suspend(Handle finished) noexcept;
     void await_resume() const noexcept {}
   };
 
@@ -54,9 +55,10 @@ class Routine {
 
   bool Valid() const { return static_cast<bool>(_handle); }
 
-  // Awaiting a routine runs it nested in the awaiting one.
+  // Awaiting a routine runs it nested in the awaiting one. The awaiting routine must be one a
+  // scheduler runs (every routine is: only a scheduler resumes them).
   bool await_ready() const noexcept;
-  std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  void await_suspend(Handle parent) noexcept;
   void await_resume() const;
 
  private:
@@ -120,7 +122,10 @@ struct RoutineHandle {
 };
 
 // The scheduler's record of one started routine: what it waits for and which coroutine of its
-// nested chain resumes next.
+// nested chain resumes next. A coroutine of the chain never resumes another itself: awaiting a
+// nested routine, or ending as one, suspends it with the next coroutine named here (handOver),
+// and the scheduler runs that one, so however long a chain of hand-overs is, the stack stays flat
+// without relying on the compiler to turn each resume into a tail call.
 struct RoutineTask {
   enum class Wait { None, Frame, Time, EndOfFrame, Playable, Predicate };
 
@@ -131,6 +136,7 @@ struct RoutineTask {
   LifeHandle owner;
   bool hasOwner = false;
   bool running = false;   // its code is executing now
+  bool handOver = false;  // the coroutine that ran suspended for `current` to run at once
   bool stopped = false;   // stopped while running: ends at its next wait
   bool finished = false;  // ended, stopped or its owner died; the record is dropped soon
 

@@ -197,7 +197,11 @@ void RoutineScheduler::Resume(RoutineTask& task) {
   task.playable.reset();
   task.predicate = nullptr;
   task.running = true;
-  task.current.resume();
+  // Runs the chain through its hand-overs (a nested routine starting or ending) up to a wait.
+  do {
+    task.handOver = false;
+    task.current.resume();
+  } while (task.handOver);
   task.running = false;
   task.hasCarry = false;
   if (task.top.done()) {
