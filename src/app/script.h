@@ -14,6 +14,7 @@ enum class ScriptOp {
   Tap,           // tap X Y (a world point)
   TapCell,       // tap_cell C R
   Press,         // press NAME
+  PressIfShown,  // press_if_shown NAME
   ExpectScene,   // expect_scene NAME
   ExpectText,    // expect_text NAME TEXT
   Screenshot,    // screenshot FILE.png
@@ -26,7 +27,7 @@ enum class ScriptOp {
 
 // One command of a script, with the line it came from. Only the fields its kind uses are set:
 // `number` (wait, clock_advance), `x`/`y` (tap), `col`/`row` (tap_cell), `name` (press,
-// expect_scene, expect_text, screenshot and dump files, the ads and store choices), `text`
+// press_if_shown, expect_scene, expect_text, screenshot and dump files, the ads and store choices), `text`
 // (expect_text).
 struct ScriptCommand {
   int line = 0;
