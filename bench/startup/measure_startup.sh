@@ -19,21 +19,15 @@ for program in "$game" "$bare"; do
   [ -x "$program" ] || { echo "missing $program: build first (cmake --build $build)" >&2; exit 1; }
 done
 
-need() {  # installs a Debian package when its command is missing
-  command -v "$1" > /dev/null && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get install -y "$2" > /dev/null || { echo "$1 is missing; install $2" >&2; return 1; }
-}
-need Xvfb xvfb
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../support/virtual_display.sh
+source "$here/../support/virtual_display.sh"
 need xdotool xdotool || true
 
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null; rm -rf "$work"' EXIT
+start_virtual_display "$work"
 # No sound card on such machines: the game's device opens after the first frame and finds none.
 printf 'quit\n' > "$work/quit.txt"
 printf 'wait 2\nquit\n' > "$work/hold.txt"
