@@ -6,7 +6,7 @@
 #   bash bench/startup/measure_startup.sh [build folder] [rounds]     (defaults: build, 5)
 # SUBJECTS="bare_software menu ..." picks subjects; BASELINE=<another build folder> adds that
 # build's game as the subjects old_menu and old_game, interleaved with the rest, for a before/after
-# comparison (an older build that logged its first frame without --verbose is fine).
+# comparison (that build must accept --verbose, with which it prints its first-frame line).
 # Time to first frame counts from just before the launch to the frame on screen (both programs
 # log the wall-clock time of their first presented frame). Memory is read from /proc 1.5 s after
 # the start. Pointer motion: the game's CPU share while xdotool moves the pointer over the board.
@@ -79,8 +79,8 @@ run_subject() {
     game_software) echo "$game" --verbose --data-dir "$data" --scene MainGame --renderer software ;;
     game_accelerated) echo "$game" --verbose --data-dir "$data" --scene MainGame --renderer accelerated ;;
     menu_cold) echo "$game" --verbose --data-dir "$work/cold-$RANDOM$RANDOM" ;;
-    old_menu) echo "$old" --data-dir "$work/old" ;;
-    old_game) echo "$old" --data-dir "$work/old" --scene MainGame ;;
+    old_menu) echo "$old" --verbose --data-dir "$work/old" ;;
+    old_game) echo "$old" --verbose --data-dir "$work/old" --scene MainGame ;;
   esac
 }
 script_for() { case "$1" in bare_*) echo "${2:+--hold} ${2:+2}" ;; *) echo "--script ${2:-$work/quit.txt}" ;; esac; }
