@@ -1,55 +1,112 @@
 #!/usr/bin/env bash
-# Memory over many trips between the main menu and the game screen, headless: resident and private
-# (RssAnon) memory after 1, 25, 50, ... trips, and whether the last figure stays within 5 % of the
-# first. Each figure comes from a run of its own that makes that many trips, writes a dump as its
-# mark and then stands idle on the game screen while /proc is read. The buttons are found by name
-# as the script command `press` finds them: PLAY_BUTTON on the menu (default buttonContinue) and
-# MENU_BUTTON on the game screen (default buttonMenu). PRELUDE, script lines run first, takes a
-# new profile through its welcome gift into a first match with one move, so a match waits to be
-# continued.
-#   bash bench/memory/menu_trips.sh [build folder] [trips] [size]   (defaults: build, 150, 1080x1920)
+# Memory over many trips between the main menu and the game screen, in one long run of the game in
+# a window on a virtual X display (Xvfb), played by the game's own script commands as a player
+# plays: Continue on the menu, wait until the game screen has settled, open the pause menu, Main
+# menu, wait until the menu has settled. Whatever may have opened on the way (the interstitial
+# advert that comes with the pause menu now and then, a gift) is closed by its own button. After
+# each trip's arrival on either screen the game writes a dump as a mark and stands still for a
+# moment, while the resident (VmRSS) and private (RssAnon) memory are read from /proc.
+#   bash bench/memory/menu_trips.sh [build folder] [trips] [every]   (defaults: build, 150, 25)
+# Prints the figures of trip 1, of every `every`-th trip and of the last, then the growth of the
+# last over the first; exits with 3 when the game screen's private memory grew by more than
+# LIMIT % (default 5). TRIPS_LOG=FILE keeps every trip's figures (trip, screen, VmRSS and RssAnon
+# in KiB); SMAPS_DIR=DIR keeps the game's /proc smaps on the game screen of the trips printed, to
+# see which mappings grew. SIZE=WxH sets the window size (default: the game's own). Sound plays into SDL's dummy
+# device, so the music and the effects are decoded and mixed as on a machine with a sound card.
 set -euo pipefail
 build=${1:-build}
 trips=${2:-150}
-size=${3:-1080x1920}
-play=${PLAY_BUTTON:-buttonContinue}
-prelude=${PRELUDE-$'wait 0.6\npress buttonClaim\nwait 3\npress buttonNewGame\nexpect_scene MainGame\nwait_idle\ntap_cell 4 4\ntap_cell 4 4\nwait_idle\npress buttonMenu\nexpect_scene MainMenu'}
-menu=${MENU_BUTTON:-buttonMenu}
+every=${3:-25}
+limit=${LIMIT:-5}
 game="$build/tundrel"
 [ -x "$game" ] || { echo "missing $game: build first (cmake --build $build)" >&2; exit 1; }
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../support/virtual_display.sh
+source "$here/../support/virtual_display.sh"
+
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# Prints "VmRSS RssAnon" (KiB) of a run that makes $1 trips and then idles on the game screen.
-after_trips() {
-  local count=$1 mark="$work/mark.json"
-  rm -rf "$mark" "$work/data"
-  {
-    echo "wait_idle"
-    [ -z "$prelude" ] || printf '%s\n' "$prelude"
-    for _ in $(seq "$count"); do
-      printf 'press %s\nexpect_scene MainGame\nwait_idle\nwait 1\npress %s\nexpect_scene MainMenu\nwait_idle\nwait 1\n' "$play" "$menu"
-    done
-    printf 'press %s\nexpect_scene MainGame\nwait_idle\ndump %s\nwait 3600\nquit\n' "$play" "$mark"
-  } > "$work/script.txt"
-  "$game" --headless --data-dir "$work/data" --size "$size" --script "$work/script.txt" > "$work/out" 2>&1 &
-  local pid=$!
-  while [ ! -s "$mark" ] && kill -0 $pid 2> /dev/null; do sleep 0.01; done
-  local figures
-  figures=$(awk '/^VmRSS/ {r = $2} /^RssAnon/ {a = $2} END {print r, a}' "/proc/$pid/status" 2> /dev/null || true)
-  kill $pid 2> /dev/null || true
-  wait $pid 2> /dev/null || true
-  [ -n "$figures" ] || { echo "the run of $count trips failed:" >&2; tail -5 "$work/out" >&2; exit 1; }
-  echo "$figures"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -z "$game_pid" ] || kill "$game_pid" 2> /dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null || true
+  rm -rf "$work"
 }
+trap cleanup EXIT
+start_virtual_display "$work"
+marks="$work/marks"
+mkdir -p "$marks"
 
-printf '%8s %10s %10s\n' trips "RSS MiB" "anon MiB"
-first=""
-for count in 1 $(seq 25 25 "$trips"); do
-  read -r rss anon < <(after_trips "$count")
-  [ -n "$first" ] || first=$anon
-  last=$anon
-  printf '%8s %10.1f %10.1f\n' "$count" "$(echo "$rss / 1024" | bc -l)" "$(echo "$anon / 1024" | bc -l)"
+# A new profile: its welcome gift claimed, a first match with one move, back on the menu, so a
+# match waits to be continued.
+prelude=${PRELUDE-$'wait_idle\nwait 0.6\npress_if_shown buttonClaim\nwait 3.5\npress buttonNewGame\nexpect_scene MainGame\nwait_idle\ntap_cell 4 4\ntap_cell 4 4\nwait_idle\npress buttonMenu\nwait_idle\npress_if_shown buttonCloseAd\npress buttonMainMenu\nexpect_scene MainMenu\nwait_idle'}
+{
+  printf '%s\n' "$prelude"
+  for trip in $(seq "$trips"); do
+    cat << TRIP
+press buttonContinue
+expect_scene MainGame
+wait_idle
+press_if_shown buttonCloseUnlock
+press_if_shown buttonClaim
+dump $marks/$trip.game.json
+wait 0.4
+press buttonMenu
+wait_idle
+press_if_shown buttonCloseAd
+press buttonMainMenu
+expect_scene MainMenu
+wait_idle
+dump $marks/$trip.menu.json
+wait 0.4
+TRIP
+  done
+  echo quit
+} > "$work/script.txt"
+
+size_option=()
+[ -z "${SIZE:-}" ] || size_option=(--size "$SIZE")
+SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" "${size_option[@]}" --script "$work/script.txt" \
+  > "$work/out.txt" 2>&1 &
+game_pid=$!
+
+# "VmRSS RssAnon" in KiB of the game now.
+figures() { awk '/^VmRSS/ {r = $2} /^RssAnon/ {a = $2} END {print r, a}' "/proc/$game_pid/status"; }
+
+log="$work/trips.txt"
+for trip in $(seq "$trips"); do
+  for screen in game menu; do
+    until [ -s "$marks/$trip.$screen.json" ]; do
+      if ! kill -0 "$game_pid" 2> /dev/null; then
+        echo "the game stopped before trip $trip reached the $screen screen:" >&2
+        tail -5 "$work/out.txt" >&2
+        exit 1
+      fi
+      sleep 0.01
+    done
+    echo "$trip $screen $(figures)" >> "$log"
+    if [ -n "${SMAPS_DIR:-}" ] && [ "$screen" = game ] && { [ "$trip" = 1 ] || [ $((trip % every)) = 0 ]; }; then
+      cp "/proc/$game_pid/smaps" "$SMAPS_DIR/trip-$trip.smaps"
+    fi
+  done
 done
-growth=$(echo "($last - $first) * 100 / $first" | bc -l)
-printf 'private memory after %s trips: %+.1f %% of the first trip\n' "$trips" "$growth"
+wait "$game_pid" || { echo "the game's script failed:" >&2; tail -5 "$work/out.txt" >&2; exit 1; }
+game_pid=""
+[ -z "${TRIPS_LOG:-}" ] || cp "$log" "$TRIPS_LOG"
+
+mib() { echo "$1 / 1024" | bc -l | xargs printf '%.2f'; }
+printf '%6s %14s %14s %14s %14s\n' trip "game RSS MiB" "game anon MiB" "menu RSS MiB" "menu anon MiB"
+awk -v every="$every" -v last="$trips" '$1 == 1 || $1 % every == 0 || $1 == last' "$log" |
+  paste - - | while read -r trip _ grss ganon _ _ mrss manon; do
+  printf '%6s %14s %14s %14s %14s\n' "$trip" "$(mib "$grss")" "$(mib "$ganon")" "$(mib "$mrss")" "$(mib "$manon")"
+done
+read -r first_rss first_anon < <(awk '$1 == 1 && $2 == "game" {print $3, $4}' "$log")
+read -r last_rss last_anon < <(awk -v last="$trips" '$1 == last && $2 == "game" {print $3, $4}' "$log")
+read -r peak_anon < <(awk '$2 == "game" && $4 > m {m = $4} END {print m}' "$log")
+growth=$(echo "($last_anon - $first_anon) * 100 / $first_anon" | bc -l)
+printf 'game screen after %s trips: private %+.1f %%, resident %+.1f %% of trip 1 (private at most %s MiB)\n' \
+  "$trips" "$growth" "$(echo "($last_rss - $first_rss) * 100 / $first_rss" | bc -l)" "$(mib "$peak_anon")"
+if [ "$(echo "$growth > $limit" | bc -l)" = 1 ]; then
+  echo "private memory grew by more than $limit %" >&2
+  exit 3
+fi

@@ -6,7 +6,7 @@
 #   bash bench/startup/measure_startup.sh [build folder] [rounds]     (defaults: build, 5)
 # SUBJECTS="bare_software menu ..." picks subjects; BASELINE=<another build folder> adds that
 # build's game as the subjects old_menu and old_game, interleaved with the rest, for a before/after
-# comparison (an older build that logged its first frame without --verbose is fine).
+# comparison (that build must accept --verbose, with which it prints its first-frame line).
 # Time to first frame counts from just before the launch to the frame on screen (both programs
 # log the wall-clock time of their first presented frame). Memory is read from /proc 1.5 s after
 # the start. Pointer motion: the game's CPU share while xdotool moves the pointer over the board.
@@ -19,21 +19,15 @@ for program in "$game" "$bare"; do
   [ -x "$program" ] || { echo "missing $program: build first (cmake --build $build)" >&2; exit 1; }
 done
 
-need() {  # installs a Debian package when its command is missing
-  command -v "$1" > /dev/null && return 0
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get install -y "$2" > /dev/null || { echo "$1 is missing; install $2" >&2; return 1; }
-}
-need Xvfb xvfb
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=../support/virtual_display.sh
+source "$here/../support/virtual_display.sh"
 need xdotool xdotool || true
 
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp 3> "$work/display" 2> "$work/xvfb.log" &
-xvfb=$!
-trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+xvfb_pid=""
+trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null; rm -rf "$work"' EXIT
+start_virtual_display "$work"
 # No sound card on such machines: the game's device opens after the first frame and finds none.
 printf 'quit\n' > "$work/quit.txt"
 printf 'wait 2\nquit\n' > "$work/hold.txt"
@@ -85,8 +79,8 @@ run_subject() {
     game_software) echo "$game" --verbose --data-dir "$data" --scene MainGame --renderer software ;;
     game_accelerated) echo "$game" --verbose --data-dir "$data" --scene MainGame --renderer accelerated ;;
     menu_cold) echo "$game" --verbose --data-dir "$work/cold-$RANDOM$RANDOM" ;;
-    old_menu) echo "$old" --data-dir "$work/old" ;;
-    old_game) echo "$old" --data-dir "$work/old" --scene MainGame ;;
+    old_menu) echo "$old" --verbose --data-dir "$work/old" ;;
+    old_game) echo "$old" --verbose --data-dir "$work/old" --scene MainGame ;;
   esac
 }
 script_for() { case "$1" in bare_*) echo "${2:+--hold} ${2:+2}" ;; *) echo "--script ${2:-$work/quit.txt}" ;; esac; }

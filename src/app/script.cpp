@@ -100,9 +100,11 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
         command.col < 0 || command.col >= kBoardCells || command.row < 0 || command.row >= kBoardCells) {
       return usage("\"tap_cell C R\" with C and R whole numbers, column 0-9 and row 0-9");
     }
-  } else if (word == "press" || word == "expect_scene") {
-    command.op = word == "press" ? ScriptOp::Press : ScriptOp::ExpectScene;
-    if (args.size() != 1) return usage(word == "press" ? "\"press NAME\"" : "\"expect_scene NAME\"");
+  } else if (word == "press" || word == "press_if_shown" || word == "expect_scene") {
+    if (word == "press") command.op = ScriptOp::Press;
+    else if (word == "press_if_shown") command.op = ScriptOp::PressIfShown;
+    else command.op = ScriptOp::ExpectScene;
+    if (args.size() != 1) return "expected \"" + std::string(word) + " NAME\"";
     command.name = std::string(args[0]);
   } else if (word == "key") {
     command.op = ScriptOp::Key;
@@ -157,7 +159,7 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
     if (!args.empty()) return usage("\"quit\" with nothing after it");
   } else {
     return "unknown command \"" + std::string(word) +
-           "\"; the commands are wait, wait_idle, tap, tap_cell, press, key, expect_scene, "
+           "\"; the commands are wait, wait_idle, tap, tap_cell, press, press_if_shown, key, expect_scene, "
            "expect_text, screenshot, dump, clock_advance, ads, store and quit";
   }
   return std::nullopt;

@@ -14,6 +14,7 @@ enum class ScriptOp {
   Tap,           // tap X Y (a world point)
   TapCell,       // tap_cell C R
   Press,         // press NAME
+  PressIfShown,  // press_if_shown NAME
   Key,           // key NAME (an SDL key name, optionally after "Shift+")
   ExpectScene,   // expect_scene NAME
   ExpectText,    // expect_text NAME TEXT
@@ -27,8 +28,8 @@ enum class ScriptOp {
 
 // One command of a script, with the line it came from. Only the fields its kind uses are set:
 // `number` (wait, clock_advance), `x`/`y` (tap), `col`/`row` (tap_cell), `name` (press,
-// expect_scene, expect_text, screenshot and dump files, the ads and store choices, the key's name),
-// `text` (expect_text), `key`/`shift` (key: the SDL keycode and whether Shift is held).
+// press_if_shown, expect_scene, expect_text, screenshot and dump files, the ads and store choices, the key's
+// name), `text` (expect_text), `key`/`shift` (key: the SDL keycode and whether Shift is held).
 struct ScriptCommand {
   int line = 0;
   ScriptOp op = ScriptOp::Quit;

@@ -118,6 +118,10 @@ Engine::Routine ScriptRunner::Run() {
         // The key is read in the next frame; a tap it makes lands in the two after.
         for (int i = 0; i < kTapFrames + 1; ++i) co_await Engine::NextFrame();
         break;
+      case ScriptOp::PressIfShown:
+        // Whatever may or may not have opened (an advert, a gift) is closed the way a player would.
+        if (ShownButton(command.name) != nullptr && !Press(command.name)) co_await Engine::NextFrame();
+        break;
       case ScriptOp::Ads:
       case ScriptOp::Store: {
         failure = RunNow(command);
@@ -196,10 +200,20 @@ std::optional<std::string> ScriptRunner::Store(const std::string& choice) {
   return std::nullopt;
 }
 
-std::optional<std::string> ScriptRunner::Press(const std::string& name) {
+Engine::GameObject* ScriptRunner::Shown(const std::string& name) const {
   // Two dialogs may each have a button of that name; the one on screen is the one a player presses.
   Engine::GameObject* object = FindShown(_app.Scenes().Current().Root(), name);
-  if (object == nullptr) object = FindShown(_app.Scenes().Persistent().Root(), name);
+  return object != nullptr ? object : FindShown(_app.Scenes().Persistent().Root(), name);
+}
+
+const Engine::Button* ScriptRunner::ShownButton(const std::string& name) const {
+  const Engine::GameObject* object = Shown(name);
+  const auto* button = object != nullptr ? object->GetComponent<Engine::Button>() : nullptr;
+  return button != nullptr && button->IsInteractableInHierarchy() ? button : nullptr;
+}
+
+std::optional<std::string> ScriptRunner::Press(const std::string& name) {
+  Engine::GameObject* object = Shown(name);
   if (object == nullptr) object = _app.Scenes().Find(name);
   if (object == nullptr) return "no object named " + Quote(name) + " in scene " + Quote(_app.Scenes().CurrentName());
   auto* button = object->GetComponent<Engine::Button>();

@@ -10,6 +10,8 @@
 
 namespace Engine {
 class Application;
+class Button;
+class GameObject;
 }
 
 namespace Tundrel {
@@ -40,6 +42,10 @@ class ScriptRunner {
   // Commands that finish at once; the reason when they fail.
   std::optional<std::string> RunNow(const ScriptCommand& command);
   std::optional<std::string> Press(const std::string& name);
+  // The first object of that name active on screen, in the scene before the persistent one.
+  Engine::GameObject* Shown(const std::string& name) const;
+  // Its button when it has one that can be pressed now, else nullptr.
+  const Engine::Button* ShownButton(const std::string& name) const;
   // "complete", "skip", "ready on" or "ready off" on the desktop advertising service.
   std::optional<std::string> Ads(const std::string& choice);
   // "approve" or "decline" for the purchase the desktop store is asking about.

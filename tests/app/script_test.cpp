@@ -19,6 +19,7 @@ TEST(ScriptTest, ReadsEveryCommandSkippingBlankLinesAndComments) {
       "tap -1.25 3\n"
       "tap_cell 4 0\r\n"
       "press buttonPlay\n"
+      "press_if_shown buttonClaim\n"
       "expect_scene MainGame\n"
       "expect_text textScore 1,234 pts#1  # a # inside a word stays\n"
       "screenshot out/board.PNG\n"
@@ -29,7 +30,7 @@ TEST(ScriptTest, ReadsEveryCommandSkippingBlankLinesAndComments) {
       "quit");
 
   ASSERT_FALSE(script.error) << script.error->reason;
-  ASSERT_EQ(script.commands.size(), 13u);
+  ASSERT_EQ(script.commands.size(), 14u);
   const auto& c = script.commands;
   EXPECT_EQ(c[0].op, ScriptOp::Wait);
   EXPECT_EQ(c[0].line, 3);
@@ -42,16 +43,18 @@ TEST(ScriptTest, ReadsEveryCommandSkippingBlankLinesAndComments) {
   EXPECT_EQ(c[3].col, 4);
   EXPECT_EQ(c[3].row, 0);
   EXPECT_EQ(c[4].name, "buttonPlay");
-  EXPECT_EQ(c[5].op, ScriptOp::ExpectScene);
-  EXPECT_EQ(c[6].name, "textScore");
-  EXPECT_EQ(c[6].text, "1,234 pts#1");
-  EXPECT_EQ(c[7].name, "out/board.PNG");
-  EXPECT_EQ(c[8].op, ScriptOp::Dump);
-  EXPECT_DOUBLE_EQ(c[9].number, -3600);
-  EXPECT_EQ(c[10].name, "ready on");
-  EXPECT_EQ(c[11].name, "decline");
-  EXPECT_EQ(c[12].op, ScriptOp::Quit);
-  EXPECT_EQ(c[12].line, 15);
+  EXPECT_EQ(c[5].op, ScriptOp::PressIfShown);
+  EXPECT_EQ(c[5].name, "buttonClaim");
+  EXPECT_EQ(c[6].op, ScriptOp::ExpectScene);
+  EXPECT_EQ(c[7].name, "textScore");
+  EXPECT_EQ(c[7].text, "1,234 pts#1");
+  EXPECT_EQ(c[8].name, "out/board.PNG");
+  EXPECT_EQ(c[9].op, ScriptOp::Dump);
+  EXPECT_DOUBLE_EQ(c[10].number, -3600);
+  EXPECT_EQ(c[11].name, "ready on");
+  EXPECT_EQ(c[12].name, "decline");
+  EXPECT_EQ(c[13].op, ScriptOp::Quit);
+  EXPECT_EQ(c[13].line, 16);
 }
 
 TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
@@ -78,6 +81,7 @@ TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
       {"key Right Left", 1, "\"key NAME\""},
       {"wait 1\nkey Rigth", 2, "unknown key name \"Rigth\""},
       {"key Shift+", 1, "unknown key name"},
+      {"press_if_shown", 1, "\"press_if_shown NAME\""},
       {"expect_scene", 1, "\"expect_scene NAME\""},
       {"expect_text textScore", 1, "\"expect_text NAME TEXT\""},
       {"screenshot board.jpg", 1, "\"screenshot FILE.png\""},

@@ -1,3 +1,4 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "build_assets.h"
@@ -17,19 +18,32 @@ class RenderingLifetime : public ::testing::Test {
     ASSERT_NE(renderer, nullptr) << error;
   }
 
-  // One recorded frame that measures (and, when `draw`, draws) these sprites.
-  void Frame(std::initializer_list<const char*> names, bool draw = true) {
+  // One recorded frame that measures (and, when `draw`, draws) these sprites, `side` pixels square.
+  void Frame(std::initializer_list<const char*> names, bool draw = true, float side = 40) {
     if (draw) renderer->BeginFrame(Color::Black());
     for (const char* name : names) {
       const SpritePtr& sprite = Keep(name);
       SpriteDraw command;
       command.sprite = sprite.get();
       command.quad.center = {32, 32};
-      command.quad.width = command.quad.height = 40;
+      command.quad.width = command.quad.height = side;
       renderer->Bounds(command);
       if (draw) renderer->DrawSprite(command);
     }
     if (draw) renderer->EndFrame();
+    renderer->FrameRecorded();
+  }
+  // One recorded frame that measures a text of each of these font sizes.
+  void TextFrame(std::initializer_list<int> sizes) {
+    for (int size : sizes) {
+      TextDraw command;
+      command.id = static_cast<std::uint64_t>(size);
+      command.text = "Level 3";
+      command.style.pixelSize = size;
+      command.box.center = {32, 32};
+      command.box.width = command.box.height = 60;
+      renderer->Bounds(command);
+    }
     renderer->FrameRecorded();
   }
   const SpritePtr& Keep(const char* name) { return kept.emplace_back(sprites.Get(name)); }
@@ -54,6 +68,34 @@ TEST_F(RenderingLifetime, AnUnchangedScreenKeepsWhatItShowsAndAgesTheRest) {
   // Frames that draw nothing new only measure what stays on screen.
   for (int i = 0; i < 700; ++i) Frame({"cat_blue_1"}, false);
   EXPECT_EQ(renderer->CachedPictureCount(), 1u);
+}
+
+// A picture shown once much larger (an advert's coin) frees that rendering while the picture
+// stays on screen at its own size.
+TEST_F(RenderingLifetime, ARenderingNoLongerTakenIsFreedWhileThePictureStaysOnScreen) {
+  Frame({"coin"});
+  Frame({"coin"}, true, 180);
+  EXPECT_EQ(renderer->CachedRenderingCount(), 2u);
+  for (int i = 0; i < 700; ++i) Frame({"coin"}, false);
+  EXPECT_EQ(renderer->CachedRenderingCount(), 1u);
+}
+
+// A size no text has been rendered in for a while (an advert's, a popup's seen once) is closed, on
+// a quiet screen and at a scene change alike; the sizes still in use stay open.
+TEST_F(RenderingLifetime, FontsOfSizesNoLongerRenderedAreClosed) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  TextFrame({20, 30});
+  EXPECT_EQ(renderer->OpenFontCount(), 2u);
+  // The text of size 20 stays on screen, rendered once: its size stays open for when it changes.
+  for (int i = 0; i < 400; ++i) TextFrame({20});
+  EXPECT_EQ(renderer->OpenFontCount(), 1u);
+  TextFrame({30});
+  EXPECT_EQ(renderer->OpenFontCount(), 2u);
+  renderer->ScreenReplaced();
+  for (int i = 0; i < 30; ++i) TextFrame({40});
+  EXPECT_EQ(renderer->OpenFontCount(), 1u);
+  renderer.reset();
+  TTF_Quit();
 }
 
 }  // namespace

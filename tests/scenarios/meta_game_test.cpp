@@ -269,5 +269,31 @@ TEST(MetaGame, OnePowerupUseLogsOneEventHoweverOftenTheMenuOpened) {
   EXPECT_EQ(folder.ReadJson("shuffled.json")["profile"]["powerupQuantities"]["Shuffle"], 1);
 }
 
+// What may or may not have opened is closed by its button when it shows, and skipped when not.
+TEST(MetaGame, PressIfShownClosesTheGiftAndTheAdvertOnlyWhileTheyShow) {
+  RunFolder folder;
+  const std::string upToTheAdvert = "press_if_shown buttonClaim\n"  // the gift is not up yet
+                                    "press_if_shown buttonNope\n"
+                                    "wait 0.6\n"
+                                    "dump " + folder.File("gift.json") + "\n"
+                                    "press_if_shown buttonClaim\n"
+                                    "wait 3.5\n"  // the coins fly, then the popup closes
+                                    "dump " + folder.File("claimed.json") + "\n"
+                                    "press buttonNewGame\n"
+                                    "wait 91\n"            // past the interval between interstitials
+                                    "press buttonMenu\n";  // the pause menu brings one
+  const RunResult shown = folder.Run(upToTheAdvert + "ads skip\nquit\n");
+  ASSERT_EQ(shown.exitCode, 0) << shown.output;
+  EXPECT_EQ(folder.ReadJson("gift.json")["popups"], Json::array({"WelcomeGiftPopup"}));
+  EXPECT_EQ(folder.ReadJson("claimed.json")["popups"], Json::array());
+  EXPECT_EQ(folder.ReadJson("claimed.json")["profile"]["receiveWelcomeGift"], true);
+
+  RunFolder closing;
+  const RunResult closed = closing.Run(upToTheAdvert + "press_if_shown buttonCloseAd\nads skip\nquit\n");
+  EXPECT_EQ(closed.exitCode, 1) << closed.output;
+  EXPECT_NE(closed.output.find("Script line 12: \"ads skip\" needs an advert on screen"), std::string::npos)
+      << closed.output;
+}
+
 }  // namespace
 }  // namespace TundrelScenario

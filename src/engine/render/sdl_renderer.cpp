@@ -178,12 +178,16 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface
 SdlRenderer::~SdlRenderer() {
   _pictures.clear();
   _texts.clear();
-  for (auto& [key, font] : _fonts) {
-    if (font != nullptr) TTF_CloseFont(font);
-  }
+  _fonts.clear();
   if (_white != nullptr) SDL_DestroyTexture(_white);
   SDL_DestroyRenderer(_renderer);
   if (_surface != nullptr) SDL_FreeSurface(_surface);
+}
+
+std::size_t SdlRenderer::CachedRenderingCount() const {
+  std::size_t count = 0;
+  for (const auto& [id, list] : _pictures) count += list.size();
+  return count;
 }
 
 int SdlRenderer::OutputWidth() const {
@@ -268,6 +272,7 @@ void SdlRenderer::FrameRecorded() {
       it = it->second.empty() ? _pictures.erase(it) : std::next(it);
     }
     std::erase_if(_texts, [since](const auto& entry) { return entry.second->lastUsed < since; });
+    CloseFontsUnusedSince(since);
 #ifdef __GLIBC__
     // The old scene's objects and renderings were freed in many pieces; give back what they held
     // so the next screen starts from the same footprint, trip after trip.
@@ -286,7 +291,23 @@ void SdlRenderer::Sweep() {
     it = list.empty() ? _pictures.erase(it) : std::next(it);
   }
   std::erase_if(_texts, [this](const auto& entry) { return _frame - entry.second->lastUsed > kTextKeepFrames; });
+  CloseFontsUnusedSince(_frame > kTextKeepFrames ? _frame - kTextKeepFrames : 0);
 }
+
+void SdlRenderer::CloseFontsUnusedSince(std::uint64_t since) {
+  // A kept text may change at any moment (a score); its size stays open so that costs no reopening.
+  for (const auto& [id, entry] : _texts) {
+    auto it = _fonts.find(FontKeyOf(entry->style.face, entry->style.pixelSize));
+    if (it != _fonts.end()) it->second.lastUsed = std::max(it->second.lastUsed, entry->lastUsed);
+  }
+  std::erase_if(_fonts, [since](const auto& entry) { return entry.second.lastUsed < since; });
+}
+
+std::uint32_t SdlRenderer::FontKeyOf(FontFace face, int pixelSize) {
+  return (static_cast<std::uint32_t>(face) << 16) | static_cast<std::uint32_t>(pixelSize);
+}
+
+void SdlRenderer::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
   SDL_RenderFlush(_renderer);
@@ -319,21 +340,41 @@ SDL_Texture* SdlRenderer::WhiteTexture() {
   return _white;
 }
 
-SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heightPx, float& scaleX, float& scaleY,
-                                      bool& opaque) {
-  if (sprite.missing || sprite.pixelSize.x <= 0 || sprite.pixelSize.y <= 0) return nullptr;
-  auto& list = _pictures[sprite.id];
-  // The raster scale this draw needs, in texture pixels per picture pixel.
-  float needed = std::max(static_cast<float>(widthPx) / sprite.pixelSize.x, static_cast<float>(heightPx) / sprite.pixelSize.y);
-  needed = std::max(needed, 1.0f / 64.0f);
-  const bool svg = sprite.IsSvg();
+float SdlRenderer::NeededScale(const Sprite& sprite, int widthPx, int heightPx) {
+  // In texture pixels per picture pixel.
+  const float needed =
+      std::max(static_cast<float>(widthPx) / sprite.pixelSize.x, static_cast<float>(heightPx) / sprite.pixelSize.y);
+  return std::max(needed, 1.0f / 64.0f);
+}
 
+SdlRenderer::Picture* SdlRenderer::Fitting(const std::vector<std::unique_ptr<Picture>>& list, const Sprite& sprite,
+                                           float needed) {
+  const bool svg = sprite.IsSvg();
   Picture* best = nullptr;
-  for (auto& picture : list) {
+  for (const auto& picture : list) {
     // A PNG has one rendering; an SVG rendering serves from its own size down to half of it.
     const bool fits = !svg || (picture->scale >= needed * 0.999f && picture->scale <= needed * 2.0f);
     if (fits && (best == nullptr || picture->scale < best->scale)) best = picture.get();
   }
+  return best;
+}
+
+std::pair<int, int> SdlRenderer::DrawPixels(const SpriteDraw& draw) {
+  // A sliced picture is rendered once at its border scale and cut to any size.
+  if (draw.sliced && draw.sprite->border.Any()) {
+    return {static_cast<int>(std::ceil(draw.sprite->pixelSize.x * draw.borderScale)),
+            static_cast<int>(std::ceil(draw.sprite->pixelSize.y * draw.borderScale))};
+  }
+  return {static_cast<int>(std::ceil(draw.quad.width)), static_cast<int>(std::ceil(draw.quad.height))};
+}
+
+SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heightPx, float& scaleX, float& scaleY,
+                                      bool& opaque) {
+  if (sprite.missing || sprite.pixelSize.x <= 0 || sprite.pixelSize.y <= 0) return nullptr;
+  auto& list = _pictures[sprite.id];
+  const float needed = NeededScale(sprite, widthPx, heightPx);
+  const bool svg = sprite.IsSvg();
+  Picture* best = Fitting(list, sprite, needed);
   if (best == nullptr) {
     auto picture = std::make_unique<Picture>();
     SDL_Surface* surface = nullptr;
@@ -420,8 +461,7 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     texture = WhiteTexture();
   } else {
     const bool sliced = draw.sliced && draw.sprite->border.Any();
-    const int w = sliced ? static_cast<int>(std::ceil(draw.sprite->pixelSize.x * draw.borderScale)) : static_cast<int>(std::ceil(quad.width));
-    const int h = sliced ? static_cast<int>(std::ceil(draw.sprite->pixelSize.y * draw.borderScale)) : static_cast<int>(std::ceil(quad.height));
+    const auto [w, h] = DrawPixels(draw);
     bool opaque = false;
     texture = PictureFor(*draw.sprite, w, h, sx, sy, opaque);
     if (texture == nullptr) {
@@ -552,9 +592,12 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float sca
 }
 
 TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize) {
-  const std::uint32_t key = (static_cast<std::uint32_t>(face) << 16) | static_cast<std::uint32_t>(pixelSize);
+  const std::uint32_t key = FontKeyOf(face, pixelSize);
   auto it = _fonts.find(key);
-  if (it != _fonts.end()) return it->second;
+  if (it != _fonts.end()) {
+    it->second.lastUsed = _frame;
+    return it->second.font.get();
+  }
   const auto fileOf = [this](FontFace f) {
     return _fontsDir / (f == FontFace::Bold ? "Quicksand-Bold.ttf" : "Quicksand-Medium.ttf");
   };
@@ -572,7 +615,7 @@ TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize) {
                    (font != nullptr ? "with " + other.filename().string() + " instead." : "as placeholders."));
     }
   }
-  _fonts.emplace(key, font);
+  _fonts.emplace(key, FontSlot{std::unique_ptr<TTF_Font, FontCloser>(font), _frame});
   return font;
 }
 
@@ -722,11 +765,16 @@ bool SdlRenderer::ClipSafe(const TextDraw& draw) {
 }
 
 PixelRect SdlRenderer::Bounds(const SpriteDraw& draw) {
-  // A picture still on screen but outside the regions drawn stays in use.
-  if (draw.sprite != nullptr) {
+  // A picture still on screen but outside the regions drawn stays in use: the rendering this draw
+  // takes, not every size the picture was ever drawn at (an advert's large coin, the steps of a
+  // popup's spring), which would otherwise live as long as any coin is on screen.
+  if (draw.sprite != nullptr && !draw.sprite->missing && draw.sprite->pixelSize.x > 0 && draw.sprite->pixelSize.y > 0) {
     const auto found = _pictures.find(draw.sprite->id);
     if (found != _pictures.end()) {
-      for (auto& picture : found->second) picture->lastUsed = _frame;
+      const auto [w, h] = DrawPixels(draw);
+      if (Picture* picture = Fitting(found->second, *draw.sprite, NeededScale(*draw.sprite, w, h))) {
+        picture->lastUsed = _frame;
+      }
     }
   }
   return Renderer::Bounds(draw);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/raster_cache.h"
@@ -28,7 +29,9 @@ namespace Engine {
 // Quicksand-Bold.ttf, Quicksand-Medium.ttf) and kept while their string and style stay the same.
 // A missing picture or font is reported once with a warning naming the file, and a placeholder
 // shape is drawn instead. Renderings neither drawn nor measured for a few seconds of frames are
-// freed (frames are counted as they are recorded, so an unchanged screen still ages them).
+// freed (frames are counted as they are recorded, so an unchanged screen still ages them), and so
+// are the fonts opened at a size no text has been rendered in since, so a screen or an advert seen
+// once leaves none of its sizes open.
 class SdlRenderer : public Renderer {
  public:
   // For a window, with the kind of renderer chosen for it (an accelerated one that cannot be made
@@ -67,7 +70,9 @@ class SdlRenderer : public Renderer {
   // True when drawing goes through the software renderer.
   bool IsSoftware() const { return _software; }
   std::size_t CachedPictureCount() const { return _pictures.size(); }
+  std::size_t CachedRenderingCount() const;
   std::size_t CachedTextCount() const { return _texts.size(); }
+  std::size_t OpenFontCount() const { return _fonts.size(); }
   std::size_t RasterCount() const { return _rasterCount; }
   std::size_t TextRenderCount() const { return _textRenderCount; }
 
@@ -75,6 +80,15 @@ class SdlRenderer : public Renderer {
   struct Picture;
   struct TextEntry;
   struct FontKey;
+  struct FontCloser {
+    void operator()(TTF_Font* font) const;
+  };
+  // An open font (null: it could not be opened, do not retry while kept) and the frame it last
+  // rendered a text in.
+  struct FontSlot {
+    std::unique_ptr<TTF_Font, FontCloser> font;
+    std::uint64_t lastUsed = 0;
+  };
   // Where a text's renderings land: the fill's size and its offset from the box centre.
   struct TextPlace {
     float width = 0;
@@ -90,8 +104,17 @@ class SdlRenderer : public Renderer {
   // a whole frame); false, changing nothing, when that leaves no pixel.
   bool Clip(const PixelRect* area);
   SDL_Texture* PictureFor(const Sprite& sprite, int widthPx, int heightPx, float& scaleX, float& scaleY, bool& opaque);
+  // The raster scale a draw of that many pixels needs.
+  static float NeededScale(const Sprite& sprite, int widthPx, int heightPx);
+  // The smallest rendering of the list that serves that scale, or nullptr.
+  static Picture* Fitting(const std::vector<std::unique_ptr<Picture>>& list, const Sprite& sprite, float needed);
+  // The pixels a draw asks of its picture.
+  static std::pair<int, int> DrawPixels(const SpriteDraw& draw);
   TextEntry* TextFor(const TextDraw& draw);
   TTF_Font* Font(FontFace face, int pixelSize);
+  static std::uint32_t FontKeyOf(FontFace face, int pixelSize);
+  // Closes the fonts that neither rendered a text nor have a kept text since that frame.
+  void CloseFontsUnusedSince(std::uint64_t since);
   std::uint64_t TextKey(const TextDraw& draw, bool outline);
   // Makes the entry's textures from its renderings, which it frees.
   void SetTextures(TextEntry& entry, SDL_Surface* fill, SDL_Surface* outline);
@@ -110,7 +133,7 @@ class SdlRenderer : public Renderer {
   std::optional<std::uint64_t> _replacedAt;  // the frame a new scene came, until its settling sweep
   std::unordered_map<std::uint64_t, std::vector<std::unique_ptr<Picture>>> _pictures;  // by sprite id
   std::unordered_map<std::uint64_t, std::unique_ptr<TextEntry>> _texts;                 // by text id
-  std::unordered_map<std::uint32_t, TTF_Font*> _fonts;                                  // face and size
+  std::unordered_map<std::uint32_t, FontSlot> _fonts;                                   // face and size
   std::vector<std::string> _reported;  // files already warned about
   SDL_Texture* _white = nullptr;
   RasterCache _cache;

@@ -1,0 +1,23 @@
+# Sourced by the whole-process measuring scripts that run the game in a window.
+#   need COMMAND PACKAGE        installs a Debian package when its command is missing
+#   start_virtual_display DIR   starts a virtual X display (Xvfb) of its own, tall enough for a
+#                               portrait window, exports DISPLAY and sets xvfb_pid; the caller stops
+#                               it (kill "$xvfb_pid") when it is done. DIR takes its log.
+
+need() {
+  command -v "$1" > /dev/null && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get install -y "$2" > /dev/null || { echo "$1 is missing; install $2" >&2; return 1; }
+}
+
+start_virtual_display() {
+  local dir=$1
+  need Xvfb xvfb
+  # -displayfd picks a free display number, so runs beside other X servers do not collide.
+  Xvfb -displayfd 3 -screen 0 1200x2000x24 -nolisten tcp 3> "$dir/display" 2> "$dir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
+  [ -s "$dir/display" ] || { echo "Xvfb did not start:" >&2; cat "$dir/xvfb.log" >&2; return 1; }
+  export DISPLAY=":$(cat "$dir/display")"
+}
