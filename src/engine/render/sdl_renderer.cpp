@@ -171,7 +171,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(int width, int height, std:
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, std::filesystem::path fontsDir,
                          bool software)
-    : _renderer(renderer), _window(window), _surface(surface), _fontsDir(std::move(fontsDir)), _software(software) {
+    : _renderer(renderer),
+      _window(window),
+      _surface(surface),
+      _fontsDir(std::move(fontsDir)),
+      _software(software),
+      _slices(renderer, 0) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -268,6 +273,7 @@ void SdlRenderer::FrameRecorded() {
       it = it->second.empty() ? _pictures.erase(it) : std::next(it);
     }
     std::erase_if(_texts, [since](const auto& entry) { return entry.second->lastUsed < since; });
+    _slices.FreeUnusedSince(since);
 #ifdef __GLIBC__
     // The old scene's objects and renderings were freed in many pieces; give back what they held
     // so the next screen starts from the same footprint, trip after trip.
@@ -286,6 +292,7 @@ void SdlRenderer::Sweep() {
     it = list.empty() ? _pictures.erase(it) : std::next(it);
   }
   std::erase_if(_texts, [this](const auto& entry) { return _frame - entry.second->lastUsed > kTextKeepFrames; });
+  if (_frame > kPictureKeepFrames) _slices.FreeUnusedSince(_frame - kPictureKeepFrames);
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
@@ -432,6 +439,20 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     SDL_SetTextureBlendMode(texture, opaque && draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
     if (sliced) {
+      if (SDL_Texture* composite = quad.angle == 0.0f ? SliceComposite(*draw.sprite, texture, texW, texH, sx, draw) : nullptr) {
+        SDL_SetTextureBlendMode(composite, opaque && draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        PixelRect bar;
+        if (!SlicedBar(draw, bar)) return;
+        const bool clip = !(bar == PixelRect{});
+        if (clip && !Clip(&bar)) {
+          Clip(nullptr);
+          return;
+        }
+        const SDL_Rect at = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
+        SDL_RenderCopy(_renderer, composite, nullptr, &at);
+        if (clip) Clip(nullptr);
+        return;
+      }
       Tint(texture, draw.color);
       // Slices stretch only along lines of equal colour, where nearest sampling looks the same
       // and costs the software renderer far less than filtering.
@@ -468,11 +489,23 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     const bool fromTop = draw.fillFromEnd != quad.flipY;
     src.y = fromTop ? 0 : texH - src.h;
   }
+  if (draw.sprite == nullptr && quad.angle == 0.0f) {
+    // An upright solid rectangle is a fill: the software renderer blends it in one pass, where
+    // stretching a white texture over it would sample that texture for every pixel.
+    const SDL_Rect rect = Snapped(quad.center.x + ox, quad.center.y + oy, w, h);
+    SDL_SetRenderDrawBlendMode(_renderer, draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, Channel(draw.color.r), Channel(draw.color.g), Channel(draw.color.b), Channel(draw.color.a));
+    SDL_RenderFillRect(_renderer, &rect);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return;
+  }
   CopyPart(_renderer, texture, src, quad, ox, oy, w, h);
 }
 
-void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw) {
-  const ScreenQuad& quad = draw.quad;
+// Draws the nine cells of a sliced picture over `quad`: corners at their border size, edges and
+// centre stretched.
+void SdlRenderer::DrawSlices(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw,
+                             const ScreenQuad& quad) {
   const SpriteBorder& border = draw.sprite->border;
   // Screen sizes of the borders, shrunk together when the quad is smaller than both borders.
   float left = border.left * draw.borderScale;
@@ -503,28 +536,6 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pic
     for (float& x : dstX) x = std::round(originX + x) - originX;
     for (float& y : dstY) y = std::round(originY + y) - originY;
   }
-  const bool clip = draw.fill != FillMethod::None && draw.fillAmount < 1.0f && quad.angle == 0.0f;
-  if (clip) {
-    // Bars drawn sliced: show the filled part of the upright quad.
-    const float f = std::clamp(draw.fillAmount, 0.0f, 1.0f);
-    SDL_Rect area{static_cast<int>(std::lround(originX)), static_cast<int>(std::lround(originY)),
-                  static_cast<int>(std::lround(quad.width)), static_cast<int>(std::lround(quad.height))};
-    if (draw.fill == FillMethod::Horizontal) {
-      const int w = static_cast<int>(std::lround(quad.width * f));
-      if (draw.fillFromEnd) area.x += area.w - w;
-      area.w = w;
-    } else {
-      const int h = static_cast<int>(std::lround(quad.height * f));
-      if (!draw.fillFromEnd) area.y += area.h - h;
-      area.h = h;
-    }
-    if (area.w <= 0 || area.h <= 0) return;
-    const PixelRect bar{area.x, area.y, area.w, area.h};
-    if (!Clip(&bar)) {
-      Clip(nullptr);
-      return;
-    }
-  }
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
@@ -540,7 +551,83 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pic
       }
     }
   }
+}
+
+bool SdlRenderer::SlicedBar(const SpriteDraw& draw, PixelRect& bar) {
+  bar = {};
+  const ScreenQuad& quad = draw.quad;
+  if (draw.fill == FillMethod::None || draw.fillAmount >= 1.0f || quad.angle != 0.0f) return true;
+  // Bars drawn sliced: show the filled part of the upright quad.
+  const float f = std::clamp(draw.fillAmount, 0.0f, 1.0f);
+  SDL_Rect area{static_cast<int>(std::lround(quad.center.x - 0.5f * quad.width)),
+                static_cast<int>(std::lround(quad.center.y - 0.5f * quad.height)), static_cast<int>(std::lround(quad.width)),
+                static_cast<int>(std::lround(quad.height))};
+  if (draw.fill == FillMethod::Horizontal) {
+    const int w = static_cast<int>(std::lround(quad.width * f));
+    if (draw.fillFromEnd) area.x += area.w - w;
+    area.w = w;
+  } else {
+    const int h = static_cast<int>(std::lround(quad.height * f));
+    if (!draw.fillFromEnd) area.y += area.h - h;
+    area.h = h;
+  }
+  bar = PixelRect{area.x, area.y, area.w, area.h};
+  return !bar.Empty();
+}
+
+void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw) {
+  PixelRect bar;
+  if (!SlicedBar(draw, bar)) return;
+  const bool clip = !(bar == PixelRect{});
+  if (clip && !Clip(&bar)) {
+    Clip(nullptr);
+    return;
+  }
+  DrawSlices(texture, texW, texH, pictureScale, draw, draw.quad);
   if (clip) Clip(nullptr);
+}
+
+SDL_Texture* SdlRenderer::SliceComposite(const Sprite& sprite, SDL_Texture* picture, int texW, int texH, float pictureScale,
+                                         const SpriteDraw& draw) {
+  if (!_software) return nullptr;
+  const SDL_Rect at = Snapped(draw.quad.center.x, draw.quad.center.y, draw.quad.width, draw.quad.height);
+  if (at.w > kMaxTextureSide || at.h > kMaxTextureSide) return nullptr;
+  const Color& c = draw.color;
+  const std::uint32_t tint = static_cast<std::uint32_t>(Channel(c.r)) << 24 | static_cast<std::uint32_t>(Channel(c.g)) << 16 |
+                             static_cast<std::uint32_t>(Channel(c.b)) << 8 | Channel(c.a);
+  const SliceKey key{sprite.id, at.w, at.h, draw.borderScale, tint};
+  if (SDL_Texture* found = _slices.Find(key, _frame)) return found;
+  // A screen's panels take about one screen of pixels; popups and their animations may need as
+  // much again.
+  _slices.SetPixelBudget(2LL * OutputWidth() * OutputHeight());
+  SDL_Texture* made = _slices.Make(key, _frame);
+  if (made == nullptr) return nullptr;
+  // Composed once from the picture's pixels times the tint, unblended, the cells meeting on the
+  // whole pixels an upright draw of this size lands on: drawing it blends without tinting.
+  SDL_RenderFlush(_renderer);
+  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+  if (SDL_SetRenderTarget(_renderer, made) != 0) {
+    _slices.Drop(key);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  Tint(picture, draw.color);
+  // Slices stretch only along lines of equal colour, where nearest sampling looks the same and
+  // costs the software renderer far less than filtering.
+  SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+  ScreenQuad quad;
+  quad.center = {0.5f * static_cast<float>(at.w), 0.5f * static_cast<float>(at.h)};
+  quad.width = static_cast<float>(at.w);
+  quad.height = static_cast<float>(at.h);
+  DrawSlices(picture, texW, texH, pictureScale, draw, quad);
+  SDL_RenderFlush(_renderer);
+  SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+  SDL_SetRenderTarget(_renderer, target);
+  return made;
 }
 
 TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize) {
@@ -685,7 +772,20 @@ bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
   if (quad.angle != 0.0f || quad.flipX || quad.flipY) return false;
   // A solid rectangle (and the placeholder) is one colour however it is cut.
   if (draw.sprite == nullptr || draw.sprite->missing) return true;
-  if ((draw.sliced && draw.sprite->border.Any()) || (draw.fill != FillMethod::None && draw.fillAmount < 1.0f)) return false;
+  if (draw.sliced && draw.sprite->border.Any()) {
+    // Exact only when drawn as one composite.
+    float scale = 1.0f;
+    float unused = 1.0f;
+    bool opaque = false;
+    SDL_Texture* picture = PictureFor(*draw.sprite, static_cast<int>(std::ceil(draw.sprite->pixelSize.x * draw.borderScale)),
+                                      static_cast<int>(std::ceil(draw.sprite->pixelSize.y * draw.borderScale)), scale, unused, opaque);
+    if (picture == nullptr) return true;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(picture, nullptr, nullptr, &w, &h);
+    return SliceComposite(*draw.sprite, picture, w, h, scale, draw) != nullptr;
+  }
+  if (draw.fill != FillMethod::None && draw.fillAmount < 1.0f) return false;
   float sx = 1.0f;
   float sy = 1.0f;
   bool opaque = false;

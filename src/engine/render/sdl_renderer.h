@@ -11,6 +11,7 @@
 #include "engine/render/raster_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_choice.h"
+#include "engine/render/slice_cache.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -68,6 +69,7 @@ class SdlRenderer : public Renderer {
   bool IsSoftware() const { return _software; }
   std::size_t CachedPictureCount() const { return _pictures.size(); }
   std::size_t CachedTextCount() const { return _texts.size(); }
+  const SliceCache& Slices() const { return _slices; }
   std::size_t RasterCount() const { return _rasterCount; }
   std::size_t TextRenderCount() const { return _textRenderCount; }
 
@@ -98,6 +100,15 @@ class SdlRenderer : public Renderer {
   SDL_Texture* WhiteTexture();
   void DrawPlaceholder(const ScreenQuad& quad, Color color);
   void DrawSliced(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw);
+  void DrawSlices(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw,
+                  const ScreenQuad& quad);
+  // The part of an upright sliced bar that its fill shows (empty when all of it shows); false
+  // when nothing shows.
+  static bool SlicedBar(const SpriteDraw& draw, PixelRect& bar);
+  // The upright sliced draw composed at its size (software only), made now when missing; null
+  // when it cannot be, and the slices are drawn one by one.
+  SDL_Texture* SliceComposite(const Sprite& sprite, SDL_Texture* picture, int texW, int texH, float pictureScale,
+                              const SpriteDraw& draw);
   void Sweep();
 
   SDL_Renderer* _renderer;
@@ -112,6 +123,7 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::uint32_t, TTF_Font*> _fonts;                                  // face and size
   std::vector<std::string> _reported;  // files already warned about
   SDL_Texture* _white = nullptr;
+  SliceCache _slices;
   RasterCache _cache;
   bool _keepTexts = true;
   std::uint64_t _fontHash[2] = {0, 0};  // of each face's file, read once, for text cache keys
