@@ -21,13 +21,14 @@ enum class ScriptOp {
   ClockAdvance,  // clock_advance S
   Ads,           // ads complete|skip|ready on|ready off
   Store,         // store approve|decline
+  FrameTimes,    // frame_times LABEL
   Quit,          // quit
 };
 
 // One command of a script, with the line it came from. Only the fields its kind uses are set:
 // `number` (wait, clock_advance), `x`/`y` (tap), `col`/`row` (tap_cell), `name` (press,
 // expect_scene, expect_text, screenshot and dump files, the ads and store choices), `text`
-// (expect_text).
+// (expect_text, the label of frame_times).
 struct ScriptCommand {
   int line = 0;
   ScriptOp op = ScriptOp::Quit;

@@ -21,10 +21,11 @@ TEST(ScriptTest, ReadsEveryCommandSkippingBlankLinesAndComments) {
       "clock_advance -3600\n"
       "ads ready on\n"
       "store decline\n"
+      "frame_times 40-cat pop\n"
       "quit");
 
   ASSERT_FALSE(script.error) << script.error->reason;
-  ASSERT_EQ(script.commands.size(), 13u);
+  ASSERT_EQ(script.commands.size(), 14u);
   const auto& c = script.commands;
   EXPECT_EQ(c[0].op, ScriptOp::Wait);
   EXPECT_EQ(c[0].line, 3);
@@ -45,8 +46,10 @@ TEST(ScriptTest, ReadsEveryCommandSkippingBlankLinesAndComments) {
   EXPECT_DOUBLE_EQ(c[9].number, -3600);
   EXPECT_EQ(c[10].name, "ready on");
   EXPECT_EQ(c[11].name, "decline");
-  EXPECT_EQ(c[12].op, ScriptOp::Quit);
-  EXPECT_EQ(c[12].line, 15);
+  EXPECT_EQ(c[12].op, ScriptOp::FrameTimes);
+  EXPECT_EQ(c[12].text, "40-cat pop");
+  EXPECT_EQ(c[13].op, ScriptOp::Quit);
+  EXPECT_EQ(c[13].line, 16);
 }
 
 TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
@@ -88,6 +91,7 @@ TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
       {"ads watch", 1, "\"ads complete\""},
       {"store buy", 1, "\"store approve\""},
       {"quit now", 1, "\"quit\" with nothing"},
+      {"frame_times  # no label", 1, "\"frame_times LABEL\""},
       {"wait 1\nQUIT\n", 2, "unknown command \"QUIT\""},
   };
   for (const Case& c : cases) {

@@ -96,6 +96,7 @@ class Application {
 
   // CPU time of each frame that drew something (milliseconds of this thread), once asked for.
   void MeasureFrames(bool on) { _measureFrames = on; }
+  bool MeasuresFrames() const { return _measureFrames; }
   const std::vector<double>& DrawnFrameCpuMs() const { return _frameCpuMs; }
 
  private:
