@@ -57,6 +57,18 @@ SDL_Rect Snapped(float centerX, float centerY, float width, float height) {
                   static_cast<int>(std::lround(centerY - 0.5f * height + height)) - top};
 }
 
+// Where an upright copy of a src × srcH source centred at (x, y) lands. A source within a pixel
+// of the size asked for keeps its own size: it was rasterised for that quad, whose edges round one
+// way or the other with its position, and an unscaled blit is far cheaper in software and exact
+// when clipped. Any other source is stretched over the whole pixels of the quad.
+SDL_Rect Landing(float centerX, float centerY, float width, float height, int srcW, int srcH) {
+  if (std::fabs(width - static_cast<float>(srcW)) < 1.0f && std::fabs(height - static_cast<float>(srcH)) < 1.0f) {
+    return SDL_Rect{static_cast<int>(std::lround(centerX - 0.5f * static_cast<float>(srcW))),
+                    static_cast<int>(std::lround(centerY - 0.5f * static_cast<float>(srcH))), srcW, srcH};
+  }
+  return Snapped(centerX, centerY, width, height);
+}
+
 // Draws the src part of a texture into the part of `quad` that is `offset` from its centre (in the
 // quad's frame) and `width` × `height` in size, turned with the quad.
 void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const ScreenQuad& quad, float ox,
@@ -64,10 +76,9 @@ void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
   const SDL_FPoint offset = Rotate(ox, oy, quad.angle);
   const SDL_FRect dst{quad.center.x + offset.x - 0.5f * width, quad.center.y + offset.y - 0.5f * height, width, height};
   if (quad.angle == 0.0f && !quad.flipX && !quad.flipY) {
-    // Upright copies land on whole pixels: a picture drawn at its own size then blits unscaled
-    // (far cheaper in software) and neighbouring pictures meet without gaps.
-    const SDL_Rect snapped = Snapped(quad.center.x + offset.x, quad.center.y + offset.y, width, height);
-    SDL_RenderCopy(renderer, texture, &src, &snapped);
+    // Upright copies land on whole pixels, so neighbouring pictures meet without gaps.
+    const SDL_Rect at = Landing(quad.center.x + offset.x, quad.center.y + offset.y, width, height, src.w, src.h);
+    SDL_RenderCopy(renderer, texture, &src, &at);
   } else {
     SDL_RenderCopyExF(renderer, texture, &src, &dst, quad.angle, nullptr, Flip(quad));
   }
@@ -795,7 +806,7 @@ bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
   int w = 0;
   int h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  const SDL_Rect dst = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
+  const SDL_Rect dst = Landing(quad.center.x, quad.center.y, quad.width, quad.height, w, h);
   return dst.w == w && dst.h == h;
 }
 
@@ -806,10 +817,11 @@ bool SdlRenderer::ClipSafe(const TextDraw& draw) {
   const TextPlace place = Place(draw, entry);
   const float cx = draw.box.center.x + place.ox;
   const float cy = draw.box.center.y + place.oy;
-  const SDL_Rect fill = Snapped(cx, cy, place.width, place.height);
+  const SDL_Rect fill = Landing(cx, cy, place.width, place.height, entry->fillWidth, entry->fillHeight);
   if (fill.w != entry->fillWidth || fill.h != entry->fillHeight) return false;
   if (entry->outline == nullptr) return true;
-  const SDL_Rect outline = Snapped(cx, cy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
+  const SDL_Rect outline = Landing(cx, cy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y,
+                                   entry->outlineWidth, entry->outlineHeight);
   return outline.w == entry->outlineWidth && outline.h == entry->outlineHeight;
 }
 
