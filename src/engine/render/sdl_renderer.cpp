@@ -28,6 +28,12 @@ constexpr int kMaxTextureSide = 4096;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// The colour as the renderer applies it, 8 bits a channel, RGBA from the high byte down.
+std::uint32_t Rgba8(Color c) {
+  return static_cast<std::uint32_t>(Channel(c.r)) << 24 | static_cast<std::uint32_t>(Channel(c.g)) << 16 |
+         static_cast<std::uint32_t>(Channel(c.b)) << 8 | Channel(c.a);
+}
+
 void Tint(SDL_Texture* texture, Color color) {
   SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
   SDL_SetTextureAlphaMod(texture, Channel(color.a));
@@ -121,11 +127,24 @@ struct SdlRenderer::Picture {
   }
 };
 
+// A text rendering in one colour, made from the white one.
+struct SdlRenderer::TintedText {
+  SDL_Texture* texture = nullptr;
+  std::uint32_t color = 0;  // Rgba8 of the texture's colour
+
+  void Release() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+};
+
 struct SdlRenderer::TextEntry {
   std::string text;
   TextStyle style;
   SDL_Texture* fill = nullptr;
   SDL_Texture* outline = nullptr;
+  TintedText fillTinted;
+  TintedText outlineTinted;
   int fillWidth = 0;
   int fillHeight = 0;
   int outlineWidth = 0;
@@ -140,6 +159,10 @@ struct SdlRenderer::TextEntry {
     if (fill != nullptr) SDL_DestroyTexture(fill);
     if (outline != nullptr) SDL_DestroyTexture(outline);
     fill = outline = nullptr;
+    fillTinted.Release();
+    outlineTinted.Release();
+    fillTinted = {};
+    outlineTinted = {};
   }
 };
 
@@ -603,10 +626,7 @@ SDL_Texture* SdlRenderer::SliceComposite(const Sprite& sprite, SDL_Texture* pict
   if (!_software) return nullptr;
   const SDL_Rect at = Snapped(draw.quad.center.x, draw.quad.center.y, draw.quad.width, draw.quad.height);
   if (at.w > kMaxTextureSide || at.h > kMaxTextureSide) return nullptr;
-  const Color& c = draw.color;
-  const std::uint32_t tint = static_cast<std::uint32_t>(Channel(c.r)) << 24 | static_cast<std::uint32_t>(Channel(c.g)) << 16 |
-                             static_cast<std::uint32_t>(Channel(c.b)) << 8 | Channel(c.a);
-  const SliceKey key{sprite.id, at.w, at.h, draw.borderScale, tint};
+  const SliceKey key{sprite.id, at.w, at.h, draw.borderScale, Rgba8(draw.color)};
   if (SDL_Texture* found = _slices.Find(key, _frame)) return found;
   // A screen's panels take about one screen of pixels; popups and their animations may need as
   // much again.
@@ -763,6 +783,43 @@ std::uint64_t SdlRenderer::TextKey(const TextDraw& draw, bool outline) {
   return Hash64(draw.text, Hash64(numbers, sizeof numbers, _fontHash[face]));
 }
 
+SDL_Texture* SdlRenderer::InColor(SDL_Texture* white, TintedText& tinted, Color color) {
+  const std::uint32_t rgba = Rgba8(color);
+  if (tinted.texture != nullptr && tinted.color == rgba) return tinted.texture;
+  // Tinting as it blends takes the software renderer's slow general path, and a fully white text
+  // has nothing to tint. A text is drawn the same way whenever it has that colour, so a region
+  // redrawn across it matches the pixels around it.
+  if (!_software || rgba == 0xffffffffu) {
+    Tint(white, color);
+    return white;
+  }
+  tinted.Release();
+  int w = 0;
+  int h = 0;
+  SDL_QueryTexture(white, nullptr, nullptr, &w, &h);
+  SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+  if (made == nullptr || SDL_SetRenderTarget(_renderer, made) != 0) {
+    if (made != nullptr) SDL_DestroyTexture(made);
+    Tint(white, color);
+    return white;
+  }
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(white, SDL_BLENDMODE_NONE);
+  Tint(white, color);
+  SDL_RenderCopy(_renderer, white, nullptr, nullptr);
+  SDL_RenderFlush(_renderer);
+  SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(_renderer, target);
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  tinted.texture = made;
+  tinted.color = rgba;
+  return made;
+}
+
 SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry* entry) const {
   TextPlace place;
   place.width = entry != nullptr ? entry->fillWidth * draw.scale.x
@@ -872,13 +929,13 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
     return;
   }
   if (entry->outline != nullptr) {
-    Tint(entry->outline, draw.outlineColor);
+    SDL_Texture* outline = InColor(entry->outline, entry->outlineTinted, draw.outlineColor);
     const SDL_Rect src{0, 0, entry->outlineWidth, entry->outlineHeight};
-    CopyPart(_renderer, entry->outline, src, at, ox, oy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
+    CopyPart(_renderer, outline, src, at, ox, oy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
   }
-  Tint(entry->fill, draw.color);
+  SDL_Texture* fill = InColor(entry->fill, entry->fillTinted, draw.color);
   const SDL_Rect src{0, 0, entry->fillWidth, entry->fillHeight};
-  CopyPart(_renderer, entry->fill, src, at, ox, oy, width, height);
+  CopyPart(_renderer, fill, src, at, ox, oy, width, height);
 }
 
 }  // namespace Engine

@@ -76,6 +76,7 @@ class SdlRenderer : public Renderer {
  private:
   struct Picture;
   struct TextEntry;
+  struct TintedText;
   struct FontKey;
   // Where a text's renderings land: the fill's size and its offset from the box centre.
   struct TextPlace {
@@ -93,6 +94,9 @@ class SdlRenderer : public Renderer {
   bool Clip(const PixelRect* area);
   SDL_Texture* PictureFor(const Sprite& sprite, int widthPx, int heightPx, float& scaleX, float& scaleY, bool& opaque);
   TextEntry* TextFor(const TextDraw& draw);
+  // A white text rendering as drawn in `color`: tinted as it is copied, or, on the software
+  // renderer, a copy made in that colour and kept in `tinted` until another colour is asked for.
+  SDL_Texture* InColor(SDL_Texture* white, TintedText& tinted, Color color);
   TTF_Font* Font(FontFace face, int pixelSize);
   std::uint64_t TextKey(const TextDraw& draw, bool outline);
   // Makes the entry's textures from its renderings, which it frees.
