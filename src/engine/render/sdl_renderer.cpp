@@ -409,6 +409,14 @@ SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heig
       surface = IMG_Load(sprite.file.string().c_str());
       picture->scale = 1.0f;
     }
+    if (surface != nullptr && _software && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      // The software renderer copies a picture in the screen's channel order as it is, and
+      // blends it on its fast path; in any other order every pixel is converted on the way.
+      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        SDL_FreeSurface(surface);
+        surface = converted;
+      }
+    }
     if (surface != nullptr) {
       picture->opaque = IsOpaque(surface);
       picture->texture = SDL_CreateTextureFromSurface(_renderer, surface);
