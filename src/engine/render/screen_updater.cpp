@@ -16,6 +16,16 @@ namespace {
 constexpr std::size_t kMaxRegions = 6;
 // Past this share of the screen a whole frame is as cheap as the regions.
 constexpr double kWholeFrameShare = 0.6;
+// A draw at the bottom covering this share of the screen or more is worth keeping in the
+// backdrop, once this many frames running have drawn it the same; a single one is no cheaper to
+// copy than to draw.
+constexpr double kBackdropShare = 0.125;
+constexpr int kBackdropFrames = 3;
+constexpr std::size_t kBackdropLeast = 2;
+
+bool SameCommand(const DisplayCommand& a, const DisplayCommand& b) {
+  return a.source == b.source && a.ordinal == b.ordinal && a.bounds == b.bounds && a.SameDrawing(b);
+}
 
 bool KeyLess(const void* source, int ordinal, const void* otherSource, int otherOrdinal) {
   return source != otherSource ? std::less<const void*>()(source, otherSource) : ordinal < otherOrdinal;
@@ -41,16 +51,18 @@ bool ScreenUpdater::Update(SceneManager& scenes, DrawList& scratch) {
   _regions.clear();
   if (sameScreen && _next.SameAs(_shown)) return false;
 
-  if (sameScreen && _renderer.KeepsPixels() && _next.ClearColor() == _shown.ClearColor() && FindDamage()) {
+  bool made = false;
+  const std::size_t skip = Backdrop(sameScreen, made);
+  if (!made && sameScreen && _renderer.KeepsPixels() && _next.ClearColor() == _shown.ClearColor() && FindDamage()) {
     if (_regions.empty()) {
       // Different draws with the same pixels (a source replaced by an equal one).
       std::swap(_shown, _next);
       return false;
     }
-    DrawRegions();
+    DrawRegions(skip);
   } else {
     _regions.clear();
-    DrawWhole();
+    DrawWhole(skip);
   }
   _valid = true;
   ++_framesDrawn;
@@ -154,17 +166,47 @@ void ScreenUpdater::AddDamage(PixelRect rect) {
   }
 }
 
-void ScreenUpdater::DrawWhole() {
+std::size_t ScreenUpdater::Backdrop(bool sameScreen, bool& made) {
+  made = false;
+  if (!_backdrop.empty()) {
+    bool holds = _next.Size() >= _backdrop.size() && _next.ClearColor() == _backdropClear;
+    for (std::size_t i = 0; holds && i < _backdrop.size(); ++i) holds = SameCommand(_next[i], _backdrop[i]);
+    if (holds) return _backdrop.size();
+    _backdrop.clear();
+    _renderer.DropBackdrop();
+  }
+  std::size_t run = 0;
+  if (sameScreen && _next.ClearColor() == _shown.ClearColor()) {
+    const double large = kBackdropShare * static_cast<double>(_width) * static_cast<double>(_height);
+    while (run < _next.Size() && run < _shown.Size() && static_cast<double>(_next[run].bounds.Area()) >= large &&
+           SameCommand(_next[run], _shown[run])) {
+      ++run;
+    }
+  }
+  _candidateFrames = run == _candidate ? _candidateFrames + 1 : 0;
+  _candidate = run;
+  if (run < kBackdropLeast || _candidateFrames < kBackdropFrames || !_renderer.BeginBackdrop(_next.ClearColor())) return 0;
+  for (std::size_t i = 0; i < run; ++i) _next[i].Replay(_renderer);
+  _renderer.EndBackdrop();
+  for (std::size_t i = 0; i < run; ++i) _backdrop.push_back(_next[i]);
+  _backdropClear = _next.ClearColor();
+  made = true;
+  return run;
+}
+
+void ScreenUpdater::DrawWhole(std::size_t skip) {
   _renderer.BeginFrame(_next.ClearColor());
-  for (std::size_t i = 0; i < _next.Size(); ++i) _next[i].Replay(_renderer);
+  if (skip > 0) _renderer.DrawBackdrop();
+  for (std::size_t i = skip; i < _next.Size(); ++i) _next[i].Replay(_renderer);
   _renderer.EndFrame(true);
 }
 
-void ScreenUpdater::DrawRegions() {
+void ScreenUpdater::DrawRegions(std::size_t skip) {
   _renderer.BeginPartialFrame();
   for (const PixelRect& region : _regions) {
     _renderer.ClearRegion(_next.ClearColor(), region);
-    for (std::size_t i = 0; i < _next.Size(); ++i) {
+    if (skip > 0) _renderer.DrawBackdrop();
+    for (std::size_t i = skip; i < _next.Size(); ++i) {
       if (_next[i].bounds.Intersects(region)) _next[i].Replay(_renderer);
     }
   }

@@ -221,6 +221,7 @@ SdlRenderer::~SdlRenderer() {
     if (font != nullptr) TTF_CloseFont(font);
   }
   if (_white != nullptr) SDL_DestroyTexture(_white);
+  DropBackdrop();
   SDL_DestroyRenderer(_renderer);
   if (_surface != nullptr) SDL_FreeSurface(_surface);
 }
@@ -260,6 +261,53 @@ void SdlRenderer::ClearRegion(Color clear, PixelRect region) {
   SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderFillRect(_renderer, &rect);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::BeginBackdrop(Color clear) {
+  if (!_software) return false;
+  const int w = OutputWidth();
+  const int h = OutputHeight();
+  int backdropW = 0;
+  int backdropH = 0;
+  if (_backdrop != nullptr) SDL_QueryTexture(_backdrop, nullptr, nullptr, &backdropW, &backdropH);
+  if (_backdrop == nullptr || backdropW != w || backdropH != h) {
+    DropBackdrop();
+    _backdrop = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (_backdrop == nullptr) return false;
+    SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
+  }
+  SDL_RenderFlush(_renderer);
+  if (SDL_SetRenderTarget(_renderer, _backdrop) != 0) {
+    DropBackdrop();
+    return false;
+  }
+  _partial = false;
+  _regions.clear();
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+  SDL_RenderClear(_renderer);
+  return true;
+}
+
+void SdlRenderer::EndBackdrop() {
+  SDL_RenderFlush(_renderer);
+  SDL_SetRenderTarget(_renderer, nullptr);
+}
+
+void SdlRenderer::DrawBackdrop() {
+  if (_backdrop == nullptr) return;
+  if (_partial && !_regions.empty()) {
+    const PixelRect& r = _regions.back();
+    const SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_RenderCopy(_renderer, _backdrop, &rect, &rect);
+  } else {
+    SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+  }
+}
+
+void SdlRenderer::DropBackdrop() {
+  if (_backdrop != nullptr) SDL_DestroyTexture(_backdrop);
+  _backdrop = nullptr;
 }
 
 bool SdlRenderer::Clip(const PixelRect* area) {

@@ -49,6 +49,10 @@ class SdlRenderer : public Renderer {
   bool KeepsPixels() const override { return _software; }
   void BeginPartialFrame() override;
   void ClearRegion(Color clear, PixelRect region) override;
+  bool BeginBackdrop(Color clear) override;
+  void EndBackdrop() override;
+  void DrawBackdrop() override;
+  void DropBackdrop() override;
   bool ClipSafe(const SpriteDraw& draw) override;
   bool ClipSafe(const TextDraw& draw) override;
   void FrameRecorded() override;
@@ -70,6 +74,7 @@ class SdlRenderer : public Renderer {
   std::size_t CachedPictureCount() const { return _pictures.size(); }
   std::size_t CachedTextCount() const { return _texts.size(); }
   const SliceCache& Slices() const { return _slices; }
+  bool HasBackdrop() const { return _backdrop != nullptr; }
   std::size_t RasterCount() const { return _rasterCount; }
   std::size_t TextRenderCount() const { return _textRenderCount; }
 
@@ -127,6 +132,7 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::uint32_t, TTF_Font*> _fonts;                                  // face and size
   std::vector<std::string> _reported;  // files already warned about
   SDL_Texture* _white = nullptr;
+  SDL_Texture* _backdrop = nullptr;  // software only, the screen's size
   SliceCache _slices;
   RasterCache _cache;
   bool _keepTexts = true;
