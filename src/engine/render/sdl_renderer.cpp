@@ -138,6 +138,21 @@ struct SdlRenderer::TintedText {
   }
 };
 
+// A text rendering stretched to the whole-pixel size a scaled text lands on, from a rendering in
+// one colour.
+struct SdlRenderer::ScaledText {
+  SDL_Texture* texture = nullptr;
+  SDL_Texture* from = nullptr;
+  std::uint32_t color = 0;
+  int width = 0;
+  int height = 0;
+
+  void Release() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+};
+
 struct SdlRenderer::TextEntry {
   std::string text;
   TextStyle style;
@@ -145,6 +160,8 @@ struct SdlRenderer::TextEntry {
   SDL_Texture* outline = nullptr;
   TintedText fillTinted;
   TintedText outlineTinted;
+  ScaledText fillScaled;
+  ScaledText outlineScaled;
   int fillWidth = 0;
   int fillHeight = 0;
   int outlineWidth = 0;
@@ -161,8 +178,12 @@ struct SdlRenderer::TextEntry {
     fill = outline = nullptr;
     fillTinted.Release();
     outlineTinted.Release();
+    fillScaled.Release();
+    outlineScaled.Release();
     fillTinted = {};
     outlineTinted = {};
+    fillScaled = {};
+    outlineScaled = {};
   }
 };
 
@@ -925,6 +946,8 @@ bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
 
 bool SdlRenderer::ClipSafe(const TextDraw& draw) {
   if (draw.box.angle != 0.0f) return false;
+  // Upright texts are copied unscaled there, from a rendering made at their size when scaled.
+  if (_software) return true;
   const TextEntry* entry = TextFor(draw);
   if (entry == nullptr) return true;
   const TextPlace place = Place(draw, entry);
@@ -985,13 +1008,55 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
     return;
   }
   if (entry->outline != nullptr) {
+    const float w = entry->outlineWidth * draw.scale.x;
+    const float h = entry->outlineHeight * draw.scale.y;
     SDL_Texture* outline = InColor(entry->outline, entry->outlineTinted, draw.outlineColor);
-    const SDL_Rect src{0, 0, entry->outlineWidth, entry->outlineHeight};
-    CopyPart(_renderer, outline, src, at, ox, oy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
+    SDL_Rect src{0, 0, entry->outlineWidth, entry->outlineHeight};
+    outline = AtSize(outline, entry->outlineScaled, Rgba8(draw.outlineColor), at, ox, oy, w, h, src);
+    CopyPart(_renderer, outline, src, at, ox, oy, w, h);
   }
   SDL_Texture* fill = InColor(entry->fill, entry->fillTinted, draw.color);
-  const SDL_Rect src{0, 0, entry->fillWidth, entry->fillHeight};
+  SDL_Rect src{0, 0, entry->fillWidth, entry->fillHeight};
+  fill = AtSize(fill, entry->fillScaled, Rgba8(draw.color), at, ox, oy, width, height, src);
   CopyPart(_renderer, fill, src, at, ox, oy, width, height);
+}
+
+SDL_Texture* SdlRenderer::AtSize(SDL_Texture* source, ScaledText& scaled, std::uint32_t color, const ScreenQuad& quad,
+                                 float ox, float oy, float width, float height, SDL_Rect& src) {
+  if (!_software || quad.angle != 0.0f) return source;
+  const float cx = quad.center.x + ox;
+  const float cy = quad.center.y + oy;
+  const SDL_Rect at = Landing(cx, cy, width, height, src.w, src.h);
+  if (at.w == src.w && at.h == src.h) return source;
+  if (at.w <= 0 || at.h <= 0 || at.w > kMaxTextureSide || at.h > kMaxTextureSide) return source;
+  if (scaled.texture == nullptr || scaled.from != source || scaled.color != color || scaled.width != at.w || scaled.height != at.h) {
+    scaled.Release();
+    SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    if (made == nullptr || SDL_SetRenderTarget(_renderer, made) != 0) {
+      if (made != nullptr) SDL_DestroyTexture(made);
+      return source;
+    }
+    // Stretched unblended, then blended unscaled: both on the software renderer's fast paths,
+    // where a stretched blend takes its general one.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(_renderer, source, &src, nullptr);
+    SDL_RenderFlush(_renderer);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(_renderer, target);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    scaled.texture = made;
+    scaled.from = source;
+    scaled.color = color;
+    scaled.width = at.w;
+    scaled.height = at.h;
+  }
+  src = SDL_Rect{0, 0, at.w, at.h};
+  return scaled.texture;
 }
 
 }  // namespace Engine

@@ -82,6 +82,7 @@ class SdlRenderer : public Renderer {
   struct Picture;
   struct TextEntry;
   struct TintedText;
+  struct ScaledText;
   struct FontKey;
   // Where a text's renderings land: the fill's size and its offset from the box centre.
   struct TextPlace {
@@ -102,6 +103,12 @@ class SdlRenderer : public Renderer {
   // A white text rendering as drawn in `color`: tinted as it is copied, or, on the software
   // renderer, a copy made in that colour and kept in `tinted` until another colour is asked for.
   SDL_Texture* InColor(SDL_Texture* white, TintedText& tinted, Color color);
+  // On the software renderer, an upright text copy of `src` that would be stretched over
+  // width × height comes instead from a rendering made at the whole-pixel size it lands on, kept
+  // in `scaled` while source, colour and size stay; `src` then names all of it. Otherwise, and
+  // when that rendering cannot be made, the source itself.
+  SDL_Texture* AtSize(SDL_Texture* source, ScaledText& scaled, std::uint32_t color, const ScreenQuad& quad, float ox,
+                      float oy, float width, float height, SDL_Rect& src);
   TTF_Font* Font(FontFace face, int pixelSize);
   std::uint64_t TextKey(const TextDraw& draw, bool outline);
   // Makes the entry's textures from its renderings, which it frees.
