@@ -9,7 +9,8 @@
 #    its scores and caption lead into a count-down where the eight cats blink and burst, then the
 #    next stage falls in.
 # The moments of one pop are told apart by game time (the fixed 1/60 s step): the caption and
-# scores take about 6.5 s after the tap, the count-down about 7 s more.
+# scores take about 6.5 s after the tap, the count-down about 7 s more; once the new stage is in,
+# a popup opens over the dimmed board, measured on its own.
 #   bash bench/frames/busiest_frames.sh [build folder] [sizes...]   (defaults: build, 1080x1920 540x960)
 set -euo pipefail
 build=${1:-build}
@@ -56,8 +57,9 @@ frame_times a 60-cat pop with its scores and caption
 wait 7
 frame_times the bonus count-down of an empty board
 wait_idle
-wait 1
 frame_times the next stage falling in
+wait 1
+frame_times what follows: a popup opening over the dimmed board
 quit
 SCRIPT
 
@@ -71,8 +73,9 @@ frame_times a 40-cat pop with its scores and caption
 wait 7
 frame_times the bonus count-down of eight cats
 wait_idle
-wait 1
 frame_times the next stage falling in
+wait 1
+frame_times what follows: a popup opening over the dimmed board
 quit
 SCRIPT
 
