@@ -111,6 +111,7 @@ void PartialRedraw::ExpectPartialFramesMatchWholeOnes() {
       [this] { score->SetText("Score 12,345"); },                                // a longer text
       [this] { score->SetText("7"); },                                           // a shorter one
       [this] { bar->SetFillAmount(0.8f); },
+      [this] { bar->SetColor(Color::Hex(0x40c040, 0.5f)); },                     // a see-through fill
       [this] { tiles[99]->SetLocalPosition({0.3f, 8.4f, 0}); },                  // over the panel
       [this] { tiles[98]->GetComponent<SpriteRenderer>()->SetSortingOrder(-2); },  // under the background
       [this] { panel->SetActive(false); },

@@ -90,6 +90,32 @@ void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
   }
 }
 
+// Rounds v / 255 to the nearest whole number, for v up to 255 × 255 × 2.
+inline std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+// Blends one colour over a rectangle of 32-bit pixels with their channels at bits 24 (alpha, or
+// unused), 16, 8 and 0, as straight-alpha "over" does: a dimming cover over the whole screen, in a
+// loop the compiler keeps simple, where the renderer's own blended fill takes several times longer.
+void BlendRect(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, std::uint32_t r, std::uint32_t g,
+               std::uint32_t b, std::uint32_t a) {
+  const std::uint32_t keep = 255 - a;
+  const std::uint32_t sr = r * a;
+  const std::uint32_t sg = g * a;
+  const std::uint32_t sb = b * a;
+  const std::uint32_t sa = 255 * a;
+  for (int row = 0; row < h; ++row) {
+    auto* p = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + row) * pitch) + x;
+    for (int i = 0; i < w; ++i) {
+      const std::uint32_t d = p[i];
+      const std::uint32_t da = Div255(sa + (d >> 24) * keep);
+      const std::uint32_t dr = Div255(sr + ((d >> 16) & 0xffu) * keep);
+      const std::uint32_t dg = Div255(sg + ((d >> 8) & 0xffu) * keep);
+      const std::uint32_t db = Div255(sb + (d & 0xffu) * keep);
+      p[i] = da << 24 | dr << 16 | dg << 8 | db;
+    }
+  }
+}
+
 // True when every pixel of the surface is fully opaque.
 bool IsOpaque(SDL_Surface* surface) {
   if (surface->format->Amask == 0) return true;
@@ -604,6 +630,7 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     // An upright solid rectangle is a fill: the software renderer blends it in one pass, where
     // stretching a white texture over it would sample that texture for every pixel.
     const SDL_Rect rect = Snapped(quad.center.x + ox, quad.center.y + oy, w, h);
+    if (draw.color.a < 1.0f && BlendOnScreen(rect, draw.color)) return;
     SDL_SetRenderDrawBlendMode(_renderer, draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(draw.color.r), Channel(draw.color.g), Channel(draw.color.b), Channel(draw.color.a));
     SDL_RenderFillRect(_renderer, &rect);
@@ -684,6 +711,28 @@ bool SdlRenderer::SlicedBar(const SpriteDraw& draw, PixelRect& bar) {
   }
   bar = PixelRect{area.x, area.y, area.w, area.h};
   return !bar.Empty();
+}
+
+bool SdlRenderer::BlendOnScreen(SDL_Rect rect, Color color) {
+  if (!_software || SDL_GetRenderTarget(_renderer) != nullptr) return false;
+  // What was queued lies under the fill; running it also takes up a window surface made anew
+  // after a resize.
+  SDL_RenderFlush(_renderer);
+  SDL_Surface* screen = _surface != nullptr ? _surface : (_window != nullptr ? SDL_GetWindowSurface(_window) : nullptr);
+  if (screen == nullptr || screen->format->BytesPerPixel != 4 || screen->format->Rmask != 0x00ff0000u ||
+      screen->format->Gmask != 0x0000ff00u || screen->format->Bmask != 0x000000ffu) {
+    return false;
+  }
+  SDL_Rect clip{0, 0, screen->w, screen->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
+  SDL_Rect area;
+  const SDL_Rect whole{0, 0, screen->w, screen->h};
+  if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &whole, &area)) return true;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  BlendRect(static_cast<std::uint8_t*>(screen->pixels), screen->pitch, area.x, area.y, area.w, area.h, Channel(color.r),
+            Channel(color.g), Channel(color.b), Channel(color.a));
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  return true;
 }
 
 void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw) {

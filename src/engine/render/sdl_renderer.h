@@ -115,6 +115,9 @@ class SdlRenderer : public Renderer {
   void SetTextures(TextEntry& entry, SDL_Surface* fill, SDL_Surface* outline);
   SDL_Texture* WhiteTexture();
   void DrawPlaceholder(const ScreenQuad& quad, Color color);
+  // Blends a translucent solid over the screen's own pixels, within the clip (software, drawing
+  // to the screen); false, having drawn nothing, when the screen's pixels are not at hand.
+  bool BlendOnScreen(SDL_Rect rect, Color color);
   void DrawSliced(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw);
   void DrawSlices(SDL_Texture* texture, int texW, int texH, float pictureScale, const SpriteDraw& draw,
                   const ScreenQuad& quad);
