@@ -48,7 +48,8 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # Moves the pointer over the middle of the board until $1 seconds have passed.
 wiggle() {
-  local until=$(( $(date +%s%N) + $1 * 1000000000 )) window
+  local until window
+  until=$(( $(date +%s%N) + $(echo "$1 * 1000000000 / 1" | bc) ))
   window=$(xdotool search --name Tundrel | head -1)
   while [ "$(date +%s%N)" -lt "$until" ]; do
     for x in 150 250 350 250; do xdotool mousemove --window "$window" "$x" 560; sleep 0.01; done
@@ -60,13 +61,13 @@ phases() {
   local rate out="$data/phases.txt"
   rate=$(getconf CLK_TCK)
   cat > "$data/phases.script" << 'SCRIPT'
-wait 4
+wait 5
 frame_times the screen coming in
 wait 2
 frame_times idle before the hint
-wait 3
+wait 2.5
 frame_times the mouse moving over the idle board
-wait 3
+wait 2.5
 frame_times the hint appearing
 wait 10
 frame_times the hint pulsing
@@ -77,18 +78,18 @@ SCRIPT
   rm -rf "$data/p"
   "$game" --scene MainGame --seed 7 --size 540x960 --frame-times --data-dir "$data/p" --script "$data/phases.script" > "$out" 2>&1 &
   local pid=$! t0 t1 t2 t3 t4 t5
-  sleep 4; t0=$(ticks $pid)
+  sleep 5; t0=$(ticks $pid)
   sleep 2; t1=$(ticks $pid)
-  if command -v xdotool > /dev/null; then wiggle 3; else sleep 3; fi
+  if command -v xdotool > /dev/null; then wiggle 2.5; else sleep 2.5; fi
   t2=$(ticks $pid)
-  sleep 3; t3=$(ticks $pid)
+  sleep 2.5; t3=$(ticks $pid)
   sleep 10; t4=$(ticks $pid)
   if command -v xdotool > /dev/null; then wiggle 10; else sleep 10; fi
   t5=$(ticks $pid)
   wait $pid || true
   share() { echo "scale=1; 100 * ($2 - $1) / $rate / $3" | bc; }
   echo "window 540x960 MainGame idle before the hint: $(share "$t0" "$t1" 2) % of a core"
-  echo "window 540x960 MainGame mouse moving over the idle board: $(share "$t1" "$t2" 3) % of a core"
+  echo "window 540x960 MainGame mouse moving over the idle board: $(share "$t1" "$t2" 2.5) % of a core"
   echo "window 540x960 MainGame hint pulsing: $(share "$t3" "$t4" 10) % of a core"
   echo "window 540x960 MainGame mouse moving over the pulsing hint: $(share "$t4" "$t5" 10) % of a core"
   grep 'Frame CPU of\|No frame was drawn in' "$out" | grep -v 'coming in\|appearing' || cat "$out"
