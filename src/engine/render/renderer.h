@@ -35,11 +35,12 @@ class Renderer {
   // A backdrop: the bottom draws of a frame kept composed in one picture of the screen's size, so a
   // frame restores them with one opaque copy instead of drawing each again. BeginBackdrop starts
   // composing it (false when the renderer keeps none): the clear colour, then draws as usual until
-  // EndBackdrop. DrawBackdrop copies it onto the region being drawn (all of the screen in a whole
-  // frame). DropBackdrop frees it.
+  // EndBackdrop. DrawBackdrop copies all of it onto the screen (in a whole frame); BackdropRegion
+  // does what ClearRegion does, filling the region from the backdrop. DropBackdrop frees it.
   virtual bool BeginBackdrop(Color /*clear*/) { return false; }
   virtual void EndBackdrop() {}
   virtual void DrawBackdrop() {}
+  virtual void BackdropRegion(PixelRect /*region*/) {}
   virtual void DropBackdrop() {}
 
   // Whether a draw clipped to a region gives there exactly the pixels of the draw unclipped. A

@@ -204,8 +204,11 @@ void ScreenUpdater::DrawWhole(std::size_t skip) {
 void ScreenUpdater::DrawRegions(std::size_t skip) {
   _renderer.BeginPartialFrame();
   for (const PixelRect& region : _regions) {
-    _renderer.ClearRegion(_next.ClearColor(), region);
-    if (skip > 0) _renderer.DrawBackdrop();
+    if (skip > 0) {
+      _renderer.BackdropRegion(region);
+    } else {
+      _renderer.ClearRegion(_next.ClearColor(), region);
+    }
     for (std::size_t i = skip; i < _next.Size(); ++i) {
       if (_next[i].bounds.Intersects(region)) _next[i].Replay(_renderer);
     }

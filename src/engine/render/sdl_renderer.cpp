@@ -342,14 +342,14 @@ void SdlRenderer::EndBackdrop() {
 }
 
 void SdlRenderer::DrawBackdrop() {
-  if (_backdrop == nullptr) return;
-  if (_partial && !_regions.empty()) {
-    const PixelRect& r = _regions.back();
-    const SDL_Rect rect{r.x, r.y, r.w, r.h};
-    SDL_RenderCopy(_renderer, _backdrop, &rect, &rect);
-  } else {
-    SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
-  }
+  if (_backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+}
+
+void SdlRenderer::BackdropRegion(PixelRect region) {
+  _regions.push_back(region);
+  Clip(nullptr);
+  const SDL_Rect rect{region.x, region.y, region.w, region.h};
+  if (_backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, &rect, &rect);
 }
 
 void SdlRenderer::DropBackdrop() {

@@ -52,6 +52,7 @@ class SdlRenderer : public Renderer {
   bool BeginBackdrop(Color clear) override;
   void EndBackdrop() override;
   void DrawBackdrop() override;
+  void BackdropRegion(PixelRect region) override;
   void DropBackdrop() override;
   bool ClipSafe(const SpriteDraw& draw) override;
   bool ClipSafe(const TextDraw& draw) override;
