@@ -158,5 +158,23 @@ TEST_F(PartialRedraw, FramesOverTheBackdropHaveThePixelsOfFramesWithoutIt) {
   EXPECT_FALSE(renderer->HasBackdrop()) << "the panel it held was hidden";
 }
 
+// Resting frees the backdrop and the composed panels; the frames after it make them again and
+// still have the pixels of whole frames.
+TEST_F(PartialRedraw, RestingFreesWhatOnlySpeedsUpDrawing) {
+  layer->SetSortingOrder(-1);
+  auto* renderer = dynamic_cast<SdlRenderer*>(&app->GetRenderer());
+  ASSERT_NE(renderer, nullptr);
+  for (int i = 0; i < 6; ++i) {
+    tiles[55]->SetLocalPosition({0.5f + 0.1f * static_cast<float>(i % 2), -1.0f, 0});
+    app->RunFrame(1.0f / 60);
+  }
+  ASSERT_TRUE(renderer->HasBackdrop());
+  ASSERT_GT(renderer->Slices().Count(), 0u);
+  app->RestScreen();
+  EXPECT_FALSE(renderer->HasBackdrop());
+  EXPECT_EQ(renderer->Slices().Count(), 0u);
+  ExpectPartialFramesMatchWholeOnes();
+}
+
 }  // namespace
 }  // namespace Engine

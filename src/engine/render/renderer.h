@@ -41,6 +41,9 @@ class Renderer {
   virtual void EndBackdrop() {}
   virtual void DrawBackdrop() {}
   virtual void BackdropRegion(PixelRect /*region*/) {}
+  // The screen will stay as it is for a while: what is kept only to draw the next frames faster
+  // (the backdrop, composed pictures) may go, and comes back when frames are drawn again.
+  virtual void Rest() {}
   virtual void DropBackdrop() {}
 
   // Whether a draw clipped to a region gives there exactly the pixels of the draw unclipped. A

@@ -166,6 +166,12 @@ void ScreenUpdater::AddDamage(PixelRect rect) {
   }
 }
 
+void ScreenUpdater::Rest() {
+  _backdrop.clear();
+  _candidateFrames = 0;
+  _renderer.Rest();
+}
+
 std::size_t ScreenUpdater::Backdrop(bool sameScreen, bool& made) {
   made = false;
   if (!_backdrop.empty()) {

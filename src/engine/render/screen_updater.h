@@ -28,6 +28,9 @@ class ScreenUpdater {
   // Records this frame of the scenes and draws what changed; true when anything was drawn.
   bool Update(SceneManager& scenes, DrawList& scratch);
   void Invalidate() { _valid = false; }
+  // Nothing will change on screen for a while: the renderer may free what only speeds up drawing,
+  // and the backdrop is made again once frames are drawn.
+  void Rest();
 
   std::uint64_t FramesDrawn() const { return _framesDrawn; }
   std::uint64_t PartialFrames() const { return _partialFrames; }

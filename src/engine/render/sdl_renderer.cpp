@@ -352,6 +352,15 @@ void SdlRenderer::BackdropRegion(PixelRect region) {
   if (_backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, &rect, &rect);
 }
 
+void SdlRenderer::Rest() {
+  DropBackdrop();
+  _slices.FreeUnusedSince(_frame + 1);
+#ifdef __GLIBC__
+  // Screen-sized blocks freed back into the heap stay with the process until trimmed.
+  malloc_trim(0);
+#endif
+}
+
 void SdlRenderer::DropBackdrop() {
   if (_backdrop != nullptr) SDL_DestroyTexture(_backdrop);
   _backdrop = nullptr;

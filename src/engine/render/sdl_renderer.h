@@ -54,6 +54,7 @@ class SdlRenderer : public Renderer {
   void DrawBackdrop() override;
   void BackdropRegion(PixelRect region) override;
   void DropBackdrop() override;
+  void Rest() override;
   bool ClipSafe(const SpriteDraw& draw) override;
   bool ClipSafe(const TextDraw& draw) override;
   void FrameRecorded() override;
