@@ -30,6 +30,11 @@ namespace Engine {
 // A missing picture or font is reported once with a warning naming the file, and a placeholder
 // shape is drawn instead. Renderings neither drawn nor measured for a few seconds of frames are
 // freed (frames are counted as they are recorded, so an unchanged screen still ages them).
+// The software renderer keeps what lets a frame take its fast, clip-exact paths (unscaled copies
+// of pictures in the screen's channel order, blended without tinting): sliced pictures composed
+// at their size and tint, texts copied in their colour and at the size a scale lands them on, and
+// a backdrop of the bottom draws. Rest frees the composites and the backdrop; each is made again
+// when drawn, and one that cannot be made is drawn the slow way.
 class SdlRenderer : public Renderer {
  public:
   // For a window, with the kind of renderer chosen for it (an accelerated one that cannot be made
