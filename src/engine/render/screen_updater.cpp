@@ -11,8 +11,8 @@ namespace Engine {
 
 namespace {
 
-// More regions than this are drawn as their bounding box: each region replays every draw that
-// touches it, so many small ones cost more than one larger.
+// More regions than this are joined two by two, those whose box adds the fewest pixels first:
+// each region replays every draw that touches it, so many small ones cost more than fewer larger.
 constexpr std::size_t kMaxRegions = 6;
 // Past this share of the screen a whole frame is as cheap as the regions.
 constexpr double kWholeFrameShare = 0.6;
@@ -133,7 +133,7 @@ bool ScreenUpdater::FindDamage() {
       const PixelRect bounds = command.bounds.Intersected(PixelRect{0, 0, _width, _height});
       for (const PixelRect& region : _regions) {
         if (region.Intersects(bounds) && !(region.Intersected(bounds) == bounds)) {
-          AddDamage(bounds);
+          AddDamage(bounds, true);
           grew = true;
           break;
         }
@@ -145,13 +145,17 @@ bool ScreenUpdater::FindDamage() {
   return static_cast<double>(area) < kWholeFrameShare * static_cast<double>(_width) * static_cast<double>(_height);
 }
 
-void ScreenUpdater::AddDamage(PixelRect rect) {
+void ScreenUpdater::AddDamage(PixelRect rect, bool joinOverlaps) {
   rect = rect.Intersected(PixelRect{0, 0, _width, _height});
   if (rect.Empty()) return;
-  // Overlapping regions merge, so no pixel is drawn twice in a frame.
+  // A region joins another where their bounding box costs no more pixels than the two apart;
+  // regions that would make a box of much unchanged screen stay apart, even when they overlap
+  // (the overlap is drawn twice, the same both times). A draw that must not be cut joins every
+  // region it overlaps.
   for (std::size_t i = 0; i < _regions.size();) {
-    if (_regions[i].Intersects(rect)) {
-      rect = rect.United(_regions[i]);
+    const PixelRect joined = rect.United(_regions[i]);
+    if ((joinOverlaps && rect.Intersects(_regions[i])) || joined.Area() <= rect.Area() + _regions[i].Area()) {
+      rect = joined;
       _regions.erase(_regions.begin() + static_cast<std::ptrdiff_t>(i));
       i = 0;
     } else {
@@ -159,10 +163,23 @@ void ScreenUpdater::AddDamage(PixelRect rect) {
     }
   }
   _regions.push_back(rect);
-  if (_regions.size() > kMaxRegions) {
-    PixelRect all;
-    for (const PixelRect& region : _regions) all = all.United(region);
-    _regions.assign(1, all);
+  while (_regions.size() > kMaxRegions) {
+    // The two whose box adds the fewest pixels become one.
+    std::size_t bestA = 0;
+    std::size_t bestB = 1;
+    long long bestGrowth = -1;
+    for (std::size_t a = 0; a < _regions.size(); ++a) {
+      for (std::size_t b = a + 1; b < _regions.size(); ++b) {
+        const long long growth = _regions[a].United(_regions[b]).Area() - _regions[a].Area() - _regions[b].Area();
+        if (bestGrowth < 0 || growth < bestGrowth) {
+          bestGrowth = growth;
+          bestA = a;
+          bestB = b;
+        }
+      }
+    }
+    _regions[bestA] = _regions[bestA].United(_regions[bestB]);
+    _regions.erase(_regions.begin() + static_cast<std::ptrdiff_t>(bestB));
   }
 }
 

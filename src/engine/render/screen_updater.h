@@ -51,7 +51,7 @@ class ScreenUpdater {
 
   // Fills _regions with where _next differs from _shown; false when only a whole frame will do.
   bool FindDamage();
-  void AddDamage(PixelRect rect);
+  void AddDamage(PixelRect rect, bool joinOverlaps = false);
   // How many draws at the bottom of _next the backdrop stands for (0: none), making or dropping
   // it as the draws ask; `made` tells that it was made just now.
   std::size_t Backdrop(bool sameScreen, bool& made);
