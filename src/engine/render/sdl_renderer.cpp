@@ -269,6 +269,7 @@ SdlRenderer::~SdlRenderer() {
   }
   if (_white != nullptr) SDL_DestroyTexture(_white);
   DropBackdrop();
+  _slices.Clear();
   SDL_DestroyRenderer(_renderer);
   if (_surface != nullptr) SDL_FreeSurface(_surface);
 }
@@ -354,7 +355,7 @@ void SdlRenderer::BackdropRegion(PixelRect region) {
 
 void SdlRenderer::Rest() {
   DropBackdrop();
-  _slices.FreeUnusedSince(_frame + 1);
+  _slices.Clear();
 #ifdef __GLIBC__
   // Screen-sized blocks freed back into the heap stay with the process until trimmed.
   malloc_trim(0);

@@ -71,6 +71,11 @@ void SliceCache::Drop(const SliceKey& key) {
   }
 }
 
+void SliceCache::Clear() {
+  _entries.clear();
+  _pixels = 0;
+}
+
 void SliceCache::FreeUnusedSince(std::uint64_t frame) {
   std::erase_if(_entries, [this, frame](const auto& entry) {
     if (entry->lastUsed >= frame) return false;

@@ -42,6 +42,8 @@ class SliceCache {
   void Drop(const SliceKey& key);
   // Frees the composites last used before `frame`.
   void FreeUnusedSince(std::uint64_t frame);
+  // Frees them all; a renderer does so before it is destroyed, which destroys their textures.
+  void Clear();
 
   std::size_t Count() const { return _entries.size(); }
   long long Pixels() const { return _pixels; }
