@@ -20,6 +20,7 @@
 
 #include "app/background_pause.h"
 #include "app/command_line.h"
+#include "app/frame_times.h"
 #include "app/game_scenes.h"
 #include "app/script.h"
 #include "app/script_runner.h"
@@ -195,18 +196,7 @@ void OnFirstFrame(Session& session, std::chrono::steady_clock::time_point start)
 }
 
 // The figures the frame budget is checked against, on standard output.
-void PrintFrameTimes(std::vector<double> times, int width, int height) {
-  if (times.empty()) {
-    std::cout << "No frame was drawn\n";
-    return;
-  }
-  std::sort(times.begin(), times.end());
-  const auto at = [&times](double share) { return times[static_cast<std::size_t>(share * static_cast<double>(times.size() - 1))]; };
-  char line[160];
-  std::snprintf(line, sizeof line, "Frame CPU at %dx%d over %zu drawn frames: median %.2f ms, 95th %.2f ms, worst %.2f ms\n",
-                width, height, times.size(), at(0.5), at(0.95), times.back());
-  std::cout << line;
-}
+void PrintFrameTimes(const std::vector<double>& times, int width, int height) { std::cout << FrameTimesLine(times, width, height); }
 
 int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point start) {
   const std::string firstScene = options.scene.value_or("MainMenu");

@@ -154,13 +154,17 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
       return usage("\"store approve\" or \"store decline\"");
     }
     command.name = std::string(args[0]);
+  } else if (word == "frame_times") {
+    command.op = ScriptOp::FrameTimes;
+    if (rest.empty()) return usage("\"frame_times LABEL\", LABEL being the rest of the line");
+    command.text = std::string(rest);
   } else if (word == "quit") {
     command.op = ScriptOp::Quit;
     if (!args.empty()) return usage("\"quit\" with nothing after it");
   } else {
     return "unknown command \"" + std::string(word) +
            "\"; the commands are wait, wait_idle, tap, tap_cell, press, press_if_shown, key, expect_scene, "
-           "expect_text, screenshot, dump, clock_advance, ads, store and quit";
+           "expect_text, screenshot, dump, clock_advance, ads, store, frame_times and quit";
   }
   return std::nullopt;
 }

@@ -23,13 +23,15 @@ enum class ScriptOp {
   ClockAdvance,  // clock_advance S
   Ads,           // ads complete|skip|ready on|ready off
   Store,         // store approve|decline
+  FrameTimes,    // frame_times LABEL
   Quit,          // quit
 };
 
 // One command of a script, with the line it came from. Only the fields its kind uses are set:
 // `number` (wait, clock_advance), `x`/`y` (tap), `col`/`row` (tap_cell), `name` (press,
 // press_if_shown, expect_scene, expect_text, screenshot and dump files, the ads and store choices, the key's
-// name), `text` (expect_text), `key`/`shift` (key: the SDL keycode and whether Shift is held).
+// name), `text` (expect_text, the label of frame_times), `key`/`shift` (key: the SDL keycode and whether
+// Shift is held).
 struct ScriptCommand {
   int line = 0;
   ScriptOp op = ScriptOp::Quit;

@@ -1,11 +1,13 @@
 #include "app/script_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
 
+#include "app/frame_times.h"
 #include "app/game_dump.h"
 #include "core/locator.h"
 #include "engine/anim/frame_loop.h"
@@ -175,6 +177,8 @@ std::optional<std::string> ScriptRunner::RunNow(const ScriptCommand& command) {
       return Ads(command.name);
     case ScriptOp::Store:
       return Store(command.name);
+    case ScriptOp::FrameTimes:
+      return FrameTimes(command.text);
     default:
       return "this command cannot run here";
   }
@@ -230,6 +234,15 @@ std::optional<std::string> ScriptRunner::ExpectText(const std::string& name, con
   const auto* label = object->GetComponentInChildren<Engine::Text>();
   if (label == nullptr) return Quote(name) + " shows no text";
   if (label->GetText() != text) return Quote(name) + " shows " + Quote(label->GetText()) + ", not " + Quote(text);
+  return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::FrameTimes(const std::string& label) {
+  if (!_app.MeasuresFrames()) return "\"frame_times\" needs a run that measures frames (--frame-times)";
+  const std::vector<double>& all = _app.DrawnFrameCpuMs();
+  const std::vector<double> since(all.begin() + static_cast<std::ptrdiff_t>(std::min(_framesMarked, all.size())), all.end());
+  _framesMarked = all.size();
+  std::cout << FrameTimesLine(since, _app.GetRenderer().OutputWidth(), _app.GetRenderer().OutputHeight(), label);
   return std::nullopt;
 }
 

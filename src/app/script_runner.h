@@ -52,6 +52,8 @@ class ScriptRunner {
   std::optional<std::string> Store(const std::string& choice);
   std::optional<std::string> ExpectText(const std::string& name, const std::string& text);
   std::optional<std::string> Screenshot(const std::string& file);
+  // Prints the CPU figures of the frames drawn since the last mark (or the start) under `label`.
+  std::optional<std::string> FrameTimes(const std::string& label);
   std::optional<std::string> Dump(const std::string& file);
   // Where a world point is on screen, or the reason it cannot be tapped.
   std::optional<std::string> ScreenPoint(float x, float y, Engine::Vector2& screen) const;
@@ -67,6 +69,7 @@ class ScriptRunner {
   bool _finished = false;
   int _exitCode = 0;
   std::optional<ScriptError> _failure;
+  std::size_t _framesMarked = 0;
 };
 
 }  // namespace Tundrel

@@ -1,11 +1,11 @@
 #include "game_screen/hint_pulse.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/signal_hub.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
-#include "engine/scene/object_tweens.h"
 #include "engine/scene/sprite_renderer.h"
 #include "game_screen/main_game_controller.h"
 #include "presentation/main_game_shared_data.h"
@@ -21,6 +21,14 @@ namespace {
 constexpr int kMarkOrder = 2;
 constexpr float kLowOpacity = 0.15f;
 constexpr float kHighOpacity = 0.95f;
+// The pulse moves through this many steps of opacity each way, about 20 a second: smooth to the
+// eye, while the frames between steps draw nothing.
+constexpr int kPulseSteps = 12;
+
+float PulseStep(float opacity) {
+  const float step = (kHighOpacity - kLowOpacity) / kPulseSteps;
+  return kLowOpacity + std::round((opacity - kLowOpacity) / step) * step;
+}
 
 }  // namespace
 
@@ -94,7 +102,15 @@ void HintPulse::Show(const std::vector<TilePos>& cells) {
     auto& sprite = mark.AddComponent<Engine::SpriteRenderer>(tiles->selected);
     sprite.SetSortingOrder(kMarkOrder);
     sprite.SetOpacity(kLowOpacity);
-    Engine::DoFade(sprite, kHighOpacity, kPulseSeconds)->SetEase(Engine::Ease::InOutQuad)->SetLoops(-1, Engine::LoopType::Yoyo);
+    const Engine::Handle<Engine::SpriteRenderer> handle = Engine::GameObject::HandleOf(sprite);
+    Engine::TweenPtr pulse = Engine::Tween::Make(
+        handle.Life(), [handle] { return Engine::TweenValue{handle.Get() != nullptr ? handle.Get()->Opacity() : 0.0f, 0, 0, 0}; },
+        [handle](const Engine::TweenValue& v) {
+          if (Engine::SpriteRenderer* s = handle.Get()) s->SetOpacity(PulseStep(v[0]));
+        },
+        Engine::TweenValue{kHighOpacity, 0, 0, 0}, 1, kPulseSeconds);
+    pulse->SetEase(Engine::Ease::InOutQuad)->SetLoops(-1, Engine::LoopType::Yoyo);
+    pulse->Play();
     _marks.push_back(mark.Handle());
   }
   _shown = cells;

@@ -27,10 +27,11 @@ TEST(ScriptTest, ReadsEveryCommandSkippingBlankLinesAndComments) {
       "clock_advance -3600\n"
       "ads ready on\n"
       "store decline\n"
+      "frame_times 40-cat pop\n"
       "quit");
 
   ASSERT_FALSE(script.error) << script.error->reason;
-  ASSERT_EQ(script.commands.size(), 14u);
+  ASSERT_EQ(script.commands.size(), 15u);
   const auto& c = script.commands;
   EXPECT_EQ(c[0].op, ScriptOp::Wait);
   EXPECT_EQ(c[0].line, 3);
@@ -53,8 +54,10 @@ TEST(ScriptTest, ReadsEveryCommandSkippingBlankLinesAndComments) {
   EXPECT_DOUBLE_EQ(c[10].number, -3600);
   EXPECT_EQ(c[11].name, "ready on");
   EXPECT_EQ(c[12].name, "decline");
-  EXPECT_EQ(c[13].op, ScriptOp::Quit);
-  EXPECT_EQ(c[13].line, 16);
+  EXPECT_EQ(c[13].op, ScriptOp::FrameTimes);
+  EXPECT_EQ(c[13].text, "40-cat pop");
+  EXPECT_EQ(c[14].op, ScriptOp::Quit);
+  EXPECT_EQ(c[14].line, 17);
 }
 
 TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
@@ -101,6 +104,7 @@ TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
       {"ads watch", 1, "\"ads complete\""},
       {"store buy", 1, "\"store approve\""},
       {"quit now", 1, "\"quit\" with nothing"},
+      {"frame_times  # no label", 1, "\"frame_times LABEL\""},
       {"wait 1\nQUIT\n", 2, "unknown command \"QUIT\""},
   };
   for (const Case& c : cases) {

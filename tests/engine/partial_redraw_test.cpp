@@ -10,6 +10,7 @@
 #include "../engine_base/temp_dir.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/render/application.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/sprite_renderer.h"
 #include "engine/ui/canvas.h"
@@ -61,7 +62,7 @@ class PartialRedraw : public ::testing::Test {
         tiles.push_back(&tile);
       }
       GameObject& canvas = scene.CreateObject("Canvas");
-      canvas.AddComponent<Canvas>();
+      layer = &canvas.AddComponent<Canvas>();
       panel = &canvas.AddChild("panel");
       panel->Rect()->SetSizeDelta({900, 300});
       panel->Rect()->SetAnchoredPosition({0, 700});
@@ -89,13 +90,17 @@ class PartialRedraw : public ::testing::Test {
   }
 
   std::unique_ptr<Application> app;
+  // Each change of a list, drawn as a partial frame, gives the pixels of a whole frame.
+  void ExpectPartialFramesMatchWholeOnes();
+
   std::vector<GameObject*> tiles;
+  Canvas* layer = nullptr;
   GameObject* panel = nullptr;
   Text* score = nullptr;
   Image* bar = nullptr;
 };
 
-TEST_F(PartialRedraw, EveryPartialFrameHasThePixelsOfAWholeOne) {
+void PartialRedraw::ExpectPartialFramesMatchWholeOnes() {
   TempDir dir;
   const std::function<void()> changes[] = {
       [this] { tiles[0]->SetLocalPosition({-4.2f, -5.7f, 0}); },                 // a fall, off the grid
@@ -106,6 +111,7 @@ TEST_F(PartialRedraw, EveryPartialFrameHasThePixelsOfAWholeOne) {
       [this] { score->SetText("Score 12,345"); },                                // a longer text
       [this] { score->SetText("7"); },                                           // a shorter one
       [this] { bar->SetFillAmount(0.8f); },
+      [this] { bar->SetColor(Color::Hex(0x40c040, 0.5f)); },                     // a see-through fill
       [this] { tiles[99]->SetLocalPosition({0.3f, 8.4f, 0}); },                  // over the panel
       [this] { tiles[98]->GetComponent<SpriteRenderer>()->SetSortingOrder(-2); },  // under the background
       [this] { panel->SetActive(false); },
@@ -133,6 +139,41 @@ TEST_F(PartialRedraw, EveryPartialFrameHasThePixelsOfAWholeOne) {
     app->RunFrame(1.0f / 60);  // the screenshot spoilt the record: one whole frame
     ++step;
   }
+}
+
+TEST_F(PartialRedraw, EveryPartialFrameHasThePixelsOfAWholeOne) { ExpectPartialFramesMatchWholeOnes(); }
+
+// With the panel under the tiles, the background and the panel are kept in the renderer's backdrop
+// once a few frames drew them the same; frames restored from it have the pixels of frames without.
+TEST_F(PartialRedraw, FramesOverTheBackdropHaveThePixelsOfFramesWithoutIt) {
+  layer->SetSortingOrder(-1);
+  auto* renderer = dynamic_cast<SdlRenderer*>(&app->GetRenderer());
+  ASSERT_NE(renderer, nullptr);
+  for (int i = 0; i < 6; ++i) {
+    tiles[55]->SetLocalPosition({0.5f + 0.1f * static_cast<float>(i % 2), -1.0f, 0});
+    app->RunFrame(1.0f / 60);
+  }
+  EXPECT_TRUE(renderer->HasBackdrop());
+  ExpectPartialFramesMatchWholeOnes();
+  EXPECT_FALSE(renderer->HasBackdrop()) << "the panel it held was hidden";
+}
+
+// Resting frees the backdrop and the composed panels; the frames after it make them again and
+// still have the pixels of whole frames.
+TEST_F(PartialRedraw, RestingFreesWhatOnlySpeedsUpDrawing) {
+  layer->SetSortingOrder(-1);
+  auto* renderer = dynamic_cast<SdlRenderer*>(&app->GetRenderer());
+  ASSERT_NE(renderer, nullptr);
+  for (int i = 0; i < 6; ++i) {
+    tiles[55]->SetLocalPosition({0.5f + 0.1f * static_cast<float>(i % 2), -1.0f, 0});
+    app->RunFrame(1.0f / 60);
+  }
+  ASSERT_TRUE(renderer->HasBackdrop());
+  ASSERT_GT(renderer->Slices().Count(), 0u);
+  app->RestScreen();
+  EXPECT_FALSE(renderer->HasBackdrop());
+  EXPECT_EQ(renderer->Slices().Count(), 0u);
+  ExpectPartialFramesMatchWholeOnes();
 }
 
 }  // namespace

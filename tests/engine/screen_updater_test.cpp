@@ -153,6 +153,18 @@ TEST_F(ScreenUpdaterTest, OnARendererThatKeepsItsPixelsOnlyTheOldAndNewPlaceAreD
   EXPECT_EQ(drawn, (std::vector<std::string>{"background", "tile"}));
 }
 
+TEST_F(ScreenUpdaterTest, PlacesThatOverlapOnlyAtACornerStayTwoRegions) {
+  renderer.SetKeepsPixels(true);
+  Frames(1);
+  tile->SetLocalPosition({-3.1f, -7.1f, 0});  // the old and the new place share a corner
+  EXPECT_EQ(DrawnIn(1), 1);
+  ASSERT_EQ(renderer.Regions().size(), 2u) << "their box would redraw more than both together";
+  EXPECT_TRUE(Covers(renderer.Regions(), TileAt(-4, -8)));
+  EXPECT_TRUE(Covers(renderer.Regions(), TileAt(-3.1f, -7.1f)));
+  const PixelRect box = renderer.Regions()[0].United(renderer.Regions()[1]);
+  EXPECT_LT(renderer.Regions()[0].Area() + renderer.Regions()[1].Area(), box.Area());
+}
+
 TEST_F(ScreenUpdaterTest, SwappedOverlappingDrawsAreDrawnAgainWhereTheyLie) {
   renderer.SetKeepsPixels(true);
   farTile->SetLocalPosition({-3.5f, -8, 0});  // overlaps the tile

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "core/locator.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/scene/sprite_renderer.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_screen/change_tile_color_ui.h"
@@ -286,6 +288,27 @@ TEST_F(MainGameControllerTest, AfterEightIdleSecondsTheBestGroupPulsesUntilTheNe
   ASSERT_FALSE(hint->Shown().empty());
   EXPECT_EQ(hint->Shown().front().col, 1) << "the 1s or the 2s, never a five of 0s";
   for (const TilePos cell : hint->Shown()) EXPECT_EQ(Match().TileAt(cell)->typeId, Match().TileAt(hint->Shown().front())->typeId);
+
+  // One pulse up and down, in steps: most frames change nothing on screen, so they draw nothing.
+  const Engine::SpriteRenderer* mark = nullptr;
+  for (const auto& child : controller->Owner().Children()) {
+    if (child->Name() == "HintMark") mark = child->GetComponent<Engine::SpriteRenderer>();
+  }
+  ASSERT_NE(mark, nullptr);
+  float lowest = 1.0f;
+  float highest = 0.0f;
+  int changes = 0;
+  for (int i = 0, frames = static_cast<int>(1.2f / kFrame); i < frames; ++i) {
+    const float before = mark->Opacity();
+    Frames(1);
+    lowest = std::min(lowest, mark->Opacity());
+    highest = std::max(highest, mark->Opacity());
+    if (mark->Opacity() != before) ++changes;
+  }
+  EXPECT_NEAR(lowest, 0.15f, 1e-4f);
+  EXPECT_NEAR(highest, 0.95f, 1e-4f);
+  EXPECT_GE(changes, 20);
+  EXPECT_LE(changes, 26) << "of " << static_cast<int>(1.2f / kFrame) << " frames";
 
   Touch(2, 4);
   EXPECT_TRUE(hint->Shown().empty()) << "a touch takes the hint away";

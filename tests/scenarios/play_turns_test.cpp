@@ -181,5 +181,24 @@ TEST(PlayTurns, TheMenuOpensTheGameScreen) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
+// A measured run prints the figures of each stretch the script marks, then those of the whole run.
+TEST(PlayTurns, FrameTimesMarksSplitAMeasuredRun) {
+  RunFolder folder;
+  const RunResult run = folder.Run("wait 0.5\n"
+                                   "frame_times the first half second\n"
+                                   "frame_times nothing since\n"
+                                   "quit\n",
+                                   "--frame-times --scene MainGame");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  const std::size_t first = run.output.find("Frame CPU of the first half second at 540x960 over ");
+  const std::size_t none = run.output.find("No frame was drawn in nothing since");
+  const std::size_t whole = run.output.find("Frame CPU at 540x960 over ");
+  EXPECT_NE(first, std::string::npos) << run.output;
+  EXPECT_NE(none, std::string::npos) << run.output;
+  EXPECT_NE(whole, std::string::npos) << run.output;
+  EXPECT_LT(first, none);
+  EXPECT_LT(none, whole);
+}
+
 }  // namespace
 }  // namespace TundrelScenario

@@ -27,6 +27,7 @@ TEST(ScriptFailures, EachFailureNamesItsLineAndReason) {
       {"press buttonContinueFree\n", "--scene MainGame", "Script line 1: button \"buttonContinueFree\" is not active"},
       {"wait_idle\nads complete\n", "", "Script line 2: \"ads complete\" needs an advert on screen, and none shows"},
       {"store approve\n", "", "Script line 1: \"store approve\" needs a purchase waiting for an answer"},
+      {"wait 0.1\nframe_times menu\n", "", "Script line 2: \"frame_times\" needs a run that measures frames (--frame-times)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -31,6 +31,9 @@ constexpr float kMaxStep = 0.1f;
 // Frames come at most this often, whether or not presenting waits for the display.
 constexpr double kFramePeriod = 1.0 / 60.0;
 constexpr int kMaxTimedSleepMs = 100;
+// Sleeping at least this long with the screen unchanged lets the renderer free what only speeds
+// up drawing.
+constexpr double kRestSeconds = 0.5;
 // Input and drawing run before other callbacks of their phase.
 constexpr int kInputOrder = -1000;
 constexpr int kDrawOrder = 0;
@@ -190,6 +193,7 @@ void Application::Draw() {
   }
   if (_window == nullptr && _shown && !_options.drawEveryFrame && !_measureFrames) {
     _updater.Invalidate();  // the surface no longer shows the scenes, should drawing resume
+    RestScreen();
     return;
   }
   _updater.Update(_scenes, _drawList);
@@ -287,6 +291,7 @@ int Application::Run() {
   while (!_quit) {
     if (_background.Paused()) {
       // Nothing runs until the game is back; the time away does not count as game time.
+      RestScreen();
       PollEvents(true, -1);
       last = Steady::now();
       continue;
@@ -301,6 +306,7 @@ int Application::Run() {
         const double seconds = std::max(0.0, *wake - _loop.Time());
         timeout = std::min(kMaxTimedSleepMs, static_cast<int>(std::ceil(seconds * 1000.0)));
       }
+      if (!wake || *wake - _loop.Time() >= kRestSeconds) RestScreen();
       PollEvents(true, timeout);
       sleptForEvent = !wake.has_value();
       // Input that comes faster than frames (a moving pointer) is taken a frame's worth at a time.
@@ -404,6 +410,12 @@ void Application::BrowserFrame(void* instance) {
   if (onQuit) onQuit(exitCode);
 }
 #endif
+
+void Application::RestScreen() {
+  if (_updater.FramesDrawn() == _framesAtRest) return;
+  _updater.Rest();
+  _framesAtRest = _updater.FramesDrawn();
+}
 
 bool Application::SaveScreenshot(const std::filesystem::path& file) {
   DrawFrame(_scenes, *_renderer, _drawList, false);

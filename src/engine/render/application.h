@@ -96,9 +96,13 @@ class Application {
   bool InBackground() const { return _background.Paused(); }
   // The next frame is drawn whole, as after the window was exposed.
   void InvalidateScreen() { _updater.Invalidate(); }
+  // Lets the renderer free what only speeds up drawing, once after each stretch of drawn frames;
+  // the loop calls it before it sleeps for a while and once a headless run stops drawing.
+  void RestScreen();
 
   // CPU time of each frame that drew something (milliseconds of this thread), once asked for.
   void MeasureFrames(bool on) { _measureFrames = on; }
+  bool MeasuresFrames() const { return _measureFrames; }
   const std::vector<double>& DrawnFrameCpuMs() const { return _frameCpuMs; }
 
  private:
@@ -134,6 +138,7 @@ class Application {
   const Scene* _sceneShown = nullptr;
   std::string _sceneNameShown;
   std::vector<double> _frameCpuMs;
+  std::uint64_t _framesAtRest = ~std::uint64_t{0};
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;
   bool _quit = false;

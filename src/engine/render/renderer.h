@@ -32,6 +32,20 @@ class Renderer {
   // Limits later draws of the frame to `region` and fills it with `clear`.
   virtual void ClearRegion(Color /*clear*/, PixelRect /*region*/) {}
 
+  // A backdrop: the bottom draws of a frame kept composed in one picture of the screen's size, so a
+  // frame restores them with one opaque copy instead of drawing each again. BeginBackdrop starts
+  // composing it (false when the renderer keeps none): the clear colour, then draws as usual until
+  // EndBackdrop. DrawBackdrop copies all of it onto the screen (in a whole frame); BackdropRegion
+  // does what ClearRegion does, filling the region from the backdrop. DropBackdrop frees it.
+  virtual bool BeginBackdrop(Color /*clear*/) { return false; }
+  virtual void EndBackdrop() {}
+  virtual void DrawBackdrop() {}
+  virtual void BackdropRegion(PixelRect /*region*/) {}
+  // The screen will stay as it is for a while: what is kept only to draw the next frames faster
+  // (the backdrop, composed pictures) may go, and comes back when frames are drawn again.
+  virtual void Rest() {}
+  virtual void DropBackdrop() {}
+
   // Whether a draw clipped to a region gives there exactly the pixels of the draw unclipped. A
   // scaled or turned picture is sampled from where the clip starts, so it is not: a region that
   // cuts through such a draw grows to take all of it.

@@ -11,11 +11,21 @@ namespace Engine {
 
 namespace {
 
-// More regions than this are drawn as their bounding box: each region replays every draw that
-// touches it, so many small ones cost more than one larger.
+// More regions than this are joined two by two, those whose box adds the fewest pixels first:
+// each region replays every draw that touches it, so many small ones cost more than fewer larger.
 constexpr std::size_t kMaxRegions = 6;
 // Past this share of the screen a whole frame is as cheap as the regions.
 constexpr double kWholeFrameShare = 0.6;
+// A draw at the bottom covering this share of the screen or more is worth keeping in the
+// backdrop, once this many frames running have drawn it the same; a single one is no cheaper to
+// copy than to draw.
+constexpr double kBackdropShare = 0.125;
+constexpr int kBackdropFrames = 3;
+constexpr std::size_t kBackdropLeast = 2;
+
+bool SameCommand(const DisplayCommand& a, const DisplayCommand& b) {
+  return a.source == b.source && a.ordinal == b.ordinal && a.bounds == b.bounds && a.SameDrawing(b);
+}
 
 bool KeyLess(const void* source, int ordinal, const void* otherSource, int otherOrdinal) {
   return source != otherSource ? std::less<const void*>()(source, otherSource) : ordinal < otherOrdinal;
@@ -41,16 +51,18 @@ bool ScreenUpdater::Update(SceneManager& scenes, DrawList& scratch) {
   _regions.clear();
   if (sameScreen && _next.SameAs(_shown)) return false;
 
-  if (sameScreen && _renderer.KeepsPixels() && _next.ClearColor() == _shown.ClearColor() && FindDamage()) {
+  bool made = false;
+  const std::size_t skip = Backdrop(sameScreen, made);
+  if (!made && sameScreen && _renderer.KeepsPixels() && _next.ClearColor() == _shown.ClearColor() && FindDamage()) {
     if (_regions.empty()) {
       // Different draws with the same pixels (a source replaced by an equal one).
       std::swap(_shown, _next);
       return false;
     }
-    DrawRegions();
+    DrawRegions(skip);
   } else {
     _regions.clear();
-    DrawWhole();
+    DrawWhole(skip);
   }
   _valid = true;
   ++_framesDrawn;
@@ -121,7 +133,7 @@ bool ScreenUpdater::FindDamage() {
       const PixelRect bounds = command.bounds.Intersected(PixelRect{0, 0, _width, _height});
       for (const PixelRect& region : _regions) {
         if (region.Intersects(bounds) && !(region.Intersected(bounds) == bounds)) {
-          AddDamage(bounds);
+          AddDamage(bounds, true);
           grew = true;
           break;
         }
@@ -133,13 +145,17 @@ bool ScreenUpdater::FindDamage() {
   return static_cast<double>(area) < kWholeFrameShare * static_cast<double>(_width) * static_cast<double>(_height);
 }
 
-void ScreenUpdater::AddDamage(PixelRect rect) {
+void ScreenUpdater::AddDamage(PixelRect rect, bool joinOverlaps) {
   rect = rect.Intersected(PixelRect{0, 0, _width, _height});
   if (rect.Empty()) return;
-  // Overlapping regions merge, so no pixel is drawn twice in a frame.
+  // A region joins another where their bounding box costs no more pixels than the two apart;
+  // regions that would make a box of much unchanged screen stay apart, even when they overlap
+  // (the overlap is drawn twice, the same both times). A draw that must not be cut joins every
+  // region it overlaps.
   for (std::size_t i = 0; i < _regions.size();) {
-    if (_regions[i].Intersects(rect)) {
-      rect = rect.United(_regions[i]);
+    const PixelRect joined = rect.United(_regions[i]);
+    if ((joinOverlaps && rect.Intersects(_regions[i])) || joined.Area() <= rect.Area() + _regions[i].Area()) {
+      rect = joined;
       _regions.erase(_regions.begin() + static_cast<std::ptrdiff_t>(i));
       i = 0;
     } else {
@@ -147,24 +163,76 @@ void ScreenUpdater::AddDamage(PixelRect rect) {
     }
   }
   _regions.push_back(rect);
-  if (_regions.size() > kMaxRegions) {
-    PixelRect all;
-    for (const PixelRect& region : _regions) all = all.United(region);
-    _regions.assign(1, all);
+  while (_regions.size() > kMaxRegions) {
+    // The two whose box adds the fewest pixels become one.
+    std::size_t bestA = 0;
+    std::size_t bestB = 1;
+    long long bestGrowth = -1;
+    for (std::size_t a = 0; a < _regions.size(); ++a) {
+      for (std::size_t b = a + 1; b < _regions.size(); ++b) {
+        const long long growth = _regions[a].United(_regions[b]).Area() - _regions[a].Area() - _regions[b].Area();
+        if (bestGrowth < 0 || growth < bestGrowth) {
+          bestGrowth = growth;
+          bestA = a;
+          bestB = b;
+        }
+      }
+    }
+    _regions[bestA] = _regions[bestA].United(_regions[bestB]);
+    _regions.erase(_regions.begin() + static_cast<std::ptrdiff_t>(bestB));
   }
 }
 
-void ScreenUpdater::DrawWhole() {
+void ScreenUpdater::Rest() {
+  _backdrop.clear();
+  _candidateFrames = 0;
+  _renderer.Rest();
+}
+
+std::size_t ScreenUpdater::Backdrop(bool sameScreen, bool& made) {
+  made = false;
+  if (!_backdrop.empty()) {
+    bool holds = _next.Size() >= _backdrop.size() && _next.ClearColor() == _backdropClear;
+    for (std::size_t i = 0; holds && i < _backdrop.size(); ++i) holds = SameCommand(_next[i], _backdrop[i]);
+    if (holds) return _backdrop.size();
+    _backdrop.clear();
+    _renderer.DropBackdrop();
+  }
+  std::size_t run = 0;
+  if (sameScreen && _next.ClearColor() == _shown.ClearColor()) {
+    const double large = kBackdropShare * static_cast<double>(_width) * static_cast<double>(_height);
+    while (run < _next.Size() && run < _shown.Size() && static_cast<double>(_next[run].bounds.Area()) >= large &&
+           SameCommand(_next[run], _shown[run])) {
+      ++run;
+    }
+  }
+  _candidateFrames = run == _candidate ? _candidateFrames + 1 : 0;
+  _candidate = run;
+  if (run < kBackdropLeast || _candidateFrames < kBackdropFrames || !_renderer.BeginBackdrop(_next.ClearColor())) return 0;
+  for (std::size_t i = 0; i < run; ++i) _next[i].Replay(_renderer);
+  _renderer.EndBackdrop();
+  for (std::size_t i = 0; i < run; ++i) _backdrop.push_back(_next[i]);
+  _backdropClear = _next.ClearColor();
+  made = true;
+  return run;
+}
+
+void ScreenUpdater::DrawWhole(std::size_t skip) {
   _renderer.BeginFrame(_next.ClearColor());
-  for (std::size_t i = 0; i < _next.Size(); ++i) _next[i].Replay(_renderer);
+  if (skip > 0) _renderer.DrawBackdrop();
+  for (std::size_t i = skip; i < _next.Size(); ++i) _next[i].Replay(_renderer);
   _renderer.EndFrame(true);
 }
 
-void ScreenUpdater::DrawRegions() {
+void ScreenUpdater::DrawRegions(std::size_t skip) {
   _renderer.BeginPartialFrame();
   for (const PixelRect& region : _regions) {
-    _renderer.ClearRegion(_next.ClearColor(), region);
-    for (std::size_t i = 0; i < _next.Size(); ++i) {
+    if (skip > 0) {
+      _renderer.BackdropRegion(region);
+    } else {
+      _renderer.ClearRegion(_next.ClearColor(), region);
+    }
+    for (std::size_t i = skip; i < _next.Size(); ++i) {
       if (_next[i].bounds.Intersects(region)) _next[i].Replay(_renderer);
     }
   }

@@ -16,7 +16,10 @@ class SceneManager;
 // keeps its pixels, only the regions where old and new draws differ are drawn again, each with every
 // draw that touches it; otherwise, and when most of the screen changed, the whole frame is drawn.
 // Whatever a setter, a tween, a routine or a structure change does is seen the same way, because
-// the decision rests on the draws themselves. Invalidate() after anything that spoils the pixels on
+// the decision rests on the draws themselves. Where the renderer keeps a backdrop, the large draws
+// at the bottom of the list (a background, a board's panel) are composed into it once they stayed
+// the same over a few frames, and frames restore them from it with one copy; the frame that makes
+// it is drawn whole, so every pixel on screen comes the same way. Invalidate() after anything that spoils the pixels on
 // screen (a window exposed or resized, a screenshot drawn over them). Never fails.
 class ScreenUpdater {
  public:
@@ -25,6 +28,9 @@ class ScreenUpdater {
   // Records this frame of the scenes and draws what changed; true when anything was drawn.
   bool Update(SceneManager& scenes, DrawList& scratch);
   void Invalidate() { _valid = false; }
+  // Nothing will change on screen for a while: the renderer may free what only speeds up drawing,
+  // and the backdrop is made again once frames are drawn.
+  void Rest();
 
   std::uint64_t FramesDrawn() const { return _framesDrawn; }
   std::uint64_t PartialFrames() const { return _partialFrames; }
@@ -45,9 +51,12 @@ class ScreenUpdater {
 
   // Fills _regions with where _next differs from _shown; false when only a whole frame will do.
   bool FindDamage();
-  void AddDamage(PixelRect rect);
-  void DrawWhole();
-  void DrawRegions();
+  void AddDamage(PixelRect rect, bool joinOverlaps = false);
+  // How many draws at the bottom of _next the backdrop stands for (0: none), making or dropping
+  // it as the draws ask; `made` tells that it was made just now.
+  std::size_t Backdrop(bool sameScreen, bool& made);
+  void DrawWhole(std::size_t skip);
+  void DrawRegions(std::size_t skip);
 
   Renderer& _renderer;
   DisplayList _shown;
@@ -63,6 +72,12 @@ class ScreenUpdater {
   std::vector<int> _before;
   std::vector<bool> _inRun;
   std::vector<PixelRect> _regions;
+  // The draws the renderer's backdrop holds, and the run of large unchanged draws at the bottom
+  // seen in the last frames, with how many frames running it has been the same.
+  std::vector<DisplayCommand> _backdrop;
+  Color _backdropClear = Color::Black();
+  std::size_t _candidate = 0;
+  int _candidateFrames = 0;
   std::uint64_t _framesDrawn = 0;
   std::uint64_t _partialFrames = 0;
 };

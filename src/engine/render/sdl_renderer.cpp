@@ -28,6 +28,12 @@ constexpr int kMaxTextureSide = 4096;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// The colour as the renderer applies it, 8 bits a channel, RGBA from the high byte down.
+std::uint32_t Rgba8(Color c) {
+  return static_cast<std::uint32_t>(Channel(c.r)) << 24 | static_cast<std::uint32_t>(Channel(c.g)) << 16 |
+         static_cast<std::uint32_t>(Channel(c.b)) << 8 | Channel(c.a);
+}
+
 void Tint(SDL_Texture* texture, Color color) {
   SDL_SetTextureColorMod(texture, Channel(color.r), Channel(color.g), Channel(color.b));
   SDL_SetTextureAlphaMod(texture, Channel(color.a));
@@ -57,6 +63,18 @@ SDL_Rect Snapped(float centerX, float centerY, float width, float height) {
                   static_cast<int>(std::lround(centerY - 0.5f * height + height)) - top};
 }
 
+// Where an upright copy of a src × srcH source centred at (x, y) lands. A source within a pixel
+// of the size asked for keeps its own size: it was rasterised for that quad, whose edges round one
+// way or the other with its position, and an unscaled blit is far cheaper in software and exact
+// when clipped. Any other source is stretched over the whole pixels of the quad.
+SDL_Rect Landing(float centerX, float centerY, float width, float height, int srcW, int srcH) {
+  if (std::fabs(width - static_cast<float>(srcW)) < 1.0f && std::fabs(height - static_cast<float>(srcH)) < 1.0f) {
+    return SDL_Rect{static_cast<int>(std::lround(centerX - 0.5f * static_cast<float>(srcW))),
+                    static_cast<int>(std::lround(centerY - 0.5f * static_cast<float>(srcH))), srcW, srcH};
+  }
+  return Snapped(centerX, centerY, width, height);
+}
+
 // Draws the src part of a texture into the part of `quad` that is `offset` from its centre (in the
 // quad's frame) and `width` × `height` in size, turned with the quad.
 void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, const ScreenQuad& quad, float ox,
@@ -64,12 +82,37 @@ void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
   const SDL_FPoint offset = Rotate(ox, oy, quad.angle);
   const SDL_FRect dst{quad.center.x + offset.x - 0.5f * width, quad.center.y + offset.y - 0.5f * height, width, height};
   if (quad.angle == 0.0f && !quad.flipX && !quad.flipY) {
-    // Upright copies land on whole pixels: a picture drawn at its own size then blits unscaled
-    // (far cheaper in software) and neighbouring pictures meet without gaps.
-    const SDL_Rect snapped = Snapped(quad.center.x + offset.x, quad.center.y + offset.y, width, height);
-    SDL_RenderCopy(renderer, texture, &src, &snapped);
+    // Upright copies land on whole pixels, so neighbouring pictures meet without gaps.
+    const SDL_Rect at = Landing(quad.center.x + offset.x, quad.center.y + offset.y, width, height, src.w, src.h);
+    SDL_RenderCopy(renderer, texture, &src, &at);
   } else {
     SDL_RenderCopyExF(renderer, texture, &src, &dst, quad.angle, nullptr, Flip(quad));
+  }
+}
+
+// Rounds v / 255 to the nearest whole number, for v up to 255 × 255 × 2.
+inline std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+// Blends one colour over a rectangle of 32-bit pixels with their channels at bits 24 (alpha, or
+// unused), 16, 8 and 0, as straight-alpha "over" does: a dimming cover over the whole screen, in a
+// loop the compiler keeps simple, where the renderer's own blended fill takes several times longer.
+void BlendRect(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, std::uint32_t r, std::uint32_t g,
+               std::uint32_t b, std::uint32_t a) {
+  const std::uint32_t keep = 255 - a;
+  const std::uint32_t sr = r * a;
+  const std::uint32_t sg = g * a;
+  const std::uint32_t sb = b * a;
+  const std::uint32_t sa = 255 * a;
+  for (int row = 0; row < h; ++row) {
+    auto* p = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + row) * pitch) + x;
+    for (int i = 0; i < w; ++i) {
+      const std::uint32_t d = p[i];
+      const std::uint32_t da = Div255(sa + (d >> 24) * keep);
+      const std::uint32_t dr = Div255(sr + ((d >> 16) & 0xffu) * keep);
+      const std::uint32_t dg = Div255(sg + ((d >> 8) & 0xffu) * keep);
+      const std::uint32_t db = Div255(sb + (d & 0xffu) * keep);
+      p[i] = da << 24 | dr << 16 | dg << 8 | db;
+    }
   }
 }
 
@@ -110,11 +153,41 @@ struct SdlRenderer::Picture {
   }
 };
 
+// A text rendering in one colour, made from the white one.
+struct SdlRenderer::TintedText {
+  SDL_Texture* texture = nullptr;
+  std::uint32_t color = 0;  // Rgba8 of the texture's colour
+
+  void Release() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+};
+
+// A text rendering stretched to the whole-pixel size a scaled text lands on, from a rendering in
+// one colour.
+struct SdlRenderer::ScaledText {
+  SDL_Texture* texture = nullptr;
+  SDL_Texture* from = nullptr;
+  std::uint32_t color = 0;
+  int width = 0;
+  int height = 0;
+
+  void Release() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    texture = nullptr;
+  }
+};
+
 struct SdlRenderer::TextEntry {
   std::string text;
   TextStyle style;
   SDL_Texture* fill = nullptr;
   SDL_Texture* outline = nullptr;
+  TintedText fillTinted;
+  TintedText outlineTinted;
+  ScaledText fillScaled;
+  ScaledText outlineScaled;
   int fillWidth = 0;
   int fillHeight = 0;
   int outlineWidth = 0;
@@ -129,6 +202,14 @@ struct SdlRenderer::TextEntry {
     if (fill != nullptr) SDL_DestroyTexture(fill);
     if (outline != nullptr) SDL_DestroyTexture(outline);
     fill = outline = nullptr;
+    fillTinted.Release();
+    outlineTinted.Release();
+    fillScaled.Release();
+    outlineScaled.Release();
+    fillTinted = {};
+    outlineTinted = {};
+    fillScaled = {};
+    outlineScaled = {};
   }
 };
 
@@ -171,7 +252,12 @@ std::unique_ptr<SdlRenderer> SdlRenderer::ForSurface(int width, int height, std:
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface, std::filesystem::path fontsDir,
                          bool software)
-    : _renderer(renderer), _window(window), _surface(surface), _fontsDir(std::move(fontsDir)), _software(software) {
+    : _renderer(renderer),
+      _window(window),
+      _surface(surface),
+      _fontsDir(std::move(fontsDir)),
+      _software(software),
+      _slices(renderer, 0) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -180,6 +266,8 @@ SdlRenderer::~SdlRenderer() {
   _texts.clear();
   _fonts.clear();
   if (_white != nullptr) SDL_DestroyTexture(_white);
+  DropBackdrop();
+  _slices.Clear();
   SDL_DestroyRenderer(_renderer);
   if (_surface != nullptr) SDL_FreeSurface(_surface);
 }
@@ -225,6 +313,62 @@ void SdlRenderer::ClearRegion(Color clear, PixelRect region) {
   SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderFillRect(_renderer, &rect);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlRenderer::BeginBackdrop(Color clear) {
+  if (!_software) return false;
+  const int w = OutputWidth();
+  const int h = OutputHeight();
+  int backdropW = 0;
+  int backdropH = 0;
+  if (_backdrop != nullptr) SDL_QueryTexture(_backdrop, nullptr, nullptr, &backdropW, &backdropH);
+  if (_backdrop == nullptr || backdropW != w || backdropH != h) {
+    DropBackdrop();
+    _backdrop = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (_backdrop == nullptr) return false;
+    SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
+  }
+  SDL_RenderFlush(_renderer);
+  if (SDL_SetRenderTarget(_renderer, _backdrop) != 0) {
+    DropBackdrop();
+    return false;
+  }
+  _partial = false;
+  _regions.clear();
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+  SDL_RenderClear(_renderer);
+  return true;
+}
+
+void SdlRenderer::EndBackdrop() {
+  SDL_RenderFlush(_renderer);
+  SDL_SetRenderTarget(_renderer, nullptr);
+}
+
+void SdlRenderer::DrawBackdrop() {
+  if (_backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+}
+
+void SdlRenderer::BackdropRegion(PixelRect region) {
+  _regions.push_back(region);
+  Clip(nullptr);
+  const SDL_Rect rect{region.x, region.y, region.w, region.h};
+  if (_backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, &rect, &rect);
+}
+
+void SdlRenderer::Rest() {
+  DropBackdrop();
+  _slices.Clear();
+#ifdef __GLIBC__
+  // Screen-sized blocks freed back into the heap stay with the process until trimmed.
+  malloc_trim(0);
+#endif
+}
+
+void SdlRenderer::DropBackdrop() {
+  if (_backdrop != nullptr) SDL_DestroyTexture(_backdrop);
+  _backdrop = nullptr;
 }
 
 bool SdlRenderer::Clip(const PixelRect* area) {
@@ -273,6 +417,7 @@ void SdlRenderer::FrameRecorded() {
     }
     std::erase_if(_texts, [since](const auto& entry) { return entry.second->lastUsed < since; });
     CloseFontsUnusedSince(since);
+    _slices.FreeUnusedSince(since);
 #ifdef __GLIBC__
     // The old scene's objects and renderings were freed in many pieces; give back what they held
     // so the next screen starts from the same footprint, trip after trip.
@@ -292,6 +437,7 @@ void SdlRenderer::Sweep() {
   }
   std::erase_if(_texts, [this](const auto& entry) { return _frame - entry.second->lastUsed > kTextKeepFrames; });
   CloseFontsUnusedSince(_frame > kTextKeepFrames ? _frame - kTextKeepFrames : 0);
+  if (_frame > kPictureKeepFrames) _slices.FreeUnusedSince(_frame - kPictureKeepFrames);
 }
 
 void SdlRenderer::CloseFontsUnusedSince(std::uint64_t since) {
@@ -409,6 +555,14 @@ SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heig
       surface = IMG_Load(sprite.file.string().c_str());
       picture->scale = 1.0f;
     }
+    if (surface != nullptr && _software && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      // The software renderer copies a picture in the screen's channel order as it is, and
+      // blends it on its fast path; in any other order every pixel is converted on the way.
+      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+        SDL_FreeSurface(surface);
+        surface = converted;
+      }
+    }
     if (surface != nullptr) {
       picture->opaque = IsOpaque(surface);
       picture->texture = SDL_CreateTextureFromSurface(_renderer, surface);
@@ -472,6 +626,20 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     SDL_SetTextureBlendMode(texture, opaque && draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
     if (sliced) {
+      if (SDL_Texture* composite = quad.angle == 0.0f ? SliceComposite(*draw.sprite, texture, texW, texH, sx, sy, draw) : nullptr) {
+        SDL_SetTextureBlendMode(composite, opaque && draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        PixelRect bar;
+        if (!SlicedBar(draw, bar)) return;
+        const bool clip = !(bar == PixelRect{});
+        if (clip && !Clip(&bar)) {
+          Clip(nullptr);
+          return;
+        }
+        const SDL_Rect at = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
+        SDL_RenderCopy(_renderer, composite, nullptr, &at);
+        if (clip) Clip(nullptr);
+        return;
+      }
       Tint(texture, draw.color);
       // Slices stretch only along lines of equal colour, where nearest sampling looks the same
       // and costs the software renderer far less than filtering.
@@ -508,12 +676,24 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     const bool fromTop = draw.fillFromEnd != quad.flipY;
     src.y = fromTop ? 0 : texH - src.h;
   }
+  if (draw.sprite == nullptr && quad.angle == 0.0f) {
+    // An upright solid rectangle is a fill: the software renderer blends it in one pass, where
+    // stretching a white texture over it would sample that texture for every pixel.
+    const SDL_Rect rect = Snapped(quad.center.x + ox, quad.center.y + oy, w, h);
+    if (draw.color.a < 1.0f && BlendOnScreen(rect, draw.color)) return;
+    SDL_SetRenderDrawBlendMode(_renderer, draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, Channel(draw.color.r), Channel(draw.color.g), Channel(draw.color.b), Channel(draw.color.a));
+    SDL_RenderFillRect(_renderer, &rect);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    return;
+  }
   CopyPart(_renderer, texture, src, quad, ox, oy, w, h);
 }
 
-void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY,
-                             const SpriteDraw& draw) {
-  const ScreenQuad& quad = draw.quad;
+// Draws the nine cells of a sliced picture over `quad`: corners at their border size, edges and
+// centre stretched.
+void SdlRenderer::DrawSlices(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY,
+                             const SpriteDraw& draw, const ScreenQuad& quad) {
   const SpriteBorder& border = draw.sprite->border;
   // Screen sizes of the borders, shrunk together when the quad is smaller than both borders.
   float left = border.left * draw.borderScale;
@@ -549,28 +729,6 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float sca
     edgeX[i] = static_cast<int>(std::lround(originX + dstX[i]));
     edgeY[i] = static_cast<int>(std::lround(originY + dstY[i]));
   }
-  const bool clip = draw.fill != FillMethod::None && draw.fillAmount < 1.0f && quad.angle == 0.0f;
-  if (clip) {
-    // Bars drawn sliced: show the filled part of the upright quad.
-    const float f = std::clamp(draw.fillAmount, 0.0f, 1.0f);
-    SDL_Rect area{static_cast<int>(std::lround(originX)), static_cast<int>(std::lround(originY)),
-                  static_cast<int>(std::lround(quad.width)), static_cast<int>(std::lround(quad.height))};
-    if (draw.fill == FillMethod::Horizontal) {
-      const int w = static_cast<int>(std::lround(quad.width * f));
-      if (draw.fillFromEnd) area.x += area.w - w;
-      area.w = w;
-    } else {
-      const int h = static_cast<int>(std::lround(quad.height * f));
-      if (!draw.fillFromEnd) area.y += area.h - h;
-      area.h = h;
-    }
-    if (area.w <= 0 || area.h <= 0) return;
-    const PixelRect bar{area.x, area.y, area.w, area.h};
-    if (!Clip(&bar)) {
-      Clip(nullptr);
-      return;
-    }
-  }
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
@@ -588,7 +746,103 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float sca
       SDL_RenderCopyExF(_renderer, texture, &src, &dst, quad.angle, &pivot, SDL_FLIP_NONE);
     }
   }
+}
+
+bool SdlRenderer::SlicedBar(const SpriteDraw& draw, PixelRect& bar) {
+  bar = {};
+  const ScreenQuad& quad = draw.quad;
+  if (draw.fill == FillMethod::None || draw.fillAmount >= 1.0f || quad.angle != 0.0f) return true;
+  // Bars drawn sliced: show the filled part of the upright quad.
+  const float f = std::clamp(draw.fillAmount, 0.0f, 1.0f);
+  SDL_Rect area{static_cast<int>(std::lround(quad.center.x - 0.5f * quad.width)),
+                static_cast<int>(std::lround(quad.center.y - 0.5f * quad.height)), static_cast<int>(std::lround(quad.width)),
+                static_cast<int>(std::lround(quad.height))};
+  if (draw.fill == FillMethod::Horizontal) {
+    const int w = static_cast<int>(std::lround(quad.width * f));
+    if (draw.fillFromEnd) area.x += area.w - w;
+    area.w = w;
+  } else {
+    const int h = static_cast<int>(std::lround(quad.height * f));
+    if (!draw.fillFromEnd) area.y += area.h - h;
+    area.h = h;
+  }
+  bar = PixelRect{area.x, area.y, area.w, area.h};
+  return !bar.Empty();
+}
+
+bool SdlRenderer::BlendOnScreen(SDL_Rect rect, Color color) {
+  if (!_software || SDL_GetRenderTarget(_renderer) != nullptr) return false;
+  // What was queued lies under the fill; running it also takes up a window surface made anew
+  // after a resize.
+  SDL_RenderFlush(_renderer);
+  SDL_Surface* screen = _surface != nullptr ? _surface : (_window != nullptr ? SDL_GetWindowSurface(_window) : nullptr);
+  if (screen == nullptr || screen->format->BytesPerPixel != 4 || screen->format->Rmask != 0x00ff0000u ||
+      screen->format->Gmask != 0x0000ff00u || screen->format->Bmask != 0x000000ffu) {
+    return false;
+  }
+  SDL_Rect clip{0, 0, screen->w, screen->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
+  SDL_Rect area;
+  const SDL_Rect whole{0, 0, screen->w, screen->h};
+  if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &whole, &area)) return true;
+  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
+  BlendRect(static_cast<std::uint8_t*>(screen->pixels), screen->pitch, area.x, area.y, area.w, area.h, Channel(color.r),
+            Channel(color.g), Channel(color.b), Channel(color.a));
+  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  return true;
+}
+
+void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY,
+                             const SpriteDraw& draw) {
+  PixelRect bar;
+  if (!SlicedBar(draw, bar)) return;
+  const bool clip = !(bar == PixelRect{});
+  if (clip && !Clip(&bar)) {
+    Clip(nullptr);
+    return;
+  }
+  DrawSlices(texture, texW, texH, scaleX, scaleY, draw, draw.quad);
   if (clip) Clip(nullptr);
+}
+
+SDL_Texture* SdlRenderer::SliceComposite(const Sprite& sprite, SDL_Texture* picture, int texW, int texH, float scaleX, float scaleY,
+                                         const SpriteDraw& draw) {
+  if (!_software) return nullptr;
+  const SDL_Rect at = Snapped(draw.quad.center.x, draw.quad.center.y, draw.quad.width, draw.quad.height);
+  if (at.w > kMaxTextureSide || at.h > kMaxTextureSide) return nullptr;
+  const SliceKey key{sprite.id, at.w, at.h, draw.borderScale, Rgba8(draw.color)};
+  if (SDL_Texture* found = _slices.Find(key, _frame)) return found;
+  // A screen's panels take about one screen of pixels; popups and their animations may need as
+  // much again.
+  _slices.SetPixelBudget(2LL * OutputWidth() * OutputHeight());
+  SDL_Texture* made = _slices.Make(key, _frame);
+  if (made == nullptr) return nullptr;
+  // Composed once from the picture's pixels times the tint, unblended, the cells meeting on the
+  // whole pixels an upright draw of this size lands on: drawing it blends without tinting.
+  SDL_RenderFlush(_renderer);
+  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+  if (SDL_SetRenderTarget(_renderer, made) != 0) {
+    _slices.Drop(key);
+    return nullptr;
+  }
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  Tint(picture, draw.color);
+  // Slices stretch only along lines of equal colour, where nearest sampling looks the same and
+  // costs the software renderer far less than filtering.
+  SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
+  ScreenQuad quad;
+  quad.center = {0.5f * static_cast<float>(at.w), 0.5f * static_cast<float>(at.h)};
+  quad.width = static_cast<float>(at.w);
+  quad.height = static_cast<float>(at.h);
+  DrawSlices(picture, texW, texH, scaleX, scaleY, draw, quad);
+  SDL_RenderFlush(_renderer);
+  SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
+  SDL_SetRenderTarget(_renderer, target);
+  return made;
 }
 
 TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize) {
@@ -716,6 +970,43 @@ std::uint64_t SdlRenderer::TextKey(const TextDraw& draw, bool outline) {
   return Hash64(draw.text, Hash64(numbers, sizeof numbers, _fontHash[face]));
 }
 
+SDL_Texture* SdlRenderer::InColor(SDL_Texture* white, TintedText& tinted, Color color) {
+  const std::uint32_t rgba = Rgba8(color);
+  if (tinted.texture != nullptr && tinted.color == rgba) return tinted.texture;
+  // Tinting as it blends takes the software renderer's slow general path, and a fully white text
+  // has nothing to tint. A text is drawn the same way whenever it has that colour, so a region
+  // redrawn across it matches the pixels around it.
+  if (!_software || rgba == 0xffffffffu) {
+    Tint(white, color);
+    return white;
+  }
+  tinted.Release();
+  int w = 0;
+  int h = 0;
+  SDL_QueryTexture(white, nullptr, nullptr, &w, &h);
+  SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+  if (made == nullptr || SDL_SetRenderTarget(_renderer, made) != 0) {
+    if (made != nullptr) SDL_DestroyTexture(made);
+    Tint(white, color);
+    return white;
+  }
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+  SDL_RenderClear(_renderer);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(white, SDL_BLENDMODE_NONE);
+  Tint(white, color);
+  SDL_RenderCopy(_renderer, white, nullptr, nullptr);
+  SDL_RenderFlush(_renderer);
+  SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(_renderer, target);
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  tinted.texture = made;
+  tinted.color = rgba;
+  return made;
+}
+
 SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry* entry) const {
   TextPlace place;
   place.width = entry != nullptr ? entry->fillWidth * draw.scale.x
@@ -736,7 +1027,20 @@ bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
   if (quad.angle != 0.0f || quad.flipX || quad.flipY) return false;
   // A solid rectangle (and the placeholder) is one colour however it is cut.
   if (draw.sprite == nullptr || draw.sprite->missing) return true;
-  if ((draw.sliced && draw.sprite->border.Any()) || (draw.fill != FillMethod::None && draw.fillAmount < 1.0f)) return false;
+  if (draw.sliced && draw.sprite->border.Any()) {
+    // Exact only when drawn as one composite.
+    float scaleX = 1.0f;
+    float scaleY = 1.0f;
+    bool opaque = false;
+    SDL_Texture* picture = PictureFor(*draw.sprite, static_cast<int>(std::ceil(draw.sprite->pixelSize.x * draw.borderScale)),
+                                      static_cast<int>(std::ceil(draw.sprite->pixelSize.y * draw.borderScale)), scaleX, scaleY, opaque);
+    if (picture == nullptr) return true;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(picture, nullptr, nullptr, &w, &h);
+    return SliceComposite(*draw.sprite, picture, w, h, scaleX, scaleY, draw) != nullptr;
+  }
+  if (draw.fill != FillMethod::None && draw.fillAmount < 1.0f) return false;
   float sx = 1.0f;
   float sy = 1.0f;
   bool opaque = false;
@@ -746,21 +1050,24 @@ bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
   int w = 0;
   int h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  const SDL_Rect dst = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
+  const SDL_Rect dst = Landing(quad.center.x, quad.center.y, quad.width, quad.height, w, h);
   return dst.w == w && dst.h == h;
 }
 
 bool SdlRenderer::ClipSafe(const TextDraw& draw) {
   if (draw.box.angle != 0.0f) return false;
+  // Upright texts are copied unscaled there, from a rendering made at their size when scaled.
+  if (_software) return true;
   const TextEntry* entry = TextFor(draw);
   if (entry == nullptr) return true;
   const TextPlace place = Place(draw, entry);
   const float cx = draw.box.center.x + place.ox;
   const float cy = draw.box.center.y + place.oy;
-  const SDL_Rect fill = Snapped(cx, cy, place.width, place.height);
+  const SDL_Rect fill = Landing(cx, cy, place.width, place.height, entry->fillWidth, entry->fillHeight);
   if (fill.w != entry->fillWidth || fill.h != entry->fillHeight) return false;
   if (entry->outline == nullptr) return true;
-  const SDL_Rect outline = Snapped(cx, cy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
+  const SDL_Rect outline = Landing(cx, cy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y,
+                                   entry->outlineWidth, entry->outlineHeight);
   return outline.w == entry->outlineWidth && outline.h == entry->outlineHeight;
 }
 
@@ -816,13 +1123,55 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
     return;
   }
   if (entry->outline != nullptr) {
-    Tint(entry->outline, draw.outlineColor);
-    const SDL_Rect src{0, 0, entry->outlineWidth, entry->outlineHeight};
-    CopyPart(_renderer, entry->outline, src, at, ox, oy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y);
+    const float w = entry->outlineWidth * draw.scale.x;
+    const float h = entry->outlineHeight * draw.scale.y;
+    SDL_Texture* outline = InColor(entry->outline, entry->outlineTinted, draw.outlineColor);
+    SDL_Rect src{0, 0, entry->outlineWidth, entry->outlineHeight};
+    outline = AtSize(outline, entry->outlineScaled, Rgba8(draw.outlineColor), at, ox, oy, w, h, src);
+    CopyPart(_renderer, outline, src, at, ox, oy, w, h);
   }
-  Tint(entry->fill, draw.color);
-  const SDL_Rect src{0, 0, entry->fillWidth, entry->fillHeight};
-  CopyPart(_renderer, entry->fill, src, at, ox, oy, width, height);
+  SDL_Texture* fill = InColor(entry->fill, entry->fillTinted, draw.color);
+  SDL_Rect src{0, 0, entry->fillWidth, entry->fillHeight};
+  fill = AtSize(fill, entry->fillScaled, Rgba8(draw.color), at, ox, oy, width, height, src);
+  CopyPart(_renderer, fill, src, at, ox, oy, width, height);
+}
+
+SDL_Texture* SdlRenderer::AtSize(SDL_Texture* source, ScaledText& scaled, std::uint32_t color, const ScreenQuad& quad,
+                                 float ox, float oy, float width, float height, SDL_Rect& src) {
+  if (!_software || quad.angle != 0.0f) return source;
+  const float cx = quad.center.x + ox;
+  const float cy = quad.center.y + oy;
+  const SDL_Rect at = Landing(cx, cy, width, height, src.w, src.h);
+  if (at.w == src.w && at.h == src.h) return source;
+  if (at.w <= 0 || at.h <= 0 || at.w > kMaxTextureSide || at.h > kMaxTextureSide) return source;
+  if (scaled.texture == nullptr || scaled.from != source || scaled.color != color || scaled.width != at.w || scaled.height != at.h) {
+    scaled.Release();
+    SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
+    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
+    if (made == nullptr || SDL_SetRenderTarget(_renderer, made) != 0) {
+      if (made != nullptr) SDL_DestroyTexture(made);
+      return source;
+    }
+    // Stretched unblended, then blended unscaled: both on the software renderer's fast paths,
+    // where a stretched blend takes its general one.
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(_renderer, source, &src, nullptr);
+    SDL_RenderFlush(_renderer);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(_renderer, target);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    scaled.texture = made;
+    scaled.from = source;
+    scaled.color = color;
+    scaled.width = at.w;
+    scaled.height = at.h;
+  }
+  src = SDL_Rect{0, 0, at.w, at.h};
+  return scaled.texture;
 }
 
 }  // namespace Engine

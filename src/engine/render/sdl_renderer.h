@@ -12,6 +12,7 @@
 #include "engine/render/raster_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_choice.h"
+#include "engine/render/slice_cache.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -32,6 +33,11 @@ namespace Engine {
 // freed (frames are counted as they are recorded, so an unchanged screen still ages them), and so
 // are the fonts opened at a size no text has been rendered in since, so a screen or an advert seen
 // once leaves none of its sizes open.
+// The software renderer keeps what lets a frame take its fast, clip-exact paths (unscaled copies
+// of pictures in the screen's channel order, blended without tinting): sliced pictures composed
+// at their size and tint, texts copied in their colour and at the size a scale lands them on, and
+// a backdrop of the bottom draws. Rest frees the composites and the backdrop; each is made again
+// when drawn, and one that cannot be made is drawn the slow way.
 class SdlRenderer : public Renderer {
  public:
   // For a window, with the kind of renderer chosen for it (an accelerated one that cannot be made
@@ -51,6 +57,12 @@ class SdlRenderer : public Renderer {
   bool KeepsPixels() const override { return _software; }
   void BeginPartialFrame() override;
   void ClearRegion(Color clear, PixelRect region) override;
+  bool BeginBackdrop(Color clear) override;
+  void EndBackdrop() override;
+  void DrawBackdrop() override;
+  void BackdropRegion(PixelRect region) override;
+  void DropBackdrop() override;
+  void Rest() override;
   bool ClipSafe(const SpriteDraw& draw) override;
   bool ClipSafe(const TextDraw& draw) override;
   void FrameRecorded() override;
@@ -73,12 +85,16 @@ class SdlRenderer : public Renderer {
   std::size_t CachedRenderingCount() const;
   std::size_t CachedTextCount() const { return _texts.size(); }
   std::size_t OpenFontCount() const { return _fonts.size(); }
+  const SliceCache& Slices() const { return _slices; }
+  bool HasBackdrop() const { return _backdrop != nullptr; }
   std::size_t RasterCount() const { return _rasterCount; }
   std::size_t TextRenderCount() const { return _textRenderCount; }
 
  private:
   struct Picture;
   struct TextEntry;
+  struct TintedText;
+  struct ScaledText;
   struct FontKey;
   struct FontCloser {
     void operator()(TTF_Font* font) const;
@@ -111,6 +127,15 @@ class SdlRenderer : public Renderer {
   // The pixels a draw asks of its picture.
   static std::pair<int, int> DrawPixels(const SpriteDraw& draw);
   TextEntry* TextFor(const TextDraw& draw);
+  // A white text rendering as drawn in `color`: tinted as it is copied, or, on the software
+  // renderer, a copy made in that colour and kept in `tinted` until another colour is asked for.
+  SDL_Texture* InColor(SDL_Texture* white, TintedText& tinted, Color color);
+  // On the software renderer, an upright text copy of `src` that would be stretched over
+  // width × height comes instead from a rendering made at the whole-pixel size it lands on, kept
+  // in `scaled` while source, colour and size stay; `src` then names all of it. Otherwise, and
+  // when that rendering cannot be made, the source itself.
+  SDL_Texture* AtSize(SDL_Texture* source, ScaledText& scaled, std::uint32_t color, const ScreenQuad& quad, float ox,
+                      float oy, float width, float height, SDL_Rect& src);
   TTF_Font* Font(FontFace face, int pixelSize);
   static std::uint32_t FontKeyOf(FontFace face, int pixelSize);
   // Closes the fonts that neither rendered a text nor have a kept text since that frame.
@@ -120,8 +145,20 @@ class SdlRenderer : public Renderer {
   void SetTextures(TextEntry& entry, SDL_Surface* fill, SDL_Surface* outline);
   SDL_Texture* WhiteTexture();
   void DrawPlaceholder(const ScreenQuad& quad, Color color);
+  // Blends a translucent solid over the screen's own pixels, within the clip (software, drawing
+  // to the screen); false, having drawn nothing, when the screen's pixels are not at hand.
+  bool BlendOnScreen(SDL_Rect rect, Color color);
   // scaleX and scaleY are the texture's pixels per picture pixel along each axis.
   void DrawSliced(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY, const SpriteDraw& draw);
+  void DrawSlices(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY, const SpriteDraw& draw,
+                  const ScreenQuad& quad);
+  // The part of an upright sliced bar that its fill shows (empty when all of it shows); false
+  // when nothing shows.
+  static bool SlicedBar(const SpriteDraw& draw, PixelRect& bar);
+  // The upright sliced draw composed at its size (software only), made now when missing; null
+  // when it cannot be, and the slices are drawn one by one.
+  SDL_Texture* SliceComposite(const Sprite& sprite, SDL_Texture* picture, int texW, int texH, float scaleX, float scaleY,
+                              const SpriteDraw& draw);
   void Sweep();
 
   SDL_Renderer* _renderer;
@@ -136,6 +173,8 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::uint32_t, FontSlot> _fonts;                                   // face and size
   std::vector<std::string> _reported;  // files already warned about
   SDL_Texture* _white = nullptr;
+  SDL_Texture* _backdrop = nullptr;  // software only, the screen's size
+  SliceCache _slices;
   RasterCache _cache;
   bool _keepTexts = true;
   std::uint64_t _fontHash[2] = {0, 0};  // of each face's file, read once, for text cache keys
