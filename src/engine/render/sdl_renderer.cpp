@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #ifdef __GLIBC__
@@ -90,28 +91,38 @@ void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
   }
 }
 
-// Rounds v / 255 to the nearest whole number, for v up to 255 × 255 × 2.
-inline std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
-
 // Blends one colour over a rectangle of 32-bit pixels with their channels at bits 24 (alpha, or
 // unused), 16, 8 and 0, as straight-alpha "over" does: a dimming cover over the whole screen, in a
 // loop the compiler keeps simple, where the renderer's own blended fill takes several times longer.
 void BlendRect(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, std::uint32_t r, std::uint32_t g,
                std::uint32_t b, std::uint32_t a) {
-  const std::uint32_t keep = 255 - a;
-  const std::uint32_t sr = r * a;
-  const std::uint32_t sg = g * a;
-  const std::uint32_t sb = b * a;
-  const std::uint32_t sa = 255 * a;
+  // Two channels at a time, 16 bits apart: neither a product (at most 255 × 255) nor the rounded
+  // division by 255, (v + 128 + ((v + 128) >> 8)) >> 8, carries into the other lane. Four pixels
+  // go through the same steps at once in a vector, the rest one by one.
+  using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+  constexpr std::uint32_t kLanes = 0x00ff00ffu;
+  const auto blend = [keep = 255 - a, redBlue = (r * a) << 16 | (b * a),
+                      alphaGreen = (255 * a) << 16 | (g * a)](auto d) {
+    const auto div255 = [](auto v) {
+      const auto u = v + 0x00800080u;
+      return ((u + ((u >> 8) & kLanes)) >> 8) & kLanes;
+    };
+    return div255(((d >> 8) & kLanes) * keep + alphaGreen) << 8 | div255((d & kLanes) * keep + redBlue);
+  };
   for (int row = 0; row < h; ++row) {
-    auto* p = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + row) * pitch) + x;
-    for (int i = 0; i < w; ++i) {
-      const std::uint32_t d = p[i];
-      const std::uint32_t da = Div255(sa + (d >> 24) * keep);
-      const std::uint32_t dr = Div255(sr + ((d >> 16) & 0xffu) * keep);
-      const std::uint32_t dg = Div255(sg + ((d >> 8) & 0xffu) * keep);
-      const std::uint32_t db = Div255(sb + (d & 0xffu) * keep);
-      p[i] = da << 24 | dr << 16 | dg << 8 | db;
+    std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y + row) * pitch + static_cast<std::ptrdiff_t>(x) * 4;
+    int i = 0;
+    for (; i + 4 <= w; i += 4, p += sizeof(Pixels4)) {
+      Pixels4 d;
+      std::memcpy(&d, p, sizeof d);
+      d = blend(d);
+      std::memcpy(p, &d, sizeof d);
+    }
+    for (; i < w; ++i, p += 4) {
+      std::uint32_t d;
+      std::memcpy(&d, p, sizeof d);
+      d = blend(d);
+      std::memcpy(p, &d, sizeof d);
     }
   }
 }
