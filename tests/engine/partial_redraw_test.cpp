@@ -158,6 +158,29 @@ TEST_F(PartialRedraw, FramesOverTheBackdropHaveThePixelsOfFramesWithoutIt) {
   EXPECT_FALSE(renderer->HasBackdrop()) << "the panel it held was hidden";
 }
 
+// A cover fading in over the whole screen changes every pixel each frame; the board under it stays
+// and goes into the backdrop, and each frame blended over it has the pixels of a whole frame.
+TEST_F(PartialRedraw, ACoverFadingOverTheBoardHasThePixelsOfWholeFrames) {
+  auto* renderer = dynamic_cast<SdlRenderer*>(&app->GetRenderer());
+  ASSERT_NE(renderer, nullptr);
+  GameObject& coverObject = layer->Owner().AddChild("cover");
+  coverObject.Rect()->SetSizeDelta({3000, 3000});
+  auto& cover = coverObject.AddComponent<Image>();
+  TempDir dir;
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    cover.SetColor(Color::Hex(0x102030, 0.1f + 0.08f * static_cast<float>(i)));
+    app->RunFrame(1.0f / 60);
+    if (i < 5) continue;  // the board has stayed long enough to be kept
+    EXPECT_TRUE(renderer->HasBackdrop());
+    const auto drawn = dir / "drawn.png";
+    const auto whole = dir / "whole.png";
+    ASSERT_TRUE(renderer->SaveScreenshot(drawn));
+    ASSERT_TRUE(app->SaveScreenshot(whole));
+    EXPECT_EQ(Pixels(drawn), Pixels(whole));
+  }
+}
+
 // Resting frees the backdrop and the composed panels; the frames after it make them again and
 // still have the pixels of whole frames.
 TEST_F(PartialRedraw, RestingFreesWhatOnlySpeedsUpDrawing) {

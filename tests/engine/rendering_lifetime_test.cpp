@@ -98,5 +98,36 @@ TEST_F(RenderingLifetime, FontsOfSizesNoLongerRenderedAreClosed) {
   TTF_Quit();
 }
 
+// The floating scores of one pop all show one number: texts of one string and look share one
+// rendering through the font, which stays while any of them shows it.
+TEST_F(RenderingLifetime, TextsOfOneStringAndLookAreRenderedOnce) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  const auto draw = [this](std::uint64_t id, const char* text, Color color) {
+    TextDraw command;
+    command.id = id;
+    command.text = text;
+    command.style.pixelSize = 24;
+    command.style.outlineWidth = 2;
+    command.color = color;
+    command.box.center = {32, 32};
+    command.box.width = command.box.height = 60;
+    renderer->DrawText(command);
+    return renderer->Bounds(command);
+  };
+  renderer->BeginFrame(Color::Black());
+  const PixelRect first = draw(1, "45", Color::White());
+  for (std::uint64_t id = 2; id <= 4; ++id) EXPECT_EQ(draw(id, "45", Color::Black()), first);
+  EXPECT_EQ(renderer->TextRenderCount(), 1u);
+  EXPECT_EQ(renderer->OpenFontCount(), 2u);  // plain and outlined
+  draw(1, "50", Color::White());
+  EXPECT_EQ(renderer->TextRenderCount(), 2u);
+  for (std::uint64_t id = 2; id <= 4; ++id) EXPECT_EQ(draw(id, "45", Color::Black()), first);
+  draw(5, "50", Color::Black());
+  EXPECT_EQ(renderer->TextRenderCount(), 2u);
+  renderer->EndFrame();
+  renderer.reset();
+  TTF_Quit();
+}
+
 }  // namespace
 }  // namespace Engine

@@ -191,24 +191,37 @@ void ScreenUpdater::Rest() {
 
 std::size_t ScreenUpdater::Backdrop(bool sameScreen, bool& made) {
   made = false;
+  std::size_t held = 0;
   if (!_backdrop.empty()) {
     bool holds = _next.Size() >= _backdrop.size() && _next.ClearColor() == _backdropClear;
     for (std::size_t i = 0; holds && i < _backdrop.size(); ++i) holds = SameCommand(_next[i], _backdrop[i]);
-    if (holds) return _backdrop.size();
-    _backdrop.clear();
-    _renderer.DropBackdrop();
+    if (holds) {
+      held = _backdrop.size();
+    } else {
+      _backdrop.clear();
+      _renderer.DropBackdrop();
+    }
   }
   std::size_t run = 0;
   if (sameScreen && _next.ClearColor() == _shown.ClearColor()) {
+    std::size_t same = 0;
+    while (same < _next.Size() && same < _shown.Size() && SameCommand(_next[same], _shown[same])) ++same;
     const double large = kBackdropShare * static_cast<double>(_width) * static_cast<double>(_height);
-    while (run < _next.Size() && run < _shown.Size() && static_cast<double>(_next[run].bounds.Area()) >= large &&
-           SameCommand(_next[run], _shown[run])) {
-      ++run;
-    }
+    while (run < same && static_cast<double>(_next[run].bounds.Area()) >= large) ++run;
+    // Under a changing draw over the whole screen (a cover fading in over the board) every draw
+    // below is drawn again each frame, unchanged: all of them are worth keeping in the backdrop.
+    const PixelRect screen{0, 0, _width, _height};
+    if (same < _next.Size() && _next[same].bounds.Intersected(screen) == screen) run = same;
   }
   _candidateFrames = run == _candidate ? _candidateFrames + 1 : 0;
   _candidate = run;
-  if (run < kBackdropLeast || _candidateFrames < kBackdropFrames || !_renderer.BeginBackdrop(_next.ClearColor())) return 0;
+  // A backdrop that holds is kept until a longer run has stayed the same long enough.
+  if (run <= held || run < kBackdropLeast || _candidateFrames < kBackdropFrames) return held;
+  _backdrop.clear();
+  if (!_renderer.BeginBackdrop(_next.ClearColor())) {
+    _renderer.DropBackdrop();
+    return 0;
+  }
   for (std::size_t i = 0; i < run; ++i) _next[i].Replay(_renderer);
   _renderer.EndBackdrop();
   for (std::size_t i = 0; i < run; ++i) _backdrop.push_back(_next[i]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #ifdef __GLIBC__
@@ -90,28 +91,38 @@ void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
   }
 }
 
-// Rounds v / 255 to the nearest whole number, for v up to 255 × 255 × 2.
-inline std::uint32_t Div255(std::uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
-
 // Blends one colour over a rectangle of 32-bit pixels with their channels at bits 24 (alpha, or
 // unused), 16, 8 and 0, as straight-alpha "over" does: a dimming cover over the whole screen, in a
 // loop the compiler keeps simple, where the renderer's own blended fill takes several times longer.
 void BlendRect(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, std::uint32_t r, std::uint32_t g,
                std::uint32_t b, std::uint32_t a) {
-  const std::uint32_t keep = 255 - a;
-  const std::uint32_t sr = r * a;
-  const std::uint32_t sg = g * a;
-  const std::uint32_t sb = b * a;
-  const std::uint32_t sa = 255 * a;
+  // Two channels at a time, 16 bits apart: neither a product (at most 255 × 255) nor the rounded
+  // division by 255, (v + 128 + ((v + 128) >> 8)) >> 8, carries into the other lane. Four pixels
+  // go through the same steps at once in a vector, the rest one by one.
+  using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+  constexpr std::uint32_t kLanes = 0x00ff00ffu;
+  const auto blend = [keep = 255 - a, redBlue = (r * a) << 16 | (b * a),
+                      alphaGreen = (255 * a) << 16 | (g * a)](auto d) {
+    const auto div255 = [](auto v) {
+      const auto u = v + 0x00800080u;
+      return ((u + ((u >> 8) & kLanes)) >> 8) & kLanes;
+    };
+    return div255(((d >> 8) & kLanes) * keep + alphaGreen) << 8 | div255((d & kLanes) * keep + redBlue);
+  };
   for (int row = 0; row < h; ++row) {
-    auto* p = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y + row) * pitch) + x;
-    for (int i = 0; i < w; ++i) {
-      const std::uint32_t d = p[i];
-      const std::uint32_t da = Div255(sa + (d >> 24) * keep);
-      const std::uint32_t dr = Div255(sr + ((d >> 16) & 0xffu) * keep);
-      const std::uint32_t dg = Div255(sg + ((d >> 8) & 0xffu) * keep);
-      const std::uint32_t db = Div255(sb + (d & 0xffu) * keep);
-      p[i] = da << 24 | dr << 16 | dg << 8 | db;
+    std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y + row) * pitch + static_cast<std::ptrdiff_t>(x) * 4;
+    int i = 0;
+    for (; i + 4 <= w; i += 4, p += sizeof(Pixels4)) {
+      Pixels4 d;
+      std::memcpy(&d, p, sizeof d);
+      d = blend(d);
+      std::memcpy(p, &d, sizeof d);
+    }
+    for (; i < w; ++i, p += 4) {
+      std::uint32_t d;
+      std::memcpy(&d, p, sizeof d);
+      d = blend(d);
+      std::memcpy(p, &d, sizeof d);
     }
   }
 }
@@ -179,19 +190,35 @@ struct SdlRenderer::ScaledText {
   }
 };
 
-struct SdlRenderer::TextEntry {
+// A text's white renderings, shared by every text of the same string and look (the floating
+// scores of one pop all show one number), so each is rendered through the font once.
+struct SdlRenderer::TextPixels {
   std::string text;
   TextStyle style;
   SDL_Texture* fill = nullptr;
   SDL_Texture* outline = nullptr;
-  TintedText fillTinted;
-  TintedText outlineTinted;
-  ScaledText fillScaled;
-  ScaledText outlineScaled;
   int fillWidth = 0;
   int fillHeight = 0;
   int outlineWidth = 0;
   int outlineHeight = 0;
+
+  TextPixels() = default;
+  TextPixels(const TextPixels&) = delete;
+  TextPixels& operator=(const TextPixels&) = delete;
+  ~TextPixels() {
+    if (fill != nullptr) SDL_DestroyTexture(fill);
+    if (outline != nullptr) SDL_DestroyTexture(outline);
+  }
+};
+
+struct SdlRenderer::TextEntry {
+  std::string text;
+  TextStyle style;
+  std::shared_ptr<const TextPixels> pixels;  // null until rendered, or when rendering failed
+  TintedText fillTinted;
+  TintedText outlineTinted;
+  ScaledText fillScaled;
+  ScaledText outlineScaled;
   std::uint64_t lastUsed = 0;
 
   TextEntry() = default;
@@ -199,9 +226,6 @@ struct SdlRenderer::TextEntry {
   TextEntry& operator=(const TextEntry&) = delete;
   ~TextEntry() { Release(); }
   void Release() {
-    if (fill != nullptr) SDL_DestroyTexture(fill);
-    if (outline != nullptr) SDL_DestroyTexture(outline);
-    fill = outline = nullptr;
     fillTinted.Release();
     outlineTinted.Release();
     fillScaled.Release();
@@ -210,6 +234,7 @@ struct SdlRenderer::TextEntry {
     outlineTinted = {};
     fillScaled = {};
     outlineScaled = {};
+    pixels.reset();
   }
 };
 
@@ -436,6 +461,7 @@ void SdlRenderer::Sweep() {
     it = list.empty() ? _pictures.erase(it) : std::next(it);
   }
   std::erase_if(_texts, [this](const auto& entry) { return _frame - entry.second->lastUsed > kTextKeepFrames; });
+  std::erase_if(_textPixels, [](const auto& entry) { return entry.second.expired(); });
   CloseFontsUnusedSince(_frame > kTextKeepFrames ? _frame - kTextKeepFrames : 0);
   if (_frame > kPictureKeepFrames) _slices.FreeUnusedSince(_frame - kPictureKeepFrames);
 }
@@ -443,14 +469,17 @@ void SdlRenderer::Sweep() {
 void SdlRenderer::CloseFontsUnusedSince(std::uint64_t since) {
   // A kept text may change at any moment (a score); its size stays open so that costs no reopening.
   for (const auto& [id, entry] : _texts) {
-    auto it = _fonts.find(FontKeyOf(entry->style.face, entry->style.pixelSize));
-    if (it != _fonts.end()) it->second.lastUsed = std::max(it->second.lastUsed, entry->lastUsed);
+    for (const int outline : {0, entry->style.outlineWidth}) {
+      auto it = _fonts.find(FontKeyOf(entry->style.face, entry->style.pixelSize, outline));
+      if (it != _fonts.end()) it->second.lastUsed = std::max(it->second.lastUsed, entry->lastUsed);
+    }
   }
   std::erase_if(_fonts, [since](const auto& entry) { return entry.second.lastUsed < since; });
 }
 
-std::uint32_t SdlRenderer::FontKeyOf(FontFace face, int pixelSize) {
-  return (static_cast<std::uint32_t>(face) << 16) | static_cast<std::uint32_t>(pixelSize);
+std::uint32_t SdlRenderer::FontKeyOf(FontFace face, int pixelSize, int outline) {
+  return (static_cast<std::uint32_t>(face) << 24) | (static_cast<std::uint32_t>(outline & 0xff) << 16) |
+         static_cast<std::uint32_t>(pixelSize & 0xffff);
 }
 
 void SdlRenderer::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
@@ -845,8 +874,8 @@ SDL_Texture* SdlRenderer::SliceComposite(const Sprite& sprite, SDL_Texture* pict
   return made;
 }
 
-TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize) {
-  const std::uint32_t key = FontKeyOf(face, pixelSize);
+TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize, int outline) {
+  const std::uint32_t key = FontKeyOf(face, pixelSize, outline);
   auto it = _fonts.find(key);
   if (it != _fonts.end()) {
     it->second.lastUsed = _frame;
@@ -869,6 +898,8 @@ TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize) {
                    (font != nullptr ? "with " + other.filename().string() + " instead." : "as placeholders."));
     }
   }
+  // Changing a font's outline empties its glyph cache, so each outline has a font of its own.
+  if (font != nullptr) TTF_SetFontOutline(font, outline);
   _fonts.emplace(key, FontSlot{std::unique_ptr<TTF_Font, FontCloser>(font), _frame});
   return font;
 }
@@ -877,7 +908,7 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
   auto& slot = _texts[draw.id];
   if (slot && slot->text == draw.text && slot->style == draw.style) {
     slot->lastUsed = _frame;
-    return slot->fill != nullptr ? slot.get() : nullptr;
+    return slot->pixels != nullptr ? slot.get() : nullptr;
   }
   if (!slot) slot = std::make_unique<TextEntry>();
   TextEntry& entry = *slot;
@@ -885,15 +916,28 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
   entry.text.assign(draw.text);
   entry.style = draw.style;
   entry.lastUsed = _frame;
+  const std::uint64_t key = TextKey(draw, true);
+  auto shared = _textPixels.find(key);
+  if (shared != _textPixels.end()) {
+    std::shared_ptr<const TextPixels> pixels = shared->second.lock();
+    if (pixels != nullptr && pixels->text == entry.text && pixels->style == entry.style) {
+      entry.pixels = std::move(pixels);
+      return &entry;
+    }
+  }
+  entry.pixels = RenderText(draw);
+  if (entry.pixels == nullptr) return nullptr;
+  _textPixels[key] = entry.pixels;
+  return &entry;
+}
+
+std::shared_ptr<const SdlRenderer::TextPixels> SdlRenderer::RenderText(const TextDraw& draw) {
   const bool keep = _keepTexts && _cache.Enabled();
   if (keep) {
     // A start's texts come from the cache without opening a font.
     SDL_Surface* fill = _cache.Find(TextKey(draw, false));
     SDL_Surface* outline = draw.style.outlineWidth > 0 && fill != nullptr ? _cache.Find(TextKey(draw, true)) : nullptr;
-    if (fill != nullptr && (draw.style.outlineWidth == 0 || outline != nullptr)) {
-      SetTextures(entry, fill, outline);
-      return entry.fill != nullptr ? &entry : nullptr;
-    }
+    if (fill != nullptr && (draw.style.outlineWidth == 0 || outline != nullptr)) return MakePixels(draw, fill, outline);
     if (fill != nullptr) SDL_FreeSurface(fill);
   }
   TTF_Font* font = Font(draw.style.face, draw.style.pixelSize);
@@ -906,8 +950,8 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
   TTF_SetFontWrappedAlign(font, align);
   const SDL_Color white{255, 255, 255, 255};
   const Uint32 wrap = static_cast<Uint32>(std::max(0, draw.style.wrapWidth));
-  TTF_SetFontOutline(font, 0);
-  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white, wrap);
+  const std::string text(draw.text);
+  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrap);
   if (fill == nullptr) return nullptr;
   if (draw.style.gradient && SDL_LockSurface(fill) == 0) {
     // Blended text is ARGB8888: shade each row from the top colour to the bottom one.
@@ -923,32 +967,37 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
     SDL_UnlockSurface(fill);
   }
   SDL_Surface* outline = nullptr;
-  if (draw.style.outlineWidth > 0) {
-    TTF_SetFontOutline(font, draw.style.outlineWidth);
-    outline = TTF_RenderUTF8_Blended_Wrapped(font, entry.text.c_str(), white, wrap);
-    TTF_SetFontOutline(font, 0);
+  TTF_Font* outlined = draw.style.outlineWidth > 0 ? Font(draw.style.face, draw.style.pixelSize, draw.style.outlineWidth) : nullptr;
+  if (outlined != nullptr) {
+    TTF_SetFontWrappedAlign(outlined, align);
+    outline = TTF_RenderUTF8_Blended_Wrapped(outlined, text.c_str(), white, wrap);
   }
   if (keep) {
     _cache.Store(TextKey(draw, false), fill);
     if (outline != nullptr) _cache.Store(TextKey(draw, true), outline);
   }
-  SetTextures(entry, fill, outline);
-  return entry.fill != nullptr ? &entry : nullptr;
+  return MakePixels(draw, fill, outline);
 }
 
-void SdlRenderer::SetTextures(TextEntry& entry, SDL_Surface* fill, SDL_Surface* outline) {
-  entry.fill = SDL_CreateTextureFromSurface(_renderer, fill);
-  entry.fillWidth = fill->w;
-  entry.fillHeight = fill->h;
+std::shared_ptr<const SdlRenderer::TextPixels> SdlRenderer::MakePixels(const TextDraw& draw, SDL_Surface* fill,
+                                                                      SDL_Surface* outline) {
+  auto pixels = std::make_shared<TextPixels>();
+  pixels->text.assign(draw.text);
+  pixels->style = draw.style;
+  pixels->fill = SDL_CreateTextureFromSurface(_renderer, fill);
+  pixels->fillWidth = fill->w;
+  pixels->fillHeight = fill->h;
   SDL_FreeSurface(fill);
-  if (entry.fill != nullptr) SDL_SetTextureBlendMode(entry.fill, SDL_BLENDMODE_BLEND);
+  if (pixels->fill != nullptr) SDL_SetTextureBlendMode(pixels->fill, SDL_BLENDMODE_BLEND);
   if (outline != nullptr) {
-    entry.outline = SDL_CreateTextureFromSurface(_renderer, outline);
-    entry.outlineWidth = outline->w;
-    entry.outlineHeight = outline->h;
+    pixels->outline = SDL_CreateTextureFromSurface(_renderer, outline);
+    pixels->outlineWidth = outline->w;
+    pixels->outlineHeight = outline->h;
     SDL_FreeSurface(outline);
-    if (entry.outline != nullptr) SDL_SetTextureBlendMode(entry.outline, SDL_BLENDMODE_BLEND);
+    if (pixels->outline != nullptr) SDL_SetTextureBlendMode(pixels->outline, SDL_BLENDMODE_BLEND);
   }
+  if (pixels->fill == nullptr) return nullptr;
+  return pixels;
 }
 
 std::uint64_t SdlRenderer::TextKey(const TextDraw& draw, bool outline) {
@@ -1009,9 +1058,9 @@ SDL_Texture* SdlRenderer::InColor(SDL_Texture* white, TintedText& tinted, Color 
 
 SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry* entry) const {
   TextPlace place;
-  place.width = entry != nullptr ? entry->fillWidth * draw.scale.x
+  place.width = entry != nullptr ? entry->pixels->fillWidth * draw.scale.x
                                  : 0.55f * draw.style.pixelSize * static_cast<float>(draw.text.size()) * draw.scale.x;
-  place.height = entry != nullptr ? entry->fillHeight * draw.scale.y : draw.style.pixelSize * draw.scale.y;
+  place.height = entry != nullptr ? entry->pixels->fillHeight * draw.scale.y : draw.style.pixelSize * draw.scale.y;
   const ScreenQuad& box = draw.box;
   place.ox = draw.style.horizontal == HorizontalAlign::Left    ? -0.5f * box.width + 0.5f * place.width
              : draw.style.horizontal == HorizontalAlign::Right ? 0.5f * box.width - 0.5f * place.width
@@ -1063,12 +1112,12 @@ bool SdlRenderer::ClipSafe(const TextDraw& draw) {
   const TextPlace place = Place(draw, entry);
   const float cx = draw.box.center.x + place.ox;
   const float cy = draw.box.center.y + place.oy;
-  const SDL_Rect fill = Landing(cx, cy, place.width, place.height, entry->fillWidth, entry->fillHeight);
-  if (fill.w != entry->fillWidth || fill.h != entry->fillHeight) return false;
-  if (entry->outline == nullptr) return true;
-  const SDL_Rect outline = Landing(cx, cy, entry->outlineWidth * draw.scale.x, entry->outlineHeight * draw.scale.y,
-                                   entry->outlineWidth, entry->outlineHeight);
-  return outline.w == entry->outlineWidth && outline.h == entry->outlineHeight;
+  const SDL_Rect fill = Landing(cx, cy, place.width, place.height, entry->pixels->fillWidth, entry->pixels->fillHeight);
+  if (fill.w != entry->pixels->fillWidth || fill.h != entry->pixels->fillHeight) return false;
+  if (entry->pixels->outline == nullptr) return true;
+  const SDL_Rect outline = Landing(cx, cy, entry->pixels->outlineWidth * draw.scale.x, entry->pixels->outlineHeight * draw.scale.y,
+                                   entry->pixels->outlineWidth, entry->pixels->outlineHeight);
+  return outline.w == entry->pixels->outlineWidth && outline.h == entry->pixels->outlineHeight;
 }
 
 PixelRect SdlRenderer::Bounds(const SpriteDraw& draw) {
@@ -1093,9 +1142,9 @@ PixelRect SdlRenderer::Bounds(const TextDraw& draw) {
   const TextPlace place = Place(draw, entry);
   float width = place.width;
   float height = place.height;
-  if (entry != nullptr && entry->outline != nullptr) {
-    width = std::max(width, entry->outlineWidth * draw.scale.x);
-    height = std::max(height, entry->outlineHeight * draw.scale.y);
+  if (entry != nullptr && entry->pixels->outline != nullptr) {
+    width = std::max(width, entry->pixels->outlineWidth * draw.scale.x);
+    height = std::max(height, entry->pixels->outlineHeight * draw.scale.y);
   }
   ScreenQuad at = draw.box;
   const SDL_FPoint offset = Rotate(place.ox, place.oy, draw.box.angle);
@@ -1122,16 +1171,16 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
     DrawPlaceholder(at, draw.color);
     return;
   }
-  if (entry->outline != nullptr) {
-    const float w = entry->outlineWidth * draw.scale.x;
-    const float h = entry->outlineHeight * draw.scale.y;
-    SDL_Texture* outline = InColor(entry->outline, entry->outlineTinted, draw.outlineColor);
-    SDL_Rect src{0, 0, entry->outlineWidth, entry->outlineHeight};
+  if (entry->pixels->outline != nullptr) {
+    const float w = entry->pixels->outlineWidth * draw.scale.x;
+    const float h = entry->pixels->outlineHeight * draw.scale.y;
+    SDL_Texture* outline = InColor(entry->pixels->outline, entry->outlineTinted, draw.outlineColor);
+    SDL_Rect src{0, 0, entry->pixels->outlineWidth, entry->pixels->outlineHeight};
     outline = AtSize(outline, entry->outlineScaled, Rgba8(draw.outlineColor), at, ox, oy, w, h, src);
     CopyPart(_renderer, outline, src, at, ox, oy, w, h);
   }
-  SDL_Texture* fill = InColor(entry->fill, entry->fillTinted, draw.color);
-  SDL_Rect src{0, 0, entry->fillWidth, entry->fillHeight};
+  SDL_Texture* fill = InColor(entry->pixels->fill, entry->fillTinted, draw.color);
+  SDL_Rect src{0, 0, entry->pixels->fillWidth, entry->pixels->fillHeight};
   fill = AtSize(fill, entry->fillScaled, Rgba8(draw.color), at, ox, oy, width, height, src);
   CopyPart(_renderer, fill, src, at, ox, oy, width, height);
 }

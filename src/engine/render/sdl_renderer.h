@@ -93,6 +93,7 @@ class SdlRenderer : public Renderer {
  private:
   struct Picture;
   struct TextEntry;
+  struct TextPixels;
   struct TintedText;
   struct ScaledText;
   struct FontKey;
@@ -136,13 +137,16 @@ class SdlRenderer : public Renderer {
   // when that rendering cannot be made, the source itself.
   SDL_Texture* AtSize(SDL_Texture* source, ScaledText& scaled, std::uint32_t color, const ScreenQuad& quad, float ox,
                       float oy, float width, float height, SDL_Rect& src);
-  TTF_Font* Font(FontFace face, int pixelSize);
-  static std::uint32_t FontKeyOf(FontFace face, int pixelSize);
+  // The font of that face and size drawing glyphs with that outline width (0: plain).
+  TTF_Font* Font(FontFace face, int pixelSize, int outline = 0);
+  static std::uint32_t FontKeyOf(FontFace face, int pixelSize, int outline);
   // Closes the fonts that neither rendered a text nor have a kept text since that frame.
   void CloseFontsUnusedSince(std::uint64_t since);
   std::uint64_t TextKey(const TextDraw& draw, bool outline);
-  // Makes the entry's textures from its renderings, which it frees.
-  void SetTextures(TextEntry& entry, SDL_Surface* fill, SDL_Surface* outline);
+  // The draw's white renderings, from the cache or through the font; null when none can be made.
+  std::shared_ptr<const TextPixels> RenderText(const TextDraw& draw);
+  // Textures made of the renderings, which it frees; null without a fill texture.
+  std::shared_ptr<const TextPixels> MakePixels(const TextDraw& draw, SDL_Surface* fill, SDL_Surface* outline);
   SDL_Texture* WhiteTexture();
   void DrawPlaceholder(const ScreenQuad& quad, Color color);
   // Blends a translucent solid over the screen's own pixels, within the clip (software, drawing
@@ -170,6 +174,7 @@ class SdlRenderer : public Renderer {
   std::optional<std::uint64_t> _replacedAt;  // the frame a new scene came, until its settling sweep
   std::unordered_map<std::uint64_t, std::vector<std::unique_ptr<Picture>>> _pictures;  // by sprite id
   std::unordered_map<std::uint64_t, std::unique_ptr<TextEntry>> _texts;                 // by text id
+  std::unordered_map<std::uint64_t, std::weak_ptr<const TextPixels>> _textPixels;       // by text key
   std::unordered_map<std::uint32_t, FontSlot> _fonts;                                   // face and size
   std::vector<std::string> _reported;  // files already warned about
   SDL_Texture* _white = nullptr;
