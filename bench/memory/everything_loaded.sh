@@ -12,19 +12,12 @@
 set -euo pipefail
 build=${1:-build}
 rounds=${2:-3}
-game="$build/tundrel"
-bare="$build/bench/startup/bare_window"
-for program in "$game" "$bare"; do
-  [ -x "$program" ] || { echo "missing $program: build first (cmake --build $build)" >&2; exit 1; }
-done
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=../support/virtual_display.sh
 source "$here/../support/virtual_display.sh"
+find_game_and_bare_window "$build"
 
-work=$(mktemp -d)
-xvfb_pid=""
-trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null; rm -rf "$work"' EXIT
-start_virtual_display "$work"
+start_scratch_display
 
 mark="$work/mark.json"
 {

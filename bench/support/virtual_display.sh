@@ -3,6 +3,11 @@
 #   start_virtual_display DIR   starts a virtual X display (Xvfb) of its own, tall enough for a
 #                               portrait window, exports DISPLAY and sets xvfb_pid; the caller stops
 #                               it (kill "$xvfb_pid") when it is done. DIR takes its log.
+#   find_game_and_bare_window BUILD
+#                               sets game and bare, the game and the bare SDL2 window it is
+#                               measured next to, and stops the script when either is not built
+#   start_scratch_display       makes a scratch folder (work) and starts a display there; both are
+#                               removed when the script exits
 
 need() {
   command -v "$1" > /dev/null && return 0
@@ -20,4 +25,20 @@ start_virtual_display() {
   for _ in $(seq 50); do [ -s "$dir/display" ] && break; sleep 0.1; done
   [ -s "$dir/display" ] || { echo "Xvfb did not start:" >&2; cat "$dir/xvfb.log" >&2; return 1; }
   export DISPLAY=":$(cat "$dir/display")"
+}
+
+find_game_and_bare_window() {
+  game="$1/tundrel"
+  bare="$1/bench/startup/bare_window"
+  local program
+  for program in "$game" "$bare"; do
+    [ -x "$program" ] || { echo "missing $program: build first (cmake --build $1)" >&2; exit 1; }
+  done
+}
+
+start_scratch_display() {
+  work=$(mktemp -d)
+  xvfb_pid=""
+  trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null; rm -rf "$work"' EXIT
+  start_virtual_display "$work"
 }
