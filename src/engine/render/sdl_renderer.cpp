@@ -40,6 +40,16 @@ void Tint(SDL_Texture* texture, Color color) {
   SDL_SetTextureAlphaMod(texture, Channel(color.a));
 }
 
+// Clears the bound target to transparent and sets up `source` to be copied over it as it is:
+// nothing under it to blend with, and its alpha carried into the new texture.
+void ClearForUnblendedCopy(SDL_Renderer* renderer, SDL_Texture* source) {
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+}
+
 // Rotates an offset given in the quad's own (unrotated, y down) frame by the quad's angle.
 SDL_FPoint Rotate(float x, float y, float degrees) {
   if (degrees == 0.0f) return {x, y};
@@ -854,11 +864,7 @@ SDL_Texture* SdlRenderer::SliceComposite(const Sprite& sprite, SDL_Texture* pict
     _slices.Drop(key);
     return nullptr;
   }
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-  SDL_RenderClear(_renderer);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureBlendMode(picture, SDL_BLENDMODE_NONE);
+  ClearForUnblendedCopy(_renderer, picture);
   Tint(picture, draw.color);
   // Slices stretch only along lines of equal colour, where nearest sampling looks the same and
   // costs the software renderer far less than filtering.
@@ -1040,11 +1046,7 @@ SDL_Texture* SdlRenderer::InColor(SDL_Texture* white, TintedText& tinted, Color 
     Tint(white, color);
     return white;
   }
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-  SDL_RenderClear(_renderer);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureBlendMode(white, SDL_BLENDMODE_NONE);
+  ClearForUnblendedCopy(_renderer, white);
   Tint(white, color);
   SDL_RenderCopy(_renderer, white, nullptr, nullptr);
   SDL_RenderFlush(_renderer);
@@ -1203,11 +1205,7 @@ SDL_Texture* SdlRenderer::AtSize(SDL_Texture* source, ScaledText& scaled, std::u
     }
     // Stretched unblended, then blended unscaled: both on the software renderer's fast paths,
     // where a stretched blend takes its general one.
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(_renderer);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+    ClearForUnblendedCopy(_renderer, source);
     SDL_RenderCopy(_renderer, source, &src, nullptr);
     SDL_RenderFlush(_renderer);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
