@@ -17,6 +17,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "game_screen/ui_kit.h"
 #include "menus/coin_flight.h"
+#include "menus/menu_widgets.h"
 #include "menus/popup_frame.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
@@ -35,9 +36,7 @@ constexpr double kFlightsEnd = 1.45;
 constexpr double kPauseBeforeHide = 1.0;
 
 void ShowNumber(const std::vector<Engine::Handle<Engine::Text>>& texts, int value) {
-  for (const auto& text : texts) {
-    if (Engine::Text* label = text.Get()) label->SetText(std::to_string(value));
-  }
+  MenuWidgets::WriteAll(texts, std::to_string(value));
 }
 
 Engine::IAdsService* AdsService() { return GameCore::Locator<Engine::IAdsService>::Instance().get(); }

@@ -10,17 +10,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
+#include "menus/menu_widgets.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
 
 namespace {
-
-void SetTexts(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
-  for (const Engine::Handle<Engine::Text>& text : texts) {
-    if (Engine::Text* label = text.Get()) label->SetText(value);
-  }
-}
 
 void SetShown(const Engine::Handle<Engine::Button>& button, bool shown) {
   if (Engine::Button* target = button.Get()) target->Owner().SetActive(shown);
@@ -38,8 +33,8 @@ LosePopupUI::LosePopupUI(Parts parts)
 
 void LosePopupUI::Show(int score, int target, int stage, std::function<void()> onContinue) {
   _onContinue = std::move(onContinue);
-  SetTexts(_textScores, Engine::FormatN0(score));
-  SetTexts(_textTarget, Engine::FormatN0(target));
+  MenuWidgets::WriteAll(_textScores, Engine::FormatN0(score));
+  MenuWidgets::WriteAll(_textTarget, Engine::FormatN0(target));
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (profile == nullptr || !profile->useFreeContinue) {
     SetShown(_buttonContinueFree, true);
@@ -48,7 +43,7 @@ void LosePopupUI::Show(int score, int target, int stage, std::function<void()> o
     SetShown(_buttonContinueFree, false);
     SetShown(_buttonContinuePrice, true);
     price = ContinuePrice(stage);
-    SetTexts(_textPrices, "Continue " + std::to_string(price));
+    MenuWidgets::WriteAll(_textPrices, "Continue " + std::to_string(price));
     if (Engine::Button* button = _buttonContinuePrice.Get())
       button->SetInteractable(profile->coin >= price);
   }

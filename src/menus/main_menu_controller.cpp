@@ -23,6 +23,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "menus/base_popup_ui.h"
+#include "menus/menu_widgets.h"
 #include "menus/new_game_confirm_popup_ui.h"
 #include "menus/record_popup_ui.h"
 #include "menus/spin_popup_ui.h"
@@ -130,9 +131,7 @@ void MainMenuController::ShowRewardProgress() {
   ShowAll(_textRewardCompletes, ahead);
   ShowAll(_textRewardOpens, !ahead);
   if (!ahead) return;
-  for (const auto& text : _textRewardLevels) {
-    if (Engine::Text* label = text.Get()) label->SetText("Level " + std::to_string(next.stage));
-  }
+  MenuWidgets::WriteAll(_textRewardLevels, "Level " + std::to_string(next.stage));
   if (Engine::Button* chest = _buttonChest.Get()) chest->SetInteractable(false);
 }
 

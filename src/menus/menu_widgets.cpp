@@ -55,4 +55,10 @@ Engine::Button& AddCloseButton(const UiKit& kit, Engine::GameObject& panel, std:
   return button;
 }
 
+void WriteAll(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
+  for (const auto& text : texts) {
+    if (Engine::Text* label = text.Get()) label->SetText(value);
+  }
+}
+
 }  // namespace Tundrel::MenuWidgets

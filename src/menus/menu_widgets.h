@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/scene/game_object.h"
 #include "game_screen/ui_kit.h"
 
 namespace Engine {
@@ -32,6 +34,10 @@ void AddTitle(const UiKit& kit, Engine::GameObject& panel, const std::string& ti
 // The round close button at the upper right corner of a popup's panel; Escape presses it.
 Engine::Button& AddCloseButton(const UiKit& kit, Engine::GameObject& panel, std::string name,
                                std::function<void()> onClose);
+
+// Writes the same words into each of the texts a widget shows one value in; texts already gone are
+// passed over.
+void WriteAll(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value);
 
 inline constexpr Engine::Color kTitleColour = Engine::Color::Hex(0xff7a3d);
 inline constexpr Engine::Color kMuted = Engine::Color::Hex(0x7a5c85);

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
+#include "menus/menu_widgets.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -21,12 +22,6 @@ template <class T>
 Engine::GameObject* ObjectOf(const Engine::Handle<T>& handle) {
   T* target = handle.Get();
   return target != nullptr ? &target->Owner() : nullptr;
-}
-
-void WriteRecordTexts(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
-  for (const auto& text : texts) {
-    if (Engine::Text* label = text.Get()) label->SetText(value);
-  }
 }
 
 }  // namespace
@@ -45,9 +40,9 @@ void RecordItemUI::SetItem(const MatchRecordPtr& record) {
   const int price = Price(*record);
   SetActive(ObjectOf(_buttonPrice), !record->isPlaying);
   SetActive(ObjectOf(_buttonContinue), record->isPlaying);
-  WriteRecordTexts(_textLevels, "LEVEL " + std::to_string(level));
-  WriteRecordTexts(_textScores, Engine::FormatN0(record->score));
-  WriteRecordTexts(_textPrices, std::to_string(price));
+  MenuWidgets::WriteAll(_textLevels, "LEVEL " + std::to_string(level));
+  MenuWidgets::WriteAll(_textScores, Engine::FormatN0(record->score));
+  MenuWidgets::WriteAll(_textPrices, std::to_string(price));
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (Engine::Button* button = _buttonPrice.Get()) button->SetInteractable(profile && profile->coin >= price);
 }

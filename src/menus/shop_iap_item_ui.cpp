@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "menus/base_popup_ui.h"
 #include "menus/coin_flight.h"
+#include "menus/menu_widgets.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -18,12 +19,6 @@ namespace {
 constexpr float kTimeMove = 0.75f;
 constexpr double kInterval = 0.1;
 constexpr double kLandingWait = 1.0;
-
-void Write(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
-  for (const auto& text : texts) {
-    if (Engine::Text* label = text.Get()) label->SetText(value);
-  }
-}
 
 void Show(const std::vector<Engine::Handle<Engine::Text>>& texts, bool active) {
   for (const auto& text : texts) {
@@ -59,10 +54,10 @@ void ShopIAPItemUI::Setup(const std::vector<Engine::ProductInfo>& products, bool
     return;
   }
   const auto& store = Store();
-  Write(textOldPrices, "For " + std::to_string(_productInfo->Coin));
-  Write(textPrices, store ? store->LocalizedPrice(_productInfo->Id) : std::string());
-  Write(textCoinSales, std::to_string(SaleCoins(*_productInfo)));
-  Write(textCoins, std::to_string(_productInfo->Coin));
+  MenuWidgets::WriteAll(textOldPrices, "For " + std::to_string(_productInfo->Coin));
+  MenuWidgets::WriteAll(textPrices, store ? store->LocalizedPrice(_productInfo->Id) : std::string());
+  MenuWidgets::WriteAll(textCoinSales, std::to_string(SaleCoins(*_productInfo)));
+  MenuWidgets::WriteAll(textCoins, std::to_string(_productInfo->Coin));
   Show(textOldPrices, isSale);
   Show(textCoinSales, isSale);
   Show(textCoins, !isSale);

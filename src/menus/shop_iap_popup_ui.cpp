@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "menus/coin_flight.h"
+#include "menus/menu_widgets.h"
 #include "profile/user_data.h"
 #include "rules/game_utils.h"
 
@@ -29,12 +30,6 @@ constexpr double kPopupInterval = 0.1;
 constexpr double kPopupLandingWait = 1.0;
 
 std::int64_t Now() { return Engine::Clock::Device().UnixSeconds(); }
-
-void WritePopupTexts(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
-  for (const auto& text : texts) {
-    if (Engine::Text* label = text.Get()) label->SetText(value);
-  }
-}
 
 const std::shared_ptr<Engine::IAdsService>& Ads() { return GameCore::Locator<Engine::IAdsService>::Instance(); }
 
@@ -104,7 +99,7 @@ Engine::Routine ShopIAPPopupUI::CountDownSaleTime() {
   while (true) {
     const std::int64_t remaining = RemainSaleTime();
     if (remaining <= 0) break;
-    WritePopupTexts(_textCountdowns, GameUtils::TimeToString(remaining));
+    MenuWidgets::WriteAll(_textCountdowns, GameUtils::TimeToString(remaining));
     co_await Engine::WaitSeconds(1.0);
   }
   _saleCountDown = {};
@@ -114,7 +109,7 @@ void ShopIAPPopupUI::CheckWatchAdsCountDown() {
   Engine::Button* button = _buttonWatchAds.Get();
   if (RemainWatchAdsCountDownTime() <= 0) {
     if (button != nullptr) button->SetInteractable(Ads() && Ads()->IsRewardedVideoReady());
-    WritePopupTexts(_textWatchAdsCountDowns, "WATCH");
+    MenuWidgets::WriteAll(_textWatchAdsCountDowns, "WATCH");
     return;
   }
   if (button != nullptr) button->SetInteractable(false);
@@ -125,7 +120,7 @@ Engine::Routine ShopIAPPopupUI::CountDownWatchAds() {
   while (true) {
     const std::int64_t remaining = RemainWatchAdsCountDownTime();
     if (remaining <= 0) break;
-    WritePopupTexts(_textWatchAdsCountDowns, GameUtils::TimeToString(remaining));
+    MenuWidgets::WriteAll(_textWatchAdsCountDowns, GameUtils::TimeToString(remaining));
     co_await Engine::WaitSeconds(1.0);
   }
   _watchAdsCountDown = {};

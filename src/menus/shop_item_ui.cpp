@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "menus/menu_widgets.h"
 
 namespace Tundrel {
 
@@ -13,12 +14,8 @@ void ShopItemUI::Set(Engine::SpritePtr sprPowerup, Engine::SpritePtr sprSale, co
     badge->SetSprite(std::move(sprSale));
   }
   if (Engine::Text* text = _textSale.Get()) text->SetText(saleText);
-  for (const auto& text : _textQuantities) {
-    if (Engine::Text* label = text.Get()) label->SetText(quantity);
-  }
-  for (const auto& text : _textPrices) {
-    if (Engine::Text* label = text.Get()) label->SetText(price);
-  }
+  MenuWidgets::WriteAll(_textQuantities, quantity);
+  MenuWidgets::WriteAll(_textPrices, price);
 }
 
 void ShopItemUI::OnClicked() {

@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game_screen/ui_kit.h"
+#include "menus/menu_widgets.h"
 #include "menus/shop_item_ui.h"
 #include "profile/user_data.h"
 
@@ -29,12 +30,6 @@ UserData& Player() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) throw std::logic_error("The item shop needs the player profile; publish it first");
   return *profile;
-}
-
-void ShowText(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value) {
-  for (const auto& text : texts) {
-    if (Engine::Text* label = text.Get()) label->SetText(value);
-  }
 }
 
 }  // namespace
@@ -85,8 +80,8 @@ void ShopPopupUI::Show(PowerupType type, std::function<void()> onClosed, std::fu
     };
   }
   if (Engine::Image* picture = _imgPowerup.Get()) picture->SetSprite(config->sprite);
-  ShowText(_textTitles, config->title);
-  ShowText(_textInfos, config->info);
+  MenuWidgets::WriteAll(_textTitles, config->title);
+  MenuWidgets::WriteAll(_textInfos, config->info);
 
   _closing = false;
   Owner().SetActive(true);

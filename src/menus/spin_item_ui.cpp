@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "menus/menu_widgets.h"
 
 namespace Tundrel {
 
@@ -10,9 +11,7 @@ void SpinItemUI::SetSprite(Engine::SpritePtr sprite) {
 }
 
 void SpinItemUI::SetText(const std::string& text) {
-  for (const auto& handle : _texts) {
-    if (Engine::Text* label = handle.Get()) label->SetText(text);
-  }
+  MenuWidgets::WriteAll(_texts, text);
 }
 
 }  // namespace Tundrel

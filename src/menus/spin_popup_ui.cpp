@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "menus/coin_flight.h"
+#include "menus/menu_widgets.h"
 #include "profile/user_data.h"
 #include "rules/game_utils.h"
 #include "rules/powerup_type.h"
@@ -86,9 +87,7 @@ void SpinPopupUI::BuildWheel() {
 void SpinPopupUI::UpdatePowerupItem() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   const int stock = profile ? profile->powerupQuantities[PowerupType::ChangeColor] : 0;
-  for (const auto& text : _textPowerups) {
-    if (Engine::Text* label = text.Get()) label->SetText(std::to_string(stock));
-  }
+  MenuWidgets::WriteAll(_textPowerups, std::to_string(stock));
 }
 
 void SpinPopupUI::Show(std::function<void()> onClosed) {
@@ -134,9 +133,7 @@ Engine::Routine SpinPopupUI::CountDown(std::int64_t remainTime) {
   while (remainTime > 0) {
     --remainTime;
     const std::string text = GameUtils::TimeToString(remainTime);
-    for (const auto& handle : _textCountdowns) {
-      if (Engine::Text* label = handle.Get()) label->SetText(text);
-    }
+    MenuWidgets::WriteAll(_textCountdowns, text);
     co_await Engine::WaitSeconds(1.0);
   }
   _countDown = {};

@@ -3,13 +3,12 @@
 #include <string>
 
 #include "engine/ui/text.h"
+#include "menus/menu_widgets.h"
 
 namespace Tundrel {
 
 void StageRewardItemUI::SetValue(int value) {
-  for (const auto& text : _texts) {
-    if (Engine::Text* label = text.Get()) label->SetText(std::to_string(value));
-  }
+  MenuWidgets::WriteAll(_texts, std::to_string(value));
 }
 
 }  // namespace Tundrel

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "core/game_signals.h"
 #include "menus/coin_flight.h"
+#include "menus/menu_widgets.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -27,9 +28,7 @@ WelcomeGiftPopupUI::~WelcomeGiftPopupUI() {
 
 void WelcomeGiftPopupUI::Show(int quantity) {
   BasePopupUI::Show();
-  for (const auto& text : _textQuantities) {
-    if (Engine::Text* label = text.Get()) label->SetText("+" + std::to_string(quantity));
-  }
+  MenuWidgets::WriteAll(_textQuantities, "+" + std::to_string(quantity));
   if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
     profile->receiveWelcomeGift = true;
     profile->coin += quantity;
