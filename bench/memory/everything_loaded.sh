@@ -61,7 +61,6 @@ bare_round() {
   wait "$pid" || true
 }
 
-median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 for _ in $(seq "$rounds"); do
   game_round >> "$work/game.mem"
   bare_round >> "$work/bare.mem"

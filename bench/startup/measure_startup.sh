@@ -57,8 +57,6 @@ memory() {
   echo "$rss $anon"
 }
 
-median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
-
 read -r -a subjects <<< "${SUBJECTS:-bare_software bare_accelerated menu game menu_cold game_software game_accelerated}"
 [ -n "${BASELINE:-}" ] && subjects+=(old_menu old_game)
 old="${BASELINE:-}/tundrel"

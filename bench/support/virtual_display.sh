@@ -8,6 +8,7 @@
 #                               measured next to, and stops the script when either is not built
 #   start_scratch_display       makes a scratch folder (work) and starts a display there; both are
 #                               removed when the script exits
+#   median                      prints the median of the numbers on its input, one a line
 
 need() {
   command -v "$1" > /dev/null && return 0
@@ -42,3 +43,5 @@ start_scratch_display() {
   trap '[ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2> /dev/null; rm -rf "$work"' EXIT
   start_virtual_display "$work"
 }
+
+median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
