@@ -92,6 +92,13 @@ class PartialRedraw : public ::testing::Test {
   std::unique_ptr<Application> app;
   // Each change of a list, drawn as a partial frame, gives the pixels of a whole frame.
   void ExpectPartialFramesMatchWholeOnes();
+  // Runs frames in which only one tile moves, so everything else stays long enough to be kept.
+  void KeepOneTileMoving(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      tiles[55]->SetLocalPosition({0.5f + 0.1f * static_cast<float>(i % 2), -1.0f, 0});
+      app->RunFrame(1.0f / 60);
+    }
+  }
 
   std::vector<GameObject*> tiles;
   Canvas* layer = nullptr;
@@ -149,10 +156,7 @@ TEST_F(PartialRedraw, FramesOverTheBackdropHaveThePixelsOfFramesWithoutIt) {
   layer->SetSortingOrder(-1);
   auto* renderer = dynamic_cast<SdlRenderer*>(&app->GetRenderer());
   ASSERT_NE(renderer, nullptr);
-  for (int i = 0; i < 6; ++i) {
-    tiles[55]->SetLocalPosition({0.5f + 0.1f * static_cast<float>(i % 2), -1.0f, 0});
-    app->RunFrame(1.0f / 60);
-  }
+  KeepOneTileMoving(6);
   EXPECT_TRUE(renderer->HasBackdrop());
   ExpectPartialFramesMatchWholeOnes();
   EXPECT_FALSE(renderer->HasBackdrop()) << "the panel it held was hidden";
@@ -187,10 +191,7 @@ TEST_F(PartialRedraw, RestingFreesWhatOnlySpeedsUpDrawing) {
   layer->SetSortingOrder(-1);
   auto* renderer = dynamic_cast<SdlRenderer*>(&app->GetRenderer());
   ASSERT_NE(renderer, nullptr);
-  for (int i = 0; i < 6; ++i) {
-    tiles[55]->SetLocalPosition({0.5f + 0.1f * static_cast<float>(i % 2), -1.0f, 0});
-    app->RunFrame(1.0f / 60);
-  }
+  KeepOneTileMoving(6);
   ASSERT_TRUE(renderer->HasBackdrop());
   ASSERT_GT(renderer->Slices().Count(), 0u);
   app->RestScreen();

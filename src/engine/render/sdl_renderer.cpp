@@ -667,13 +667,8 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     if (sliced) {
       if (SDL_Texture* composite = quad.angle == 0.0f ? SliceComposite(*draw.sprite, texture, texW, texH, sx, sy, draw) : nullptr) {
         SDL_SetTextureBlendMode(composite, opaque && draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        PixelRect bar;
-        if (!SlicedBar(draw, bar)) return;
-        const bool clip = !(bar == PixelRect{});
-        if (clip && !Clip(&bar)) {
-          Clip(nullptr);
-          return;
-        }
+        bool clip = false;
+        if (!ClipToSlicedBar(draw, clip)) return;
         const SDL_Rect at = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
         SDL_RenderCopy(_renderer, composite, nullptr, &at);
         if (clip) Clip(nullptr);
@@ -831,15 +826,23 @@ bool SdlRenderer::BlendOnScreen(SDL_Rect rect, Color color) {
   return true;
 }
 
+bool SdlRenderer::ClipToSlicedBar(const SpriteDraw& draw, bool& clipped) {
+  clipped = false;
+  PixelRect bar;
+  if (!SlicedBar(draw, bar)) return false;
+  if (bar == PixelRect{}) return true;
+  if (!Clip(&bar)) {
+    Clip(nullptr);
+    return false;
+  }
+  clipped = true;
+  return true;
+}
+
 void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY,
                              const SpriteDraw& draw) {
-  PixelRect bar;
-  if (!SlicedBar(draw, bar)) return;
-  const bool clip = !(bar == PixelRect{});
-  if (clip && !Clip(&bar)) {
-    Clip(nullptr);
-    return;
-  }
+  bool clip = false;
+  if (!ClipToSlicedBar(draw, clip)) return;
   DrawSlices(texture, texW, texH, scaleX, scaleY, draw, draw.quad);
   if (clip) Clip(nullptr);
 }

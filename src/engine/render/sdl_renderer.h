@@ -159,6 +159,9 @@ class SdlRenderer : public Renderer {
   // The part of an upright sliced bar that its fill shows (empty when all of it shows); false
   // when nothing shows.
   static bool SlicedBar(const SpriteDraw& draw, PixelRect& bar);
+  // Clips drawing to what SlicedBar shows (`clipped` tells whether a clip was set, to be undone
+  // after the draw); false, with no clip left set, when nothing shows.
+  bool ClipToSlicedBar(const SpriteDraw& draw, bool& clipped);
   // The upright sliced draw composed at its size (software only), made now when missing; null
   // when it cannot be, and the slices are drawn one by one.
   SDL_Texture* SliceComposite(const Sprite& sprite, SDL_Texture* picture, int texW, int texH, float scaleX, float scaleY,
