@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include <SDL.h>
@@ -40,6 +41,12 @@ constexpr int kDrawOrder = 0;
 
 // Starts the SDL parts the application needs; each Application holds one reference.
 bool InitSdl(bool video, std::string& error) {
+#ifndef __EMSCRIPTEN__
+  // The game reads no typed text, so the window's input method needs no compose table: parsing the
+  // locale's (thousands of lines) was a sixth of the time to the first frame. A player's own choice
+  // of table is left alone.
+  if (video) setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
   const Uint32 systems = video ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0;
   if (SDL_Init(systems) != 0) {
     error = SDL_GetError();
@@ -285,7 +292,8 @@ int Application::Run() {
     return 0;
   }
   using Steady = std::chrono::steady_clock;
-  auto last = Steady::now();
+  // As if a frame had just ended a period ago, so the first frame is not held back by the pacing.
+  auto last = Steady::now() - std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kFramePeriod));
   std::uint64_t structure = _scenes.StructureVersion();
   bool stepAgain = true;  // the first frame, and one after a scene load or destroys at a frame's end
   while (!_quit) {
