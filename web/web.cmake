@@ -28,7 +28,10 @@ find_package(Freetype REQUIRED)
 # The engine links the name the desktop's pkg-config look-up gives.
 add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
-                      SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static Freetype::Freetype)
+                      SDL2::SDL2-static Freetype::Freetype)
+# In the page the mixer is linked in; the desktop build loads it itself.
+add_library(tundrel_mixer INTERFACE)
+target_link_libraries(tundrel_mixer INTERFACE SDL2_mixer::SDL2_mixer-static)
 
 # The C++ library's coroutine names are given their standard place by web/compat, which its
 # deprecation warning would otherwise flag. WebAssembly's tail calls stay off: this compiler's

@@ -23,19 +23,20 @@ constexpr int kBufferFrames = 1024;
 
 }  // namespace
 
-void SdlAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const { free(chunk); }
 
 class SdlAudioDevice::EffectVoice final : public EffectSource {
  public:
   explicit EffectVoice(SdlAudioDevice& device) : _device(device) {}
 
   void PlayOneShot(const AudioClip& clip) override {
-    Mix_Chunk* chunk = _device.Chunk(clip);
+    Mix_Chunk* chunk = _device.ChunkOf(clip);
     if (chunk == nullptr) return;
-    if (Mix_PlayChannel(-1, chunk, 0) != -1) return;
+    const MixerLibrary& mix = _device._mix;
+    if (mix.playChannelTimed(-1, chunk, 0, -1) != -1) return;
     // Every channel is busy: the effect that started first gives way to the new one.
-    const int oldest = Mix_GroupOldest(-1);
-    if (oldest != -1) Mix_PlayChannel(oldest, chunk, 0);
+    const int oldest = mix.groupOldest(-1);
+    if (oldest != -1) mix.playChannelTimed(oldest, chunk, 0, -1);
   }
 
  private:
@@ -54,7 +55,7 @@ class SdlAudioDevice::MusicVoice final : public MusicSource {
     Stop();
     _clip = clip;
     if (slot.failed) return;
-    _stream.reset(Mix_LoadMUS(slot.file.c_str()));
+    _stream = Stream(_device._mix.loadMusic(slot.file.c_str()), MusicDeleter{_device._mix.freeMusic});
     if (!_stream) {
       slot.failed = true;
       Log::Warning("Sound file " + slot.file + " could not be played (" + SDL_GetError() +
@@ -67,9 +68,10 @@ class SdlAudioDevice::MusicVoice final : public MusicSource {
 
   void Play() override {
     if (!_stream) return;
-    if (_paused && Mix_PlayingMusic()) {
-      Mix_ResumeMusic();
-    } else if (Mix_PlayMusic(_stream.get(), _loop ? -1 : 1) != 0) {
+    const MixerLibrary& mix = _device._mix;
+    if (_paused && mix.playingMusic()) {
+      mix.resumeMusic();
+    } else if (mix.playMusic(_stream.get(), _loop ? -1 : 1) != 0) {
       Log::Warning("Music " + _clip->file + " could not start: " + SDL_GetError());
       return;
     }
@@ -77,31 +79,33 @@ class SdlAudioDevice::MusicVoice final : public MusicSource {
   }
   void Pause() override {
     if (!IsPlaying()) return;
-    Mix_PauseMusic();
+    _device._mix.pauseMusic();
     _paused = true;
   }
-  bool IsPlaying() const override { return _stream && !_paused && Mix_PlayingMusic() != 0; }
+  bool IsPlaying() const override { return _stream && !_paused && _device._mix.playingMusic() != 0; }
 
   void SetVolume(float volume) override {
     _volume = std::clamp(volume, 0.0f, 1.0f);
-    Mix_VolumeMusic(static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME)));
+    _device._mix.volumeMusic(static_cast<int>(std::lround(_volume * MIX_MAX_VOLUME)));
   }
   float Volume() const override { return _volume; }
 
  private:
   void Stop() {
-    if (_stream) Mix_HaltMusic();
+    if (_stream) _device._mix.haltMusic();
     _stream.reset();
     _paused = false;
   }
 
   struct MusicDeleter {
-    void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+    decltype(&Mix_FreeMusic) free;
+    void operator()(Mix_Music* music) const { free(music); }
   };
+  using Stream = std::unique_ptr<Mix_Music, MusicDeleter>;
 
   SdlAudioDevice& _device;
   std::optional<AudioClip> _clip;
-  std::unique_ptr<Mix_Music, MusicDeleter> _stream;
+  Stream _stream{nullptr, MusicDeleter{_device._mix.freeMusic}};
   bool _loop = false;
   bool _paused = false;
   float _volume = 1.0f;
@@ -111,32 +115,39 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
 #ifndef __EMSCRIPTEN__  // the browser's sound has no ALSA to quieten
   SilenceAlsaMessages();
 #endif
+  std::string missing;
+  const MixerLibrary* mix = MixerLibrary::Open(missing);
+  if (mix == nullptr) {
+    Log::Warning("No sound: " + missing + "; the game goes on without sound");
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("No audio device (") + SDL_GetError() +
                  "); the game goes on without sound");
     return nullptr;
   }
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
-    Log::Warning(std::string("No audio device (") + Mix_GetError() +
+  if (mix->openAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0) {
+    Log::Warning(std::string("No audio device (") + SDL_GetError() +
                  "); the game goes on without sound");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  Mix_AllocateChannels(kEffectChannels);
-  return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+  mix->allocateChannels(kEffectChannels);
+  return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice(*mix));
 }
 
-SdlAudioDevice::SdlAudioDevice()
-    : _effects(std::make_unique<EffectVoice>(*this)), _music(std::make_unique<MusicVoice>(*this)) {
+SdlAudioDevice::SdlAudioDevice(const MixerLibrary& mix)
+    : _mix(mix),
+      _effects(std::make_unique<EffectVoice>(*this)), _music(std::make_unique<MusicVoice>(*this)) {
   _music->SetVolume(1.0f);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  Mix_HaltChannel(-1);
+  _mix.haltChannel(-1);
   _music.reset();
   // Chunks may only be freed once no channel plays them.
   _slotList.clear();
-  Mix_CloseAudio();
+  _mix.closeAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   // When sound was all that SDL was started for, SDL is shut down as well, as it was found.
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -147,7 +158,7 @@ AudioClip SdlAudioDevice::Load(const std::filesystem::path& file) {
   const auto found = _slotByFile.find(name);
   if (found != _slotByFile.end()) return AudioClip{found->second, name};
 
-  Slot slot{name, nullptr, false};
+  Slot slot{name, Chunk(nullptr, ChunkDeleter{_mix.freeChunk}), false};
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) {
     Log::Warning("Sound file " + name + " was not found; it plays as silence");
@@ -171,17 +182,17 @@ SdlAudioDevice::Slot& SdlAudioDevice::SlotOf(const AudioClip& clip) {
   return _slotList[static_cast<std::size_t>(clip.slot)];
 }
 
-Mix_Chunk* SdlAudioDevice::Chunk(const AudioClip& clip) {
+Mix_Chunk* SdlAudioDevice::ChunkOf(const AudioClip& clip) {
   Slot& slot = SlotOf(clip);
   if (slot.chunk || slot.failed) return slot.chunk.get();
   // The file is opened and closed here: the mixer does not free it when decoding fails.
   if (SDL_RWops* file = SDL_RWFromFile(slot.file.c_str(), "rb")) {
-    slot.chunk.reset(Mix_LoadWAV_RW(file, 0));
+    slot.chunk.reset(_mix.loadWav(file, 0));
     SDL_RWclose(file);
   }
   if (!slot.chunk) {
     slot.failed = true;
-    Log::Warning("Sound file " + slot.file + " could not be played (" + Mix_GetError() +
+    Log::Warning("Sound file " + slot.file + " could not be played (" + SDL_GetError() +
                  "); it plays as silence");
   }
   return slot.chunk.get();

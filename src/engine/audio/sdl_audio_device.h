@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_device.h"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
+#include "engine/audio/mixer_library.h"
 
 namespace Engine {
 
@@ -19,7 +17,8 @@ class SdlAudioDevice final : public AudioDevice {
  public:
   static constexpr int kEffectChannels = 16;
 
-  // Opens the default output; nullptr, after one warning giving SDL's reason, when there is none.
+  // Loads the mixer and opens the default output; nullptr, after one warning giving the reason (no
+  // mixer library, or SDL's), when either fails.
   static std::unique_ptr<SdlAudioDevice> Open();
   ~SdlAudioDevice() override;
   SdlAudioDevice(const SdlAudioDevice&) = delete;
@@ -34,19 +33,22 @@ class SdlAudioDevice final : public AudioDevice {
   class MusicVoice;
 
   struct ChunkDeleter {
+    decltype(&Mix_FreeChunk) free;
     void operator()(Mix_Chunk* chunk) const;
   };
+  using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
   struct Slot {
     std::string file;
-    std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+    Chunk chunk;
     // Set once decoding failed, so the warning is written once and the file not read again.
     bool failed = false;
   };
 
-  SdlAudioDevice();
+  explicit SdlAudioDevice(const MixerLibrary& mix);
   Slot& SlotOf(const AudioClip& clip);
-  Mix_Chunk* Chunk(const AudioClip& clip);
+  Mix_Chunk* ChunkOf(const AudioClip& clip);
 
+  const MixerLibrary& _mix;
   std::vector<Slot> _slotList;
   std::unordered_map<std::string, int> _slotByFile;
   std::unique_ptr<EffectVoice> _effects;
