@@ -140,7 +140,9 @@ void BlendRect(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, std:
 // True when every pixel of the surface is fully opaque.
 bool IsOpaque(SDL_Surface* surface) {
   if (surface->format->Amask == 0) return true;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  // A picture already in the screen's order (the usual case) is read where it is.
+  const bool inPlace = surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface);
+  SDL_Surface* argb = inPlace ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (argb == nullptr) return false;
   bool opaque = true;
   for (int y = 0; y < argb->h && opaque; ++y) {
@@ -152,7 +154,7 @@ bool IsOpaque(SDL_Surface* surface) {
       }
     }
   }
-  SDL_FreeSurface(argb);
+  if (!inPlace) SDL_FreeSurface(argb);
   return opaque;
 }
 
@@ -563,6 +565,7 @@ SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heig
   if (best == nullptr) {
     auto picture = std::make_unique<Picture>();
     SDL_Surface* surface = nullptr;
+    std::optional<std::uint64_t> storeAs;  // the cache key a new rendering is kept under
     if (svg) {
       // The first rendering is made at exactly the size asked for, so a picture at rest blits
       // unscaled; later ones (a scale tween outgrowing what exists) round the scale up to a step
@@ -573,8 +576,10 @@ SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heig
       const int w = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * bucket)));
       const int h = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * bucket)));
       // Renderings at the size first asked for are the ones a start needs; they are kept on disk.
+      // Each kind of renderer keeps its own copy: the software one in the screen's channel order.
       const bool keep = list.empty() && sprite.contentHash != 0 && _cache.Enabled();
-      const std::uint64_t key = keep ? Hash64(&sprite.contentHash, sizeof sprite.contentHash, (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h)) : 0;
+      const std::uint64_t size = (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
+      const std::uint64_t key = keep ? Hash64(&sprite.contentHash, sizeof sprite.contentHash, _software ? ~size : size) : 0;
       if (keep) {
         surface = _cache.Find(key);
         if (surface != nullptr && (surface->w != w || surface->h != h)) {
@@ -587,7 +592,7 @@ SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heig
           surface = IMG_LoadSizedSVG_RW(rw, w, h);
           SDL_RWclose(rw);
         }
-        if (keep && surface != nullptr) _cache.Store(key, surface);
+        if (keep) storeAs = key;
       }
       picture->scale = bucket;
     } else {
@@ -602,6 +607,8 @@ SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heig
         surface = converted;
       }
     }
+    // Kept as it is drawn, so a start that finds it has nothing to convert.
+    if (storeAs && surface != nullptr) _cache.Store(*storeAs, surface);
     if (surface != nullptr) {
       picture->opaque = IsOpaque(surface);
       picture->texture = SDL_CreateTextureFromSurface(_renderer, surface);
