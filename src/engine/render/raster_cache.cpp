@@ -52,6 +52,20 @@ std::uint64_t Hash64(const void* data, std::size_t size, std::uint64_t seed) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   std::uint64_t h = Mix(seed ^ (0x9e3779b97f4a7c15ull + size));
   std::size_t i = 0;
+  // Four independent lanes over long inputs (pictures, font files): each step's multiply no longer
+  // waits for the previous one, which made hashing the top cost of a start reading its cache.
+  if (size >= 64) {
+    std::uint64_t lane[4] = {h, h ^ 0x243f6a8885a308d3ull, h ^ 0x13198a2e03707344ull, h ^ 0xa4093822299f31d0ull};
+    for (; i + 32 <= size; i += 32) {
+      for (int k = 0; k < 4; ++k) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i + 8 * k, 8);
+        lane[k] = (lane[k] ^ word) * 0x9e3779b97f4a7c15ull;
+        lane[k] ^= lane[k] >> 29;
+      }
+    }
+    h = Mix(lane[0]) ^ Mix(lane[1] + 1) ^ Mix(lane[2] + 2) ^ Mix(lane[3] + 3);
+  }
   for (; i + 8 <= size; i += 8) {
     std::uint64_t word;
     std::memcpy(&word, bytes + i, 8);
