@@ -5,6 +5,7 @@
 #include "core/request.h"
 #include "core/request_handler.h"
 #include "rules/main_game_data.h"
+#include "rules/powerup_type.h"
 #include "rules/tile.h"
 
 namespace Tundrel {
@@ -50,6 +51,15 @@ class BombPowerupCommand : public GameCore::Command {
   std::shared_ptr<GameCore::IRequest> Reverse() const override { return nullptr; }
 };
 
+// A powerup's tutorial is about to teach it: the player must hold one unit to finish it.
+class GiveTutorialPowerupAction : public GameCore::Action {
+ public:
+  PowerupType type = PowerupType::None;
+
+  GiveTutorialPowerupAction() = default;
+  explicit GiveTutorialPowerupAction(PowerupType type) : type(type) {}
+};
+
 // Each powerup handler refuses a target off the board or on an empty cell (and change colour a
 // colour outside 0-4), and any use while the profile holds none of its powerup, changing nothing.
 // Otherwise it changes the board, takes one unit of its powerup from the profile and saves it,
@@ -86,6 +96,14 @@ class RocketPowerupCommandExecutor : public GameCore::CommandExecutor<RocketPowe
 class BombPowerupCommandExecutor : public GameCore::CommandExecutor<BombPowerupCommand> {
  protected:
   bool Execute(BombPowerupCommand& command) override;
+};
+
+// Gives a player who holds none of the taught powerup the one unit the tutorial is used up with,
+// and saves the profile. A player who still holds one, or a request for no powerup, is refused
+// and nothing changes. The match is not touched, so the call neither counts a turn nor saves it.
+class GiveTutorialPowerupActionExecutor : public GameCore::ActionExecutor<GiveTutorialPowerupAction> {
+ protected:
+  bool Execute(GiveTutorialPowerupAction& request) override;
 };
 
 }  // namespace Tundrel
