@@ -51,7 +51,8 @@ class BombPowerupCommand : public GameCore::Command {
   std::shared_ptr<GameCore::IRequest> Reverse() const override { return nullptr; }
 };
 
-// A powerup's tutorial is about to teach it: the player must hold one unit to finish it.
+// Asks, as a powerup's tutorial starts, for the one unit of `type` the tutorial is finished with
+// (its last step is a use); refused when the player still holds one.
 class GiveTutorialPowerupAction : public GameCore::Action {
  public:
   PowerupType type = PowerupType::None;
@@ -98,7 +99,7 @@ class BombPowerupCommandExecutor : public GameCore::CommandExecutor<BombPowerupC
   bool Execute(BombPowerupCommand& command) override;
 };
 
-// Gives a player who holds none of the taught powerup the one unit the tutorial is used up with,
+// Gives a player who holds none of the taught powerup the one unit the tutorial's use spends,
 // and saves the profile. A player who still holds one, or a request for no powerup, is refused
 // and nothing changes. The match is not touched, so the call neither counts a turn nor saves it.
 class GiveTutorialPowerupActionExecutor : public GameCore::ActionExecutor<GiveTutorialPowerupAction> {
