@@ -14,11 +14,13 @@
 #include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/input/ui_events.h"
 #include "engine/platform/desktop_ads_service.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/render/application.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game_screen/screen_probe.h"
 #include "rules/main_game_data.h"
@@ -44,6 +46,12 @@ Engine::GameObject* FindShown(const Engine::GameObject& root, const std::string&
     if (Engine::GameObject* found = FindShown(*child, name)) return found;
   }
   return nullptr;
+}
+
+// Whether a point in pixels lies on the camera's picture, where a finger could touch it.
+bool OnScreen(const Engine::Camera& camera, Engine::Vector2 screen) {
+  return std::isfinite(screen.x) && std::isfinite(screen.y) && screen.x >= 0 && screen.y >= 0 &&
+         screen.x < static_cast<float>(camera.PixelWidth()) && screen.y < static_cast<float>(camera.PixelHeight());
 }
 
 bool MakeParentFolder(const std::filesystem::path& file) {
@@ -120,10 +128,16 @@ Engine::Routine ScriptRunner::Run() {
         // The key is read in the next frame; a tap it makes lands in the two after.
         for (int i = 0; i < kTapFrames + 1; ++i) co_await Engine::NextFrame();
         break;
-      case ScriptOp::PressIfShown:
-        // Whatever may or may not have opened (an advert, a gift) is closed the way a player would.
-        if (ShownButton(command.name) != nullptr && !Press(command.name)) co_await Engine::NextFrame();
+      case ScriptOp::PressIfShown: {
+        // Whatever may or may not have opened (an advert, a gift) is closed the way a player would:
+        // only when a finger could press its button now.
+        std::string why;
+        if (Engine::Button* button = PressableButton(command.name, why)) {
+          button->Click();
+          co_await Engine::NextFrame();
+        }
         break;
+      }
       case ScriptOp::Ads:
       case ScriptOp::Store: {
         failure = RunNow(command);
@@ -210,20 +224,54 @@ Engine::GameObject* ScriptRunner::Shown(const std::string& name) const {
   return object != nullptr ? object : FindShown(_app.Scenes().Persistent().Root(), name);
 }
 
-const Engine::Button* ScriptRunner::ShownButton(const std::string& name) const {
-  const Engine::GameObject* object = Shown(name);
-  const auto* button = object != nullptr ? object->GetComponent<Engine::Button>() : nullptr;
-  return button != nullptr && button->IsInteractableInHierarchy() ? button : nullptr;
+Engine::Button* ScriptRunner::PressableButton(const std::string& name, std::string& why) const {
+  Engine::GameObject* object = Shown(name);
+  if (object == nullptr) object = _app.Scenes().Find(name);
+  if (object == nullptr) {
+    why = "no object named " + Quote(name) + " in scene " + Quote(_app.Scenes().CurrentName());
+    return nullptr;
+  }
+  auto* button = object->GetComponent<Engine::Button>();
+  if (button == nullptr) {
+    why = Quote(name) + " is not a button";
+  } else if (!object->ActiveInHierarchy()) {
+    why = "button " + Quote(name) + " is not active";
+  } else if (!button->IsInteractableInHierarchy()) {
+    why = "button " + Quote(name) + " is not interactable";
+  } else if (std::optional<std::string> blocked = WhyATapMisses(*object)) {
+    why = "button " + Quote(name) + " " + *blocked;
+  } else {
+    return button;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> ScriptRunner::WhyATapMisses(Engine::GameObject& button) const {
+  const Engine::Camera* camera = _app.Scenes().MainCamera();
+  const Engine::RectTransform* rect = button.Rect();
+  if (camera == nullptr || rect == nullptr) return "has no place on the screen to tap";
+  const Engine::RectTransform::Rect local = rect->LocalRect();
+  const Engine::Vector2 centre = camera->WorldToScreen(
+      button.LocalToWorld({local.x + local.width * 0.5f, local.y + local.height * 0.5f, 0.0f}));
+  if (!OnScreen(*camera, centre)) return std::string("has its centre off the screen");
+  // The test a finger's press goes through: the topmost touch target there, up to its handler.
+  Engine::UiEvents& ui = _app.Ui();
+  if (ui.HandlerObjectAt(centre) == &button) return std::nullopt;
+  const Engine::GameObject* cover = ui.HitTest(centre);
+  if (cover == nullptr) return std::string("catches no tap at its centre");
+  // Its path from the top of its scene names the dialog or panel it belongs to.
+  std::string path = cover->Name();
+  for (const Engine::GameObject* parent = cover->Parent(); parent != nullptr && parent->Parent() != nullptr;
+       parent = parent->Parent()) {
+    path = parent->Name() + "/" + path;
+  }
+  return "is covered by " + Quote(path) + ", which would take the tap";
 }
 
 std::optional<std::string> ScriptRunner::Press(const std::string& name) {
-  Engine::GameObject* object = Shown(name);
-  if (object == nullptr) object = _app.Scenes().Find(name);
-  if (object == nullptr) return "no object named " + Quote(name) + " in scene " + Quote(_app.Scenes().CurrentName());
-  auto* button = object->GetComponent<Engine::Button>();
-  if (button == nullptr) return Quote(name) + " is not a button";
-  if (!object->ActiveInHierarchy()) return "button " + Quote(name) + " is not active";
-  if (!button->IsInteractableInHierarchy()) return "button " + Quote(name) + " is not interactable";
+  std::string why;
+  Engine::Button* button = PressableButton(name, why);
+  if (button == nullptr) return why;
   button->Click();
   return std::nullopt;
 }
@@ -284,10 +332,7 @@ std::optional<std::string> ScriptRunner::ScreenPoint(float x, float y, Engine::V
   const Engine::Camera* camera = _app.Scenes().MainCamera();
   if (camera == nullptr) return "scene " + Quote(_app.Scenes().CurrentName()) + " has no camera to tap through";
   screen = camera->WorldToScreen(Engine::Vector3(x, y, 0.0f));
-  const bool inside = std::isfinite(screen.x) && std::isfinite(screen.y) && screen.x >= 0 && screen.y >= 0 &&
-                      screen.x < static_cast<float>(camera->PixelWidth()) &&
-                      screen.y < static_cast<float>(camera->PixelHeight());
-  if (!inside) return "the point (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the screen";
+  if (!OnScreen(*camera, screen)) return "the point (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the screen";
   return std::nullopt;
 }
 

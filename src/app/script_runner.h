@@ -20,7 +20,8 @@ class ScreenProbe;
 
 // Plays a parsed script on the running game, one command after another, as a routine of the frame
 // loop, so waits are game time (the fixed step headless, real time in a window). Taps go through
-// the real input path as synthetic touches. The first command that fails stops the script with
+// the real input path as synthetic touches; a press clicks only a button a finger could reach
+// there (nothing covers its centre). The first command that fails stops the script with
 // its line and reason in the log and the exit code 1; "quit" ends the run with 0. When the script
 // runs out, a headless run ends (exit code 0) and a window stays open for play.
 class ScriptRunner {
@@ -41,11 +42,16 @@ class ScriptRunner {
   Engine::Routine Run();
   // Commands that finish at once; the reason when they fail.
   std::optional<std::string> RunNow(const ScriptCommand& command);
+  // Clicks the named button when a finger could press it now; else the reason it cannot.
   std::optional<std::string> Press(const std::string& name);
   // The first object of that name active on screen, in the scene before the persistent one.
   Engine::GameObject* Shown(const std::string& name) const;
-  // Its button when it has one that can be pressed now, else nullptr.
-  const Engine::Button* ShownButton(const std::string& name) const;
+  // The named button when it is shown, interactable and a tap on its centre would reach it (no
+  // cover, advert or dialog over it); else nullptr, with the reason in `why`.
+  Engine::Button* PressableButton(const std::string& name, std::string& why) const;
+  // Why a tap on the button's centre would not reach it (off the screen, or what covers it), or
+  // none when it would.
+  std::optional<std::string> WhyATapMisses(Engine::GameObject& button) const;
   // "complete", "skip", "ready on" or "ready off" on the desktop advertising service.
   std::optional<std::string> Ads(const std::string& choice);
   // "approve" or "decline" for the purchase the desktop store is asking about.

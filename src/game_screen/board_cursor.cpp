@@ -34,7 +34,7 @@ void BoardCursor::Place() {
   Engine::GameObject* mark = _mark.Get();
   if (mark == nullptr) return;
   const VisualHelper* geometry = _geometry.Get();
-  const bool show = _shown && geometry != nullptr;
+  const bool show = Shown() && geometry != nullptr;
   if (mark->ActiveSelf() != show) mark->SetActive(show);
   if (!show) return;
   mark->SetPosition(geometry->BoardPos(_cell.col, _cell.row, 0.0f));

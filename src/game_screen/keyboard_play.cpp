@@ -8,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus_ring.h"
+#include "engine/ui/text.h"
 #include "game_screen/board_cursor.h"
 #include "game_screen/change_tile_color_ui.h"
 #include "game_screen/main_game_controller.h"
@@ -43,6 +44,7 @@ void KeyboardPlay::ReadFrame() {
   if (_input.HandPressed()) {
     if (BoardCursor* cursor = _cursor.Get()) cursor->Hide();
   }
+  HoldCursorOverIntro();
   if (!IsActiveAndEnabled()) return;
   // The open picker keeps the focus to its own colours.
   if (Engine::FocusRing* focus = _focus.Get()) {
@@ -50,6 +52,29 @@ void KeyboardPlay::ReadFrame() {
     focus->SetScope(picker != nullptr ? picker->Owner().Handle() : Engine::ObjectHandle());
   }
   for (const Engine::KeyPress& press : _input.Keys()) HandleKey(press);
+}
+
+void KeyboardPlay::HoldCursorOverIntro() {
+  BoardCursor* cursor = _cursor.Get();
+  if (cursor == nullptr) return;
+  if (IntroShown()) {
+    cursor->SetHeld(true);
+  } else if (cursor->Held() && BoardTakesMoves()) {
+    cursor->SetHeld(false);
+  }
+}
+
+bool KeyboardPlay::IntroShown() const {
+  const UIController* hud = _hud.Get();
+  const Engine::Text* stage = hud != nullptr ? hud->textIntroStage.Get() : nullptr;
+  return stage != nullptr && stage->Owner().ActiveInHierarchy();
+}
+
+bool KeyboardPlay::BoardTakesMoves() const {
+  const MainGameController* controller = _controller.Get();
+  const MainGameData* match = controller != nullptr ? controller->Match() : nullptr;
+  return match != nullptr && match->GetGameState() == GameState::Playing && !controller->Busy() &&
+         !controller->LockTouch() && !DialogHasKeys();
 }
 
 const ChangeTileColorUI* KeyboardPlay::OpenPicker() const {

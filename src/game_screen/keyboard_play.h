@@ -26,8 +26,10 @@ class UIController;
 // armed powerup, else backs out of the top dialog where it has a way out, else opens the menu.
 // Every key acts through a tap on the cell or the button, so the screen's rules, locks and
 // tutorials hold as under a finger; a key whose button a tap could not reach now does nothing.
-// The first key only shows the cursor; the player's next touch hides it. Parts that are gone are
-// skipped.
+// The first key only shows the cursor; the player's next touch hides it. From the moment a stage's
+// intro is set up (with the move that ends the stage before) the cursor is held off the screen, and
+// keys only ask for it; it comes back on its cell once the board takes moves again. Parts that are
+// gone are skipped.
 class KeyboardPlay : public Engine::Component {
  public:
   KeyboardPlay(Engine::Input& input, Engine::UiEvents& ui, Engine::Handle<MainGameController> controller,
@@ -43,6 +45,11 @@ class KeyboardPlay : public Engine::Component {
 
  private:
   void ReadFrame();
+  // Holds the cursor while the stage intro shows, releases it once the board takes moves.
+  void HoldCursorOverIntro();
+  bool IntroShown() const;
+  // Nothing holds the board and a tap in its middle would reach it.
+  bool BoardTakesMoves() const;
   const ChangeTileColorUI* OpenPicker() const;
   void BoardKey(const Engine::KeyPress& press);
   void Escape();

@@ -1,7 +1,6 @@
 #include "presentation/tutorial_event_handlers.h"
 
 #include "core/game_signals.h"
-#include "core/locator.h"
 #include "core/signal_hub.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
@@ -13,7 +12,6 @@
 #include "menus/tutorial_tip_popup_ui.h"
 #include "menus/unlock_item_popup_ui.h"
 #include "presentation/tile_renderer.h"
-#include "profile/user_data.h"
 #include "rules/powerup_rules.h"
 
 namespace Tundrel {
@@ -55,15 +53,9 @@ void UnlockItemEventHandler::Handle(UnlockItemEvent& eventData) {
 }
 
 void UnlockItemEventHandler::StartTutorial(PowerupType type) {
-  // The tutorial ends only with a use of the powerup, and a use needs a unit: a player who has
-  // none of it is given the one the tutorial teaches with.
-  if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
-    int& stock = profile->powerupQuantities[type];
-    if (stock <= 0) {
-      stock = 1;
-      profile->Save();
-    }
-  }
+  // The tutorial ends only with a use of the powerup, and a use needs a unit: the rules give one
+  // to a player who has none (and refuse, changing nothing, when the player has one).
+  Hub().Process(std::make_shared<GiveTutorialPowerupAction>(type));
   Hub().AddEvent(std::make_shared<UpdatePowerupStateEvent>());
   GameCore::SignalHub::Fire(UnlockItemSignal());
   MainGameSharedData& shared = Shared();

@@ -15,10 +15,10 @@ namespace Tundrel {
 void BobHand(Engine::GameObject& hand);
 
 // A powerup unlocked at a new stage: in its turn on the animation queue the unlock popup opens;
-// when the player closes it the powerup's tutorial starts (a player with none of the powerup is
-// given one to learn with; the buttons show the unlock, the tip explains it, the cover dims the
-// board, the powerup's button is lifted above it and the hand bobs over it). A popup close that
-// comes after the screen is gone does nothing.
+// when the player closes it the powerup's tutorial starts (the rules give a player with none of
+// the powerup one to learn with; the buttons show the unlock, the tip explains it, the cover dims
+// the board, the powerup's button is lifted above it and the hand bobs over it). A popup close
+// that comes after the screen is gone does nothing.
 class UnlockItemEventHandler final : public BoardEventHandler<UnlockItemEvent> {
  public:
   static constexpr float kCoverTime = 0.5f;

@@ -33,6 +33,7 @@ void RegisterMatchRules(GameCore::GameHub<MainGameData>& hub) {
   hub.Register(std::make_unique<ShuffleBoardPowerupCommandExecutor>());
   hub.Register(std::make_unique<RocketPowerupCommandExecutor>());
   hub.Register(std::make_unique<BombPowerupCommandExecutor>());
+  hub.Register(std::make_unique<GiveTutorialPowerupActionExecutor>());
   hub.Register(std::make_unique<CalculateBonusScoreCommandExecutor>());
 }
 

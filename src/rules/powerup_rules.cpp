@@ -156,4 +156,13 @@ bool BombPowerupCommandExecutor::Execute(BombPowerupCommand& command) {
   return true;
 }
 
+bool GiveTutorialPowerupActionExecutor::Execute(GiveTutorialPowerupAction& request) {
+  if (request.type == PowerupType::None || InStock(request.type)) return false;
+  UserData& user = Profile();
+  // Set rather than added, so a count below 0 read from an edited profile also ends at one unit.
+  user.powerupQuantities[request.type] = 1;
+  user.Save();
+  return true;
+}
+
 }  // namespace Tundrel

@@ -5,6 +5,7 @@
 #include "core/request.h"
 #include "core/request_handler.h"
 #include "rules/main_game_data.h"
+#include "rules/powerup_type.h"
 #include "rules/tile.h"
 
 namespace Tundrel {
@@ -50,6 +51,16 @@ class BombPowerupCommand : public GameCore::Command {
   std::shared_ptr<GameCore::IRequest> Reverse() const override { return nullptr; }
 };
 
+// Asks, as a powerup's tutorial starts, for the one unit of `type` the tutorial is finished with
+// (its last step is a use); refused when the player still holds one.
+class GiveTutorialPowerupAction : public GameCore::Action {
+ public:
+  PowerupType type = PowerupType::None;
+
+  GiveTutorialPowerupAction() = default;
+  explicit GiveTutorialPowerupAction(PowerupType type) : type(type) {}
+};
+
 // Each powerup handler refuses a target off the board or on an empty cell (and change colour a
 // colour outside 0-4), and any use while the profile holds none of its powerup, changing nothing.
 // Otherwise it changes the board, takes one unit of its powerup from the profile and saves it,
@@ -86,6 +97,14 @@ class RocketPowerupCommandExecutor : public GameCore::CommandExecutor<RocketPowe
 class BombPowerupCommandExecutor : public GameCore::CommandExecutor<BombPowerupCommand> {
  protected:
   bool Execute(BombPowerupCommand& command) override;
+};
+
+// Gives a player who holds none of the taught powerup the one unit the tutorial's use spends,
+// and saves the profile. A player who still holds one, or a request for no powerup, is refused
+// and nothing changes. The match is not touched, so the call neither counts a turn nor saves it.
+class GiveTutorialPowerupActionExecutor : public GameCore::ActionExecutor<GiveTutorialPowerupAction> {
+ protected:
+  bool Execute(GiveTutorialPowerupAction& request) override;
 };
 
 }  // namespace Tundrel

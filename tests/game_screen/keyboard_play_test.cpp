@@ -206,6 +206,67 @@ TEST_F(KeyboardPlayTest, TheOpenColourPickerTakesTheKeysToItsOwnColours) {
   EXPECT_FALSE(play->DialogHasKeys());
 }
 
+// The move that ends a stage sets up the next stage's intro; from then until the board takes moves
+// again the cursor is off the screen and keys only ask for it. It comes back on the cell it had,
+// unless the player touched the screen meanwhile.
+TEST_F(KeyboardPlayTest, TheCursorStaysOffTheStageIntroAndComesBackOnItsCellAfterIt) {
+  struct Case {
+    const char* name;
+    bool touchDuringIntro;
+    bool keyDuringIntro;
+    bool shownAfter;
+  };
+  const Case cases[] = {
+      {"left alone", false, false, true},
+      {"a key asks for it again", false, true, true},
+      {"a touch hides it", true, false, false},
+      {"a touch, then a key", true, true, true},
+  };
+  Open();
+  const Engine::GameObject& frame = *cursor->Owner().FindInHierarchy("cursorFrame");
+  const Engine::GameObject& banner = hud->textIntroStage->Owner();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int stage = Match().stage;
+    Match().score = controller->SharedData().levelConfig->GetTargetPoint(stage) - 20;
+    UseBoard({"0012"});
+    if (!cursor->Shown()) Key(Key::Left);
+    while (cursor->Cell() != TilePos(0, 0)) Key(cursor->Cell().col > 0 ? Key::Left : Key::Down);
+    Key(Key::Return);
+    Key(Key::Return);  // the last pair: the stage is cleared
+    ASSERT_EQ(Match().stage, stage + 1);
+    ASSERT_TRUE(banner.ActiveSelf());
+    EXPECT_FALSE(cursor->Shown());
+    EXPECT_FALSE(frame.ActiveSelf());
+
+    // Into the intro: the banner slides onto the middle of the board.
+    for (int i = 0; i < 1200 && std::abs(banner.Rect()->AnchoredPosition().x) > 1.0f; ++i) Frames(1);
+    ASSERT_LT(std::abs(banner.Rect()->AnchoredPosition().x), 1.0f);
+    EXPECT_FALSE(frame.ActiveSelf());
+    if (c.touchDuringIntro) {
+      input.InjectTap(ScreenOf(9, 9));
+      Frames(3);
+    }
+    if (c.keyDuringIntro) {
+      Key(Key::Right);
+      Key(Key::Up);
+      EXPECT_FALSE(frame.ActiveSelf());
+    }
+    EXPECT_EQ(cursor->Cell(), TilePos(0, 0)) << "keys do not move it while it is off";
+
+    RunUntilIdle();
+    Frames(2);
+    EXPECT_FALSE(banner.ActiveSelf());
+    EXPECT_EQ(cursor->Shown(), c.shownAfter);
+    EXPECT_EQ(frame.ActiveSelf(), c.shownAfter);
+    EXPECT_EQ(cursor->Cell(), TilePos(0, 0));
+    if (c.shownAfter) {
+      EXPECT_NEAR(frame.Position().x, controller->CellCenter(0, 0)->x, 1e-4);
+      EXPECT_NEAR(frame.Position().y, controller->CellCenter(0, 0)->y, 1e-4);
+    }
+  }
+}
+
 TEST_F(KeyboardPlayTest, TheCursorFollowsTheBoardWhenTheScreenChangesShape) {
   Open();
   UseBoard({"0", "122"});

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <set>
 
 #include "engine/base/random.h"
@@ -221,6 +223,64 @@ TEST_F(PowerupTest, ShuffleOfAHoledBoardKeepsEveryColourCountAndEveryEmptyCell) 
   }
   EXPECT_TRUE(Testing::BoardIsConsistent(Data()));
   EXPECT_EQ(Stock(PowerupType::Shuffle), 2);
+}
+
+// The powerup tutorial ends only with a use, so a player with an empty stock is given one unit;
+// a stocked player is refused and keeps the stock. Either way the match is untouched: no turn
+// counted, no version raised, no match file written.
+TEST_F(PowerupTest, TheTutorialGivesOneUnitOnlyToAPlayerWithNoneLeft) {
+  struct Case {
+    const char* name;
+    std::optional<int> before;  // none: the profile has no entry for the powerup
+    bool given;
+    int after;
+  };
+  const std::vector<Case> cases = {
+      {"empty", 0, true, 1},
+      {"no entry", std::nullopt, true, 1},
+      {"below zero", -2, true, 1},
+      {"one left", 1, false, 1},
+      {"several left", 4, false, 4},
+  };
+  AddEndTurnRequests();
+  for (PowerupType type : {PowerupType::ChangeColor, PowerupType::Shuffle, PowerupType::Rocket, PowerupType::Bomb}) {
+    for (const Case& c : cases) {
+      const std::string name = std::string(PowerupTypeName(type)) + ", " + c.name;
+      Testing::SetBoard(Data(), {"01", "10"});
+      if (c.before) {
+        user->powerupQuantities[type] = *c.before;
+      } else {
+        user->powerupQuantities.erase(type);
+      }
+      user->Save();
+      EXPECT_EQ(Process(std::make_shared<GiveTutorialPowerupAction>(type)).isValid, c.given) << name;
+      EXPECT_EQ(Stock(type), c.after) << name;
+      EXPECT_EQ(StoredStock(type), c.after) << name;
+      EXPECT_EQ(Testing::BoardRows(Data())[8], "01........") << name;
+      EXPECT_EQ(Testing::BoardRows(Data())[9], "10........") << name;
+    }
+  }
+  EXPECT_FALSE(Process(std::make_shared<GiveTutorialPowerupAction>(PowerupType::None)).isValid);
+  EXPECT_FALSE(user->powerupQuantities.contains(PowerupType::None));
+  EXPECT_TRUE(log->events.empty());
+  EXPECT_EQ(Data().Version(), 0);
+  EXPECT_EQ(Data().turn, 0);
+  EXPECT_FALSE(std::filesystem::exists(SaveFile()));
+}
+
+// The unit given is the one the tutorial's use then spends, so the tutorial can always finish.
+TEST_F(PowerupTest, TheTutorialsUnitIsSpentByTheTaughtUse) {
+  user->powerupQuantities[PowerupType::Bomb] = 0;
+  Testing::SetBoard(Data(), {"0120",
+                             "1200",
+                             "2010"});
+  EXPECT_FALSE(Process(std::make_shared<BombPowerupCommand>(TilePos(1, 1))).isValid) << "nothing to use yet";
+  ASSERT_TRUE(Process(std::make_shared<GiveTutorialPowerupAction>(PowerupType::Bomb)).isValid);
+  EXPECT_TRUE(Process(std::make_shared<BombPowerupCommand>(TilePos(1, 1))).isValid);
+  EXPECT_EQ(Testing::BoardRows(Data())[7], "0.........");
+  EXPECT_EQ(Testing::BoardRows(Data())[9], "0.........") << "the column beside the block closed up";
+  EXPECT_EQ(Stock(PowerupType::Bomb), 0);
+  EXPECT_EQ(StoredStock(PowerupType::Bomb), 0);
 }
 
 }  // namespace

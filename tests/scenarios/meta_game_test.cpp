@@ -38,7 +38,7 @@ TEST(MetaGame, TheWelcomeGiftComesOnceAndAContinuedMatchResumesExactly) {
                                      "wait 0.2\n"
                                      "dump " + folder.File("gift.json") + "\n"
                                      "press buttonClaim\n"
-                                     "wait 3\n"
+                                     "wait 3.5\n"  // the coins fly, then the popup closes
                                      "press buttonNewGame\n"
                                      "expect_scene MainGame\n"
                                      "tap_cell 4 4\n"

@@ -244,8 +244,9 @@ TEST_F(RewardsAndShopTest, TheChestOfTheStageIsClaimedOnceWithExactlyTheConfigur
   const Json before = StoredProfile();
 
   // Continue it: the chest is due; claim it and close the game while the icons fly.
-  Play("wait_idle\npress buttonContinue\nwait_idle\npress buttonStageReward\nwait 1\npress buttonOpen\nwait 2.5\n"
-       "press buttonClaim\nwait 0.4\n");
+  // The chest flies in from off the screen after the queued animations; it is pressed once in reach.
+  Play("wait_idle\npress buttonContinue\nwait_idle\nwait 1.5\npress buttonStageReward\nwait 1\npress buttonOpen\n"
+       "wait 2.5\npress buttonClaim\nwait 0.4\n");
   const Json after = StoredProfile();
   EXPECT_EQ(after["coin"].get<int>(), before["coin"].get<int>() + chest["numCoin"].get<int>());
   EXPECT_EQ(after["powerupQuantities"]["ChangeColor"].get<int>(),

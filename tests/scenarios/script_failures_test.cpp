@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "game_run.h"
 
 namespace TundrelScenario {
@@ -36,6 +39,38 @@ TEST(ScriptFailures, EachFailureNamesItsLineAndReason) {
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
   }
+}
+
+// A scripted press is a finger's: a button under a dialog or an advert cannot be pressed. "press"
+// stops the script naming the button and what would take the tap; "press_if_shown" leaves it.
+TEST(ScriptFailures, APressOnACoveredButtonFailsNamingWhatCoversIt) {
+  struct Case {
+    const char* name;
+    bool welcomed;
+    std::string script;
+    const char* message;
+  };
+  RunFolder folder;
+  const Case cases[] = {
+      {"the welcome gift over the menu", false,
+       "wait 0.6\npress_if_shown buttonNewGame\ndump " + folder.File("gift.json") + "\npress buttonNewGame\n",
+       "Script line 4: button \"buttonNewGame\" is covered by \"MainMenu/WelcomeGiftPopup/WelcomeGiftPopupPanel\", "
+       "which would take the tap"},
+      {"an advert over the pause menu", true,
+       "press buttonNewGame\nwait 91\npress buttonMenu\npress_if_shown buttonMainMenu\nexpect_scene MainGame\n"
+       "press buttonMainMenu\n",
+       "Script line 6: button \"buttonMainMenu\" is covered by \"AdPanel/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder.DataDir());
+    if (c.welcomed) folder.StoreProfile({{"receiveWelcomeGift", true}});
+    const RunResult run = folder.Run(c.script);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+  }
+  EXPECT_EQ(folder.ReadJson("gift.json")["scene"], "MainMenu") << "press_if_shown pressed nothing";
+  EXPECT_EQ(folder.ReadJson("gift.json")["popups"], nlohmann::json::array({"WelcomeGiftPopup"}));
 }
 
 TEST(ScriptFailures, AMistakeAnywhereStopsTheScriptBeforeItRuns) {
