@@ -8,7 +8,7 @@
 
 namespace Tundrel {
 
-struct MainGameSharedData;
+class MainGameSharedData;
 class BasePopupUI;
 
 // Asks the renderer, every so often while the game screen is drawn, to make ahead what the

@@ -85,6 +85,20 @@ TEST_F(WarmUps, AShrinkingPictureIsHalvedFromItsLargestRendering) {
   EXPECT_EQ(renderer->RasterCount(), 2u);
 }
 
+TEST_F(WarmUps, APictureAppearingBelowALargerRenderingIsHalvedAtOnceAndMadeExactLater) {
+  renderer->Warm(Cat(96));
+  renderer->MakeWarmUps(1.0, true);
+  Frame(*renderer, Cat(40));  // not drawn the frame before: it comes to rest at this size
+  EXPECT_EQ(renderer->RasterCount(), 1u);
+  EXPECT_EQ(renderer->HalvedCount(), 1u);
+  EXPECT_EQ(renderer->WaitingWarmUps(), 1u);
+  renderer->MakeWarmUps(1.0, true);
+  EXPECT_EQ(renderer->RasterCount(), 2u);
+  Frame(*renderer, Cat(40));
+  EXPECT_EQ(renderer->RasterCount(), 2u);
+  EXPECT_EQ(renderer->WaitingWarmUps(), 0u);
+}
+
 TEST_F(WarmUps, WarmedPicturesAreFreedLikeDrawnOnes) {
   renderer->Warm(Cat(80));
   renderer->MakeWarmUps(1.0, true);
@@ -105,7 +119,8 @@ TEST_F(WarmUps, TheDiskCacheServesEverySizeAFrameDrewAndSurvivesADamagedEntry) {
   auto second = Make(dir.Path());
   second->Warm(Cat(40));
   EXPECT_FALSE(second->MakeWarmUps(1.0, false));  // from the cache, with no file read
-  Frame(*second, Cat(100));
+  Frame(*second, Cat(40));
+  Frame(*second, Cat(100));  // growing, as the first run did
   EXPECT_EQ(second->RasterCount(), 0u);
   // A damaged entry is rasterised again once files may be read, and drawn.
   for (const auto& file : std::filesystem::directory_iterator(dir.Path())) {

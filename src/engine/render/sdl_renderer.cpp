@@ -31,6 +31,7 @@ constexpr int kMaxTextureSide = 4096;
 // A picture made ahead is made at the size asked for unless one at most this much larger exists:
 // at rest it blits unscaled, the fast and sharp way.
 constexpr float kWarmOver = 1.05f;
+constexpr std::uint64_t kNeverDrawn = ~std::uint64_t{0};
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -171,6 +172,7 @@ struct SdlRenderer::Picture {
   bool opaque = false;  // every pixel fully opaque: drawn without blending when not faded
   bool readable = false;  // a software streaming texture, whose pixels can be read
   std::uint64_t lastUsed = 0;
+  std::uint64_t lastDrawn = kNeverDrawn;  // by a frame, not a warm-up
 
   Picture() = default;
   Picture(const Picture&) = delete;
@@ -575,6 +577,7 @@ SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heig
                                       bool& opaque) {
   Picture* best = Rendering(sprite, widthPx, heightPx, false, true);
   if (best == nullptr || best->texture == nullptr) return nullptr;
+  best->lastDrawn = _frame;
   opaque = best->opaque;
   scaleX = static_cast<float>(best->width) / sprite.pixelSize.x;
   scaleY = static_cast<float>(best->height) / sprite.pixelSize.y;
@@ -586,8 +589,23 @@ SdlRenderer::Picture* SdlRenderer::Rendering(const Sprite& sprite, int widthPx, 
   auto& list = _pictures[sprite.id];
   const float needed = NeededScale(sprite, widthPx, heightPx);
   Picture* best = Fitting(list, sprite, needed, exact ? kWarmOver : 2.0f);
-  if (best == nullptr && !exact && sprite.IsSvg()) best = Halved(list, needed);
-  if (best == nullptr) best = Rasterised(list, sprite, needed, exact || list.empty(), fromFile);
+  // Drawn in the last frame at a size none serves now: a scale tween, which takes renderings of a
+  // few size steps. A picture appearing at a new size is made at exactly that size, for its rest.
+  const bool moving = !exact && std::any_of(list.begin(), list.end(), [this](const auto& p) {
+    return p->lastDrawn != kNeverDrawn && p->lastDrawn + 1 >= _frame;
+  });
+  if (best == nullptr && !exact && sprite.IsSvg()) {
+    best = Halved(list, needed);
+    if (best != nullptr && !moving) {
+      // Halved for now, so this frame reads no file; the exact one is made when there is time.
+      SpriteDraw rest;
+      rest.sprite = &sprite;
+      rest.quad.width = static_cast<float>(widthPx);
+      rest.quad.height = static_cast<float>(heightPx);
+      _warmUps.Add(WarmUp::Picture(rest));
+    }
+  }
+  if (best == nullptr) best = Rasterised(list, sprite, needed, exact || !moving, fromFile);
   if (best == nullptr) {
     if (list.empty()) _pictures.erase(sprite.id);
     return nullptr;
