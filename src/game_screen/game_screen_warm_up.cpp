@@ -115,18 +115,19 @@ void GameScreenWarmUp::WarmBoard(Engine::Renderer& renderer, const Engine::DrawC
   }
   // The scores' fonts: their numbers are known only when a group pops.
   for (const Engine::ObjectHandle& handle : _scoreProbes) {
-    if (Engine::GameObject* probe = handle.Get()) WarmFonts(*probe, renderer, world);
+    if (Engine::GameObject* probe = handle.Get()) WarmFonts(*probe, renderer, world, "0");
   }
 }
 
-void GameScreenWarmUp::WarmFonts(Engine::GameObject& object, Engine::Renderer& renderer, const Engine::DrawContext& context) {
+void GameScreenWarmUp::WarmFonts(Engine::GameObject& object, Engine::Renderer& renderer, const Engine::DrawContext& context,
+                                 const std::string& glyphs) {
   std::vector<Engine::Text*> texts;
   FindTexts(object, texts);
-  // An empty text draws nothing: it is given a stand-in while it is warmed.
+  // Each text is warmed with its own glyphs and those asked for (an empty text draws nothing).
   std::vector<std::string> shown;
   for (Engine::Text* text : texts) {
     shown.push_back(text->GetText());
-    if (text->GetText().empty()) text->SetText("0");
+    text->SetText(text->GetText() + glyphs);
   }
   Engine::WarmDrawsOf(object, renderer, context, true);
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i]->SetText(std::move(shown[i]));
@@ -136,10 +137,15 @@ void GameScreenWarmUp::WarmDisplayTexts(Engine::Renderer& renderer, const Engine
   const UIController* ui = _data->uiController.Get();
   if (ui == nullptr) return;
   // The caption, the selection hint, a new stage's intro and the bonus read-outs come in busy
-  // moments, each in a font no other text of the screen uses.
+  // moments, each in a font no other text of the screen uses; the caption's words are known.
+  std::string words;
+  for (const ComboTextConfig& rule : _data->comboTextConfigs) {
+    for (const std::string& word : rule.sprites) words += word;
+  }
+  if (Engine::Text* caption = ui->imgCombo.Get()) WarmFonts(caption->Owner(), renderer, context, words);
   for (const Engine::Handle<Engine::Text>& handle :
-       {ui->imgCombo, ui->textScoreDesc, ui->textIntroStage, ui->textIntroTarget, ui->textBonusScore, ui->textBonusRemainingTile}) {
-    if (Engine::Text* text = handle.Get()) WarmFonts(text->Owner(), renderer, context);
+       {ui->textScoreDesc, ui->textIntroStage, ui->textIntroTarget, ui->textBonusScore, ui->textBonusRemainingTile}) {
+    if (Engine::Text* text = handle.Get()) WarmFonts(text->Owner(), renderer, context, "0");
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/drawable.h"
@@ -32,8 +33,9 @@ class GameScreenWarmUp : public Engine::Drawable {
   void WarmBadge(Engine::Renderer& renderer, const Engine::DrawContext& context) const;
   void WarmPopups(Engine::Renderer& renderer, const Engine::DrawContext& context) const;
   void WarmDisplayTexts(Engine::Renderer& renderer, const Engine::DrawContext& context) const;
-  // Warms the fonts of the texts of `object` and its children.
-  static void WarmFonts(Engine::GameObject& object, Engine::Renderer& renderer, const Engine::DrawContext& context);
+  // Warms the fonts of the texts of `object` and its children with their glyphs and `glyphs`.
+  static void WarmFonts(Engine::GameObject& object, Engine::Renderer& renderer, const Engine::DrawContext& context,
+                        const std::string& glyphs);
 
   std::shared_ptr<MainGameSharedData> _data;
   // Hidden score texts built from the score templates, drawn only to learn their fonts.

@@ -42,7 +42,7 @@ class NullRenderer : public Renderer {
   // Every warm-up asked for, in order, kept until cleared; MakeWarmUps makes none.
   void Warm(const SpriteDraw& draw) override { _warmUps.push_back(WarmUp::Picture(draw)); }
   void Warm(const TextDraw& draw) override { _warmUps.push_back(WarmUp::Text(draw)); }
-  void WarmFont(const TextStyle& style) override { _warmUps.push_back(WarmUp::Font(style)); }
+  void WarmFont(const TextStyle& style, std::string_view glyphs = {}) override { _warmUps.push_back(WarmUp::Font(style, glyphs)); }
   const std::vector<WarmUp>& WarmUps() const { return _warmUps; }
   void ClearWarmUps() { _warmUps.clear(); }
 

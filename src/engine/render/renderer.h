@@ -71,7 +71,8 @@ class Renderer {
   // ignore these.
   virtual void Warm(const SpriteDraw& /*draw*/) {}
   virtual void Warm(const TextDraw& /*draw*/) {}
-  virtual void WarmFont(const TextStyle& /*style*/) {}
+  // `glyphs` are drawn through the font once, so a first text of them renders from its glyph cache.
+  virtual void WarmFont(const TextStyle& /*style*/, std::string_view /*glyphs*/ = {}) {}
   // Makes asked-for warm-ups, oldest first, until `seconds` have gone by; from a picture's file
   // only with `fromFiles` (the slow way: otherwise only what the disk cache or a larger rendering
   // serves). True while some are left.

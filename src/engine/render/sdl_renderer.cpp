@@ -770,7 +770,7 @@ void SdlRenderer::Warm(const TextDraw& draw) {
   if (!draw.text.empty()) _warmUps.Add(WarmUp::Text(draw));
 }
 
-void SdlRenderer::WarmFont(const TextStyle& style) { _warmUps.Add(WarmUp::Font(style)); }
+void SdlRenderer::WarmFont(const TextStyle& style, std::string_view glyphs) { _warmUps.Add(WarmUp::Font(style, glyphs)); }
 
 bool SdlRenderer::MakeWarmUps(double seconds, bool fromFiles) {
   const auto start = std::chrono::steady_clock::now();
@@ -808,18 +808,20 @@ bool SdlRenderer::MakeWarmUp(const WarmUp& request, bool fromFiles) {
       TextFor(text);
       return true;
     }
-    case WarmUp::Kind::Font:
+    case WarmUp::Kind::Font: {
       if (!fromFiles && !fontsOpen) return false;
-      if (TTF_Font* font = Font(style.face, style.pixelSize)) {
-        // The digits of a score go through the glyph cache once now rather than in its first frame.
-        if (SDL_Surface* digits = TTF_RenderUTF8_Blended(font, "0123456789+", SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(digits);
-      }
-      if (style.outlineWidth > 0) {
-        if (TTF_Font* outlined = Font(style.face, style.pixelSize, style.outlineWidth)) {
-          if (SDL_Surface* digits = TTF_RenderUTF8_Blended(outlined, "0123456789+", SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(digits);
-        }
+      // Opened now, the glyphs asked for and a score's digits go through the glyph cache: a glyph
+      // drawn for the first time costs most of a large text's rendering. Asked again, the fonts
+      // are only kept open.
+      const std::string glyphs = request.string + "0123456789+";
+      const int outlines[] = {0, style.outlineWidth};
+      for (std::size_t i = 0; i < (style.outlineWidth > 0 ? 2u : 1u); ++i) {
+        TTF_Font* font = Font(style.face, style.pixelSize, outlines[i]);
+        if (font == nullptr || fontsOpen) continue;
+        if (SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, glyphs.c_str(), SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(drawn);
       }
       return true;
+    }
   }
   return true;
 }

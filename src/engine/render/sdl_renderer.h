@@ -75,7 +75,7 @@ class SdlRenderer : public Renderer {
   void ScreenReplaced() override;
   void Warm(const SpriteDraw& draw) override;
   void Warm(const TextDraw& draw) override;
-  void WarmFont(const TextStyle& style) override;
+  void WarmFont(const TextStyle& style, std::string_view glyphs = {}) override;
   bool MakeWarmUps(double seconds, bool fromFiles) override;
   PixelRect Bounds(const SpriteDraw& draw) override;
   PixelRect Bounds(const TextDraw& draw) override;

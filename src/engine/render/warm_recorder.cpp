@@ -26,7 +26,7 @@ void WarmRecorder::DrawSprite(const SpriteDraw& draw) {
 
 void WarmRecorder::DrawText(const TextDraw& draw) {
   if (_fontsOnly) {
-    _target.WarmFont(draw.style);
+    _target.WarmFont(draw.style, draw.text);
   } else {
     _target.Warm(draw);
   }

@@ -23,9 +23,10 @@ WarmUp WarmUp::Text(const TextDraw& draw) {
   return request;
 }
 
-WarmUp WarmUp::Font(const TextStyle& style) {
+WarmUp WarmUp::Font(const TextStyle& style, std::string_view glyphs) {
   WarmUp request;
   request.kind = Kind::Font;
+  request.string.assign(glyphs);
   request.text.style = style;
   return request;
 }
@@ -42,7 +43,7 @@ bool WarmUp::Same(const WarmUp& other) const {
       return text.id == other.text.id && string == other.string && text.style == other.text.style;
     case Kind::Font:
       return text.style.face == other.text.style.face && text.style.pixelSize == other.text.style.pixelSize &&
-             text.style.outlineWidth == other.text.style.outlineWidth;
+             text.style.outlineWidth == other.text.style.outlineWidth && string == other.string;
   }
   return false;
 }

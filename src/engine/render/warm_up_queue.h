@@ -12,7 +12,8 @@ namespace Engine {
 
 // One thing to make ahead of the frame that first shows it: a picture as a draw will ask for it
 // (its sprite copied, so the request outlives whoever asked), a text with its string and look, or
-// only the font a text of that look renders with (a score whose number is not known yet).
+// only the font a text of that look renders with (a score whose number is not known yet) and the
+// glyphs to draw through it once.
 struct WarmUp {
   enum class Kind { Picture, Text, Font };
   Kind kind = Kind::Picture;
@@ -23,7 +24,7 @@ struct WarmUp {
 
   static WarmUp Picture(const SpriteDraw& draw);
   static WarmUp Text(const TextDraw& draw);
-  static WarmUp Font(const TextStyle& style);
+  static WarmUp Font(const TextStyle& style, std::string_view glyphs = {});
   // Same request: the same picture at the same pixels, or the same text, or the same font.
   bool Same(const WarmUp& other) const;
 };
