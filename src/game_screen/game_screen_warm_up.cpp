@@ -23,6 +23,8 @@ namespace {
 
 // Asked again this often, well within the frames a rendering is kept unused.
 constexpr int kAskEvery = 30;
+// A popup's pictures larger than this on a side are not made ahead.
+constexpr float kLargestWarmSide = 200.0f;
 
 // The largest scale a popup's spring-in passes through on its way to 1.
 float PopupPeak() {
@@ -31,15 +33,13 @@ float PopupPeak() {
   return peak;
 }
 
-// Warms what `object` draws at each of `scales`, its own scale put back afterwards.
-void WarmAtScales(Engine::GameObject& object, std::initializer_list<float> scales, Engine::Renderer& renderer,
-                  const Engine::DrawContext& context) {
-  const Engine::Vector3 scale = object.LocalScale();
-  for (const float s : scales) {
-    object.SetLocalScale(s);
-    Engine::WarmDrawsOf(object, renderer, context);
-  }
+// Warms what `object` draws at `scale` as `choice` says, its own scale put back afterwards.
+void WarmAtScale(Engine::GameObject& object, float scale, Engine::Renderer& renderer, const Engine::DrawContext& context,
+                 Engine::WarmChoice choice) {
+  const Engine::Vector3 shown = object.LocalScale();
   object.SetLocalScale(scale);
+  Engine::WarmDrawsOf(object, renderer, context, choice);
+  object.SetLocalScale(shown);
 }
 
 void FindTexts(Engine::GameObject& object, std::vector<Engine::Text*>& texts) {
@@ -129,7 +129,7 @@ void GameScreenWarmUp::WarmFonts(Engine::GameObject& object, Engine::Renderer& r
     shown.push_back(text->GetText());
     text->SetText(text->GetText() + glyphs);
   }
-  Engine::WarmDrawsOf(object, renderer, context, true);
+  Engine::WarmDrawsOf(object, renderer, context, Engine::WarmChoice{Engine::WarmChoice::Texts::Font, 0.0f});
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i]->SetText(std::move(shown[i]));
 }
 
@@ -156,7 +156,7 @@ void GameScreenWarmUp::WarmBadge(Engine::Renderer& renderer, const Engine::DrawC
   // Faded out while hidden: warmed as it shows at its largest, where it begins its shrink.
   const Engine::Color color = badge->GetColor();
   badge->SetColor(color.WithAlpha(1.0f));
-  WarmAtScales(badge->Owner(), {StageClearEventHandler::kShownScale}, renderer, context);
+  WarmAtScale(badge->Owner(), StageClearEventHandler::kShownScale, renderer, context, Engine::WarmChoice{});
   badge->SetColor(color);
 }
 
@@ -165,7 +165,12 @@ void GameScreenWarmUp::WarmPopups(Engine::Renderer& renderer, const Engine::Draw
   for (const Engine::Handle<BasePopupUI>& handle : _popups) {
     const BasePopupUI* popup = handle.Get();
     if (popup == nullptr || popup->IsShown()) continue;
-    if (Engine::GameObject* panel = popup->_transformPanel.Get()) WarmAtScales(*panel, {1.0f, peak}, renderer, context);
+    // At its overshoot: the spring's every size is served from there, its rest too. Its texts and
+    // large pictures are not made ahead: kept as long as the screen is shown, for every popup,
+    // they would hold more memory than their first frames cost.
+    if (Engine::GameObject* panel = popup->_transformPanel.Get()) {
+      WarmAtScale(*panel, peak, renderer, context, Engine::WarmChoice{Engine::WarmChoice::Texts::None, kLargestWarmSide});
+    }
   }
 }
 

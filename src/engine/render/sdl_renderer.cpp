@@ -792,14 +792,7 @@ bool SdlRenderer::MakeWarmUp(const WarmUp& request, bool fromFiles) {
     case WarmUp::Kind::Picture: {
       const SpriteDraw& draw = request.draw;
       const auto [w, h] = DrawPixels(draw);
-      Picture* picture = Rendering(*draw.sprite, w, h, true, fromFiles);
-      if (picture == nullptr) return fromFiles;
-      if (picture->texture != nullptr && draw.sliced && draw.sprite->border.Any() && draw.quad.angle == 0.0f) {
-        SliceComposite(*draw.sprite, picture->texture, picture->width, picture->height,
-                       static_cast<float>(picture->width) / draw.sprite->pixelSize.x,
-                       static_cast<float>(picture->height) / draw.sprite->pixelSize.y, draw);
-      }
-      return true;
+      return Rendering(*draw.sprite, w, h, true, fromFiles) != nullptr || fromFiles;
     }
     case WarmUp::Kind::Text: {
       if (!fromFiles && !fontsOpen) return false;

@@ -1,5 +1,7 @@
 #include "engine/render/warm_recorder.h"
 
+#include <algorithm>
+
 #include "engine/scene/drawable.h"
 #include "engine/scene/game_object.h"
 
@@ -21,19 +23,26 @@ void WarmWalk(const GameObject& object, Renderer& recorder, const DrawContext& c
 
 void WarmRecorder::DrawSprite(const SpriteDraw& draw) {
   // A solid fill has no picture to make.
-  if (draw.sprite != nullptr) _target.Warm(draw);
+  if (draw.sprite == nullptr) return;
+  if (_choice.largestSide > 0.0f && std::max(draw.quad.width, draw.quad.height) > _choice.largestSide) return;
+  _target.Warm(draw);
 }
 
 void WarmRecorder::DrawText(const TextDraw& draw) {
-  if (_fontsOnly) {
-    _target.WarmFont(draw.style, draw.text);
-  } else {
-    _target.Warm(draw);
+  switch (_choice.texts) {
+    case WarmChoice::Texts::Rendering:
+      _target.Warm(draw);
+      break;
+    case WarmChoice::Texts::Font:
+      _target.WarmFont(draw.style, draw.text);
+      break;
+    case WarmChoice::Texts::None:
+      break;
   }
 }
 
-void WarmDrawsOf(const GameObject& root, Renderer& target, const DrawContext& context, bool fontsOnly) {
-  WarmRecorder recorder(target, fontsOnly);
+void WarmDrawsOf(const GameObject& root, Renderer& target, const DrawContext& context, WarmChoice choice) {
+  WarmRecorder recorder(target, choice);
   WarmWalk(root, recorder, context);
 }
 

@@ -7,13 +7,21 @@ namespace Engine {
 class GameObject;
 struct DrawContext;
 
-// A renderer that draws nothing: each draw it is given becomes a warm-up of `target`, so what an
-// object would draw (one hidden now, or drawn at another scale later) can be made ahead; with
-// `fontsOnly` a text warms only its font (its string will be another). Never fails; a target that
-// makes nothing ahead ignores it all.
+// What a warm recorder passes on: of a text its rendering, only its font and glyphs (a rendering
+// takes memory, and its string may be another by then) or nothing; a picture whose draw is larger
+// than `largestSide` pixels on a side (0: any) is left to be made when it is drawn.
+struct WarmChoice {
+  enum class Texts { Rendering, Font, None };
+  Texts texts = Texts::Rendering;
+  float largestSide = 0.0f;
+};
+
+// A renderer that draws nothing: each draw it is given becomes a warm-up of `target`, as `choice`
+// says, so what an object would draw (one hidden now, or drawn at another scale later) can be made
+// ahead. Never fails; a target that makes nothing ahead ignores it all.
 class WarmRecorder final : public Renderer {
  public:
-  explicit WarmRecorder(Renderer& target, bool fontsOnly = false) : _target(target), _fontsOnly(fontsOnly) {}
+  explicit WarmRecorder(Renderer& target, WarmChoice choice = {}) : _target(target), _choice(choice) {}
 
   void BeginFrame(Color) override {}
   void DrawSprite(const SpriteDraw& draw) override;
@@ -25,11 +33,11 @@ class WarmRecorder final : public Renderer {
 
  private:
   Renderer& _target;
-  bool _fontsOnly;
+  WarmChoice _choice;
 };
 
 // Warms on `target` what `root` and its children would draw in `context`, drawn or not: the root
 // whether or not it is active, its children as their own active flags say, at their scales now.
-void WarmDrawsOf(const GameObject& root, Renderer& target, const DrawContext& context, bool fontsOnly = false);
+void WarmDrawsOf(const GameObject& root, Renderer& target, const DrawContext& context, WarmChoice choice = {});
 
 }  // namespace Engine
