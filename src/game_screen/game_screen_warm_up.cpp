@@ -23,6 +23,9 @@ namespace {
 
 // Asked again this often, well within the frames a rendering is kept unused.
 constexpr int kAskEvery = 30;
+// Glyphs of texts whose words are not known ahead.
+constexpr const char* kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr const char* kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 // A popup's pictures larger than this on a side are not made ahead.
 constexpr float kLargestWarmSide = 200.0f;
 
@@ -136,16 +139,22 @@ void GameScreenWarmUp::WarmFonts(Engine::GameObject& object, Engine::Renderer& r
 void GameScreenWarmUp::WarmDisplayTexts(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
   const UIController* ui = _data->uiController.Get();
   if (ui == nullptr) return;
-  // The caption, the selection hint, a new stage's intro and the bonus read-outs come in busy
-  // moments, each in a font no other text of the screen uses; the caption's words are known.
+  // The caption, the score, the selection hint, a new stage's intro and the bonus read-outs change
+  // in busy moments, each in a font no other text of the screen uses; the caption's words are known.
   std::string words;
   for (const ComboTextConfig& rule : _data->comboTextConfigs) {
     for (const std::string& word : rule.sprites) words += word;
   }
   if (Engine::Text* caption = ui->imgCombo.Get()) WarmFonts(caption->Owner(), renderer, context, words);
-  for (const Engine::Handle<Engine::Text>& handle :
-       {ui->textScoreDesc, ui->textIntroStage, ui->textIntroTarget, ui->textBonusScore, ui->textBonusRemainingTile}) {
+  // The score read-out starts from its cached rendering, with no font open until it counts up.
+  for (const Engine::Handle<Engine::Text>& handle : {ui->textScore, ui->textScoreUnder}) {
     if (Engine::Text* text = handle.Get()) WarmFonts(text->Owner(), renderer, context, "0");
+  }
+  if (Engine::Text* hint = ui->textScoreDesc.Get()) WarmFonts(hint->Owner(), renderer, context, kLetters);
+  // The intro and the bonus read-outs are written in capitals.
+  for (const Engine::Handle<Engine::Text>& handle :
+       {ui->textIntroStage, ui->textIntroTarget, ui->textBonusScore, ui->textBonusRemainingTile}) {
+    if (Engine::Text* text = handle.Get()) WarmFonts(text->Owner(), renderer, context, kCapitals);
   }
 }
 
