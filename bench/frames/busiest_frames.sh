@@ -85,9 +85,11 @@ for size in "${sizes[@]}"; do
     rm -rf "$work/data"
     mkdir -p "$work/data"
     board "$match" > "$work/save"
-    # Once to fill the picture cache, as any start after the first finds it; then measured.
+    # Once to fill the picture cache, as any start after the first finds it; then measured. The
+    # first run draws every frame too (a headless run draws only its first one unless frames are
+    # measured), so the cache holds what a run in a window would have left there.
     cp "$work/save" "$work/data/SaveGame.data"
-    "$game" --headless --seed 7 --data-dir "$work/data" --scene MainGame --size "$size" --script "$work/$match.txt" > /dev/null 2>&1 || true
+    "$game" --headless --seed 7 --frame-times --data-dir "$work/data" --scene MainGame --size "$size" --script "$work/$match.txt" > /dev/null 2>&1 || true
     cp "$work/save" "$work/data/SaveGame.data"
     "$game" --headless --seed 7 --frame-times --data-dir "$work/data" --scene MainGame --size "$size" --script "$work/$match.txt" 2> "$work/err" |
       grep -v 'the board coming in' | grep 'Frame CPU\|No frame' || { echo "the run failed:" >&2; cat "$work/err" >&2; exit 1; }

@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_renderer.h"
 #include "engine/ui/button.h"
+#include "game_screen/game_screen_warm_up.h"
 #include "game_screen/hint_pulse.h"
 #include "game_screen/main_game_controller.h"
 #include "game_screen/powerup_cell_ui.h"
@@ -68,6 +69,7 @@ MainGameController& BuildMainGameBoard(Engine::Scene& scene, const BoardAssets& 
   data->textScoreSmallTemplate = BoardTemplates::TextScore("TextScoreSmall", kSmallScoreSize);
   data->textScoreLargeTemplate = BoardTemplates::TextScore("TextScoreLarge", kLargeScoreSize);
 
+  ui.Owner().AddComponent<GameScreenWarmUp>(data);
   auto& controller = scene.CreateObject("MainGameController").AddComponent<MainGameController>(data);
   const Engine::Handle<MainGameController> handle = Engine::GameObject::HandleOf(controller);
   BindButton(ui, PowerupType::ChangeColor, handle, &MainGameController::OnPowerupChangeColorPressed);

@@ -27,7 +27,6 @@ namespace {
 constexpr int kBonusStart = 2000;
 constexpr int kBonusFirstStep = 20;
 constexpr int kBonusStepGrowth = 40;
-constexpr float kBadgeRestScale = 0.2f;
 
 void SetActive(const Engine::Handle<Engine::Text>& text, bool active) {
   if (Engine::Text* t = text.Get()) t->Owner().SetActive(active);
@@ -75,15 +74,15 @@ void StageClearEventHandler::Handle(StageClearEvent& eventData) {
       const MainGameData* match = data.MainGameData();
       GameCore::SignalHub::Fire(StageClearSignal{match != nullptr ? match->stage : 0});
     });
-    seq->Append(Engine::DoFade(*badge, 1.0f, 0.25f))->Join(Engine::DoScale(object, 0.8f, 0.25f));
+    seq->Append(Engine::DoFade(*badge, 1.0f, 0.25f))->Join(Engine::DoScale(object, kShownScale, 0.25f));
     seq->AppendInterval(1.0);
-    seq->Append(Engine::DoScale(object, kBadgeRestScale, 0.5f))->Join(Engine::DoMove(object, corner, 0.5f));
+    seq->Append(Engine::DoScale(object, kRestScale, 0.5f))->Join(Engine::DoMove(object, corner, 0.5f));
     seq->AppendCallback([&data] { data.lockTouch = false; });
     data.Enqueue(std::move(seq));
   } else if (eventData.show) {
     object.SetActive(true);
     object.SetPosition(corner);
-    object.SetLocalScale(kBadgeRestScale);
+    object.SetLocalScale(kRestScale);
   } else if (eventData.anim) {
     // The rules start the next stage in the same turn that clears this one, before its badge and
     // bonus have played; the badge fades when the queue reaches the new stage, not before.

@@ -15,6 +15,11 @@ class UpdateStageEventHandler final : public BoardEventHandler<UpdateStageEvent>
 // board held meanwhile); placed there at once for a loaded cleared stage; faded out in its turn on
 // the queue when a new stage begins, or hidden at once.
 class StageClearEventHandler final : public BoardEventHandler<StageClearEvent> {
+ public:
+  // The badge's scale at its largest, in the middle, and at rest in its corner.
+  static constexpr float kShownScale = 0.8f;
+  static constexpr float kRestScale = 0.2f;
+
  protected:
   void Handle(StageClearEvent& eventData) override;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "core/locator.h"
@@ -12,6 +13,8 @@
 #include "core/signals.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/files.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/null_renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/scene.h"
@@ -97,6 +100,40 @@ TEST_F(MainGameControllerTest, WithNothingAskedANewMatchStartsOnAPoolOfAHundredV
   RunUntilIdle();
   EXPECT_FALSE(screen.LockTouch());
   EXPECT_TRUE(std::filesystem::exists(dataDir.Path() / MainGameController::kSaveFileName));
+}
+
+TEST_F(MainGameControllerTest, TheScreenAsksAheadForEveryCatAtTheCellSizeAndWhatAPopShows) {
+  Open();
+  RunUntilIdle();
+  Engine::NullRenderer screen;
+  Engine::DrawList list;
+  for (int i = 0; i < 30; ++i) Engine::DrawFrame(*scenes, screen, list);
+  const TileRendererConfig& tiles = *assets.tiles;
+  // The size a cat on the board is drawn at now.
+  const auto drawn = std::find_if(screen.Entries().begin(), screen.Entries().end(), [](const auto& entry) {
+    return entry.sprite != nullptr && entry.sprite->name.rfind("cat_", 0) == 0;
+  });
+  ASSERT_NE(drawn, screen.Entries().end());
+  const auto asked = [&screen](const Engine::SpritePtr& sprite, float width) {
+    return std::any_of(screen.WarmUps().begin(), screen.WarmUps().end(), [&](const Engine::WarmUp& w) {
+      return w.kind == Engine::WarmUp::Kind::Picture && w.sprite->id == sprite->id &&
+             (width < 0 || std::fabs(w.draw.quad.width - width) < 0.5f);
+    });
+  };
+  for (const TileSpriteConfig& colour : tiles.spriteConfigs) {
+    for (const Engine::SpritePtr& cat : colour.sprs) EXPECT_TRUE(asked(cat, drawn->quad.width)) << cat->name;
+    EXPECT_TRUE(asked(colour.explosionParticle.sprite, -1.0f)) << colour.explosionParticle.sprite->name;
+  }
+  EXPECT_TRUE(asked(tiles.selected, -1.0f));
+  // The floating scores' fonts, outlined, are asked for before any score is shown.
+  EXPECT_TRUE(std::any_of(screen.WarmUps().begin(), screen.WarmUps().end(), [](const Engine::WarmUp& w) {
+    return w.kind == Engine::WarmUp::Kind::Font && w.text.style.outlineWidth > 0;
+  }));
+  // Asking again later asks for the same things, so a renderer keeps what it made.
+  const std::size_t first = screen.WarmUps().size();
+  screen.ClearWarmUps();
+  for (int i = 0; i < 30; ++i) Engine::DrawFrame(*scenes, screen, list);
+  EXPECT_EQ(screen.WarmUps().size(), first);
 }
 
 TEST_F(MainGameControllerTest, LoadingWithoutAMatchFileStartsANewMatchAndBothChoicesAreTakenOut) {

@@ -35,6 +35,10 @@ constexpr int kMaxTimedSleepMs = 100;
 // Sleeping at least this long with the screen unchanged lets the renderer free what only speeds
 // up drawing.
 constexpr double kRestSeconds = 0.5;
+// Work made ahead of the frames that need it: a frame that drew nothing may spend this long on it,
+// reading files; one that drew, what is left of this much, on what needs no file.
+constexpr double kIdleWarmSeconds = 0.008;
+constexpr double kDrawnFrameSeconds = 0.003;
 // Input and drawing run before other callbacks of their phase.
 constexpr int kInputOrder = -1000;
 constexpr int kDrawOrder = 0;
@@ -252,9 +256,23 @@ void Application::PollEvents(bool wait, int timeoutMs) {
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
 }
 
+void Application::StepAndWarm(float dt) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::uint64_t drawn = _updater.FramesDrawn();
+  _loop.Step(dt);
+  // Headless runs that draw no frames have nothing to make ahead for.
+  if (_window == nullptr && !_options.drawEveryFrame && !_measureFrames) return;
+  if (_updater.FramesDrawn() == drawn) {
+    _warming = _renderer->MakeWarmUps(kIdleWarmSeconds, true);
+    return;
+  }
+  const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (spent < kDrawnFrameSeconds) _warming = _renderer->MakeWarmUps(kDrawnFrameSeconds - spent, false);
+}
+
 void Application::Step(float dt) {
   if (!_measureFrames) {
-    _loop.Step(dt);
+    StepAndWarm(dt);
     return;
   }
   const auto cpuNow = [] {
@@ -269,7 +287,7 @@ void Application::Step(float dt) {
   };
   const std::uint64_t drawn = _updater.FramesDrawn();
   const double before = cpuNow();
-  _loop.Step(dt);
+  StepAndWarm(dt);
   if (_updater.FramesDrawn() != drawn) _frameCpuMs.push_back(cpuNow() - before);
 }
 
@@ -305,7 +323,7 @@ int Application::Run() {
       continue;
     }
     bool sleptForEvent = false;
-    if (!stepAgain && _loop.Idle() && !_input.HasPending()) {
+    if (!stepAgain && !_warming && _loop.Idle() && !_input.HasPending()) {
       // Nothing moves: sleep until an event, or until the next timed routine (in short naps so the
       // game clock, which advances by capped steps, keeps up with real time).
       const std::optional<double> wake = _loop.NextWakeTime();

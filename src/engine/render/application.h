@@ -48,6 +48,8 @@ struct ApplicationOptions {
 // SDL_WaitEventTimeout until the next event or routine; headless it steps the fixed 1/60 s clock
 // as fast as the machine allows. Frames are drawn only where the screen changes (ScreenUpdater).
 // The window stays hidden until its first frame is drawn, so it never shows an empty one.
+// Pictures and fonts asked for ahead (Renderer::Warm) are made in the time frames leave over,
+// and before the window loop sleeps.
 // In the background (minimised, hidden, unfocused, or the phone's app sent away) no frame runs,
 // so the game clock, the tweens and the routines hold, and the window loop waits for events
 // without using the processor; SetOnBackground hears the game leave and come back.
@@ -118,6 +120,9 @@ class Application {
 #endif
   // Steps the loop once, timing it when frames are measured.
   void Step(float dt);
+  // Steps the loop, then makes waiting warm-ups in what the frame left of its time (see
+  // Renderer::MakeWarmUps): a frame that drew nothing may read files for them.
+  void StepAndWarm(float dt);
 
   ApplicationOptions _options;
   FrameLoop& _loop;
@@ -142,6 +147,7 @@ class Application {
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;
   bool _quit = false;
+  bool _warming = false;  // warm-ups are waiting: the window loop steps on instead of sleeping
 };
 
 }  // namespace Engine

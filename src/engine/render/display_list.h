@@ -44,6 +44,10 @@ class DisplayList final : public Renderer {
   void DrawSprite(const SpriteDraw& draw) override;
   void DrawText(const TextDraw& draw) override;
   void EndFrame(bool) override {}
+  // Warm-ups asked for while recording go to the renderer that will draw.
+  void Warm(const SpriteDraw& draw) override { _measure->Warm(draw); }
+  void Warm(const TextDraw& draw) override { _measure->Warm(draw); }
+  void WarmFont(const TextStyle& style, std::string_view glyphs = {}) override { _measure->WarmFont(style, glyphs); }
   int OutputWidth() const override { return _measure->OutputWidth(); }
   int OutputHeight() const override { return _measure->OutputHeight(); }
   bool SaveScreenshot(const std::filesystem::path&) override { return false; }

@@ -40,6 +40,12 @@ class Renderer {
   virtual bool BeginBackdrop(Color /*clear*/) { return false; }
   virtual void EndBackdrop() {}
   virtual void DrawBackdrop() {}
+  // Begins a whole frame with all of the backdrop: a renderer whose backdrop covers the screen
+  // need not clear it first.
+  virtual void BeginFrameFromBackdrop(Color clear) {
+    BeginFrame(clear);
+    DrawBackdrop();
+  }
   virtual void BackdropRegion(PixelRect /*region*/) {}
   // The screen will stay as it is for a while: what is kept only to draw the next frames faster
   // (the backdrop, composed pictures) may go, and comes back when frames are drawn again.
@@ -58,6 +64,19 @@ class Renderer {
   // The scene on screen was replaced by another: what the new one does not draw in its first
   // frames need not be kept.
   virtual void ScreenReplaced() {}
+
+  // Work done ahead of the frame that first shows it: the rendering a draw will take of its picture,
+  // a text's rendering, or the font a text of that look renders with (its string not known yet).
+  // Warmed renderings live by the same rules as drawn ones. Renderers that make nothing ahead
+  // ignore these.
+  virtual void Warm(const SpriteDraw& /*draw*/) {}
+  virtual void Warm(const TextDraw& /*draw*/) {}
+  // `glyphs` are drawn through the font once, so a first text of them renders from its glyph cache.
+  virtual void WarmFont(const TextStyle& /*style*/, std::string_view /*glyphs*/ = {}) {}
+  // Makes asked-for warm-ups, oldest first, until `seconds` have gone by; from a picture's file
+  // only with `fromFiles` (the slow way: otherwise only what the disk cache or a larger rendering
+  // serves). True while some are left.
+  virtual bool MakeWarmUps(double /*seconds*/, bool /*fromFiles*/) { return false; }
 
   // The pixels a draw can touch.
   virtual PixelRect Bounds(const SpriteDraw& draw) { return BoundsOf(draw.quad, draw.quad.width, draw.quad.height); }

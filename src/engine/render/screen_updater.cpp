@@ -231,8 +231,11 @@ std::size_t ScreenUpdater::Backdrop(bool sameScreen, bool& made) {
 }
 
 void ScreenUpdater::DrawWhole(std::size_t skip) {
-  _renderer.BeginFrame(_next.ClearColor());
-  if (skip > 0) _renderer.DrawBackdrop();
+  if (skip > 0) {
+    _renderer.BeginFrameFromBackdrop(_next.ClearColor());
+  } else {
+    _renderer.BeginFrame(_next.ClearColor());
+  }
   for (std::size_t i = skip; i < _next.Size(); ++i) _next[i].Replay(_renderer);
   _renderer.EndFrame(true);
 }

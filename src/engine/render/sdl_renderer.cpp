@@ -1,6 +1,7 @@
 #include "engine/render/sdl_renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -15,6 +16,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/render/half_size.h"
 
 namespace Engine {
 
@@ -26,6 +28,10 @@ constexpr std::uint64_t kTextKeepFrames = 300;
 // After a scene change, renderings its first frames did not use are freed this many frames later.
 constexpr std::uint64_t kSettleFrames = 30;
 constexpr int kMaxTextureSide = 4096;
+// A picture made ahead is made at the size asked for unless one at most this much larger exists:
+// at rest it blits unscaled, the fast and sharp way.
+constexpr float kWarmOver = 1.05f;
+constexpr std::uint64_t kNeverDrawn = ~std::uint64_t{0};
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -166,7 +172,9 @@ struct SdlRenderer::Picture {
   int height = 0;
   float scale = 1.0f;  // texture pixels per picture pixel
   bool opaque = false;  // every pixel fully opaque: drawn without blending when not faded
+  bool readable = false;  // a software streaming texture, whose pixels can be read
   std::uint64_t lastUsed = 0;
+  std::uint64_t lastDrawn = kNeverDrawn;  // by a frame, not a warm-up
 
   Picture() = default;
   Picture(const Picture&) = delete;
@@ -387,6 +395,18 @@ void SdlRenderer::DrawBackdrop() {
   if (_backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
 }
 
+void SdlRenderer::BeginFrameFromBackdrop(Color clear) {
+  if (_backdrop == nullptr) {
+    BeginFrame(clear);
+    return;
+  }
+  // The backdrop is opaque and the screen's size: copied unblended, it leaves nothing to clear.
+  _partial = false;
+  _regions.clear();
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+}
+
 void SdlRenderer::BackdropRegion(PixelRect region) {
   _regions.push_back(region);
   Clip(nullptr);
@@ -535,12 +555,12 @@ float SdlRenderer::NeededScale(const Sprite& sprite, int widthPx, int heightPx) 
 }
 
 SdlRenderer::Picture* SdlRenderer::Fitting(const std::vector<std::unique_ptr<Picture>>& list, const Sprite& sprite,
-                                           float needed) {
+                                           float needed, float over) {
   const bool svg = sprite.IsSvg();
   Picture* best = nullptr;
   for (const auto& picture : list) {
-    // A PNG has one rendering; an SVG rendering serves from its own size down to half of it.
-    const bool fits = !svg || (picture->scale >= needed * 0.999f && picture->scale <= needed * 2.0f);
+    // A PNG has one rendering; an SVG rendering serves from its own size down to 1 / `over` of it.
+    const bool fits = !svg || (picture->scale >= needed * 0.999f && picture->scale <= needed * over);
     if (fits && (best == nullptr || picture->scale < best->scale)) best = picture.get();
   }
   return best;
@@ -557,86 +577,253 @@ std::pair<int, int> SdlRenderer::DrawPixels(const SpriteDraw& draw) {
 
 SDL_Texture* SdlRenderer::PictureFor(const Sprite& sprite, int widthPx, int heightPx, float& scaleX, float& scaleY,
                                       bool& opaque) {
-  if (sprite.missing || sprite.pixelSize.x <= 0 || sprite.pixelSize.y <= 0) return nullptr;
-  auto& list = _pictures[sprite.id];
-  const float needed = NeededScale(sprite, widthPx, heightPx);
-  const bool svg = sprite.IsSvg();
-  Picture* best = Fitting(list, sprite, needed);
-  if (best == nullptr) {
-    auto picture = std::make_unique<Picture>();
-    SDL_Surface* surface = nullptr;
-    std::optional<std::uint64_t> storeAs;  // the cache key a new rendering is kept under
-    if (svg) {
-      // The first rendering is made at exactly the size asked for, so a picture at rest blits
-      // unscaled; later ones (a scale tween outgrowing what exists) round the scale up to a step
-      // of a quarter octave, so a tween makes a few renderings, not one per frame.
-      float bucket = list.empty() ? needed : std::exp2(std::ceil(std::log2(needed) * 4.0f) / 4.0f);
-      const float largest = std::max(sprite.pixelSize.x, sprite.pixelSize.y);
-      bucket = std::min(bucket, static_cast<float>(kMaxTextureSide) / largest);
-      const int w = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * bucket)));
-      const int h = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * bucket)));
-      // Renderings at the size first asked for are the ones a start needs; they are kept on disk.
-      // Each kind of renderer keeps its own copy: the software one in the screen's channel order.
-      const bool keep = list.empty() && sprite.contentHash != 0 && _cache.Enabled();
-      const std::uint64_t size = (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
-      const std::uint64_t key = keep ? Hash64(&sprite.contentHash, sizeof sprite.contentHash, _software ? ~size : size) : 0;
-      if (keep) {
-        surface = _cache.Find(key);
-        if (surface != nullptr && (surface->w != w || surface->h != h)) {
-          SDL_FreeSurface(surface);
-          surface = nullptr;
-        }
-      }
-      if (surface == nullptr) {
-        if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
-          surface = IMG_LoadSizedSVG_RW(rw, w, h);
-          SDL_RWclose(rw);
-        }
-        if (keep) storeAs = key;
-      }
-      picture->scale = bucket;
-    } else {
-      surface = IMG_Load(sprite.file.string().c_str());
-      picture->scale = 1.0f;
-    }
-    if (surface != nullptr && _software && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-      // The software renderer copies a picture in the screen's channel order as it is, and
-      // blends it on its fast path; in any other order every pixel is converted on the way.
-      if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-        SDL_FreeSurface(surface);
-        surface = converted;
-      }
-    }
-    // Kept as it is drawn, so a start that finds it has nothing to convert.
-    if (storeAs && surface != nullptr) _cache.Store(*storeAs, surface);
-    if (surface != nullptr) {
-      picture->opaque = IsOpaque(surface);
-      picture->texture = SDL_CreateTextureFromSurface(_renderer, surface);
-      picture->width = surface->w;
-      picture->height = surface->h;
-      SDL_FreeSurface(surface);
-      if (picture->texture != nullptr) {
-        SDL_SetTextureBlendMode(picture->texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(picture->texture, SDL_ScaleModeLinear);
-      }
-      ++_rasterCount;
-    }
-    if (picture->texture == nullptr) {
-      const std::string file = sprite.file.string();
-      if (std::find(_reported.begin(), _reported.end(), file) == _reported.end()) {
-        _reported.push_back(file);
-        Log::Warning("Picture " + file + " can not be drawn (" + SDL_GetError() + "); a placeholder is drawn instead.");
-      }
-    }
-    best = picture.get();
-    list.push_back(std::move(picture));
-  }
-  best->lastUsed = _frame;
-  if (best->texture == nullptr) return nullptr;
+  Picture* best = Rendering(sprite, widthPx, heightPx, false, true);
+  if (best == nullptr || best->texture == nullptr) return nullptr;
+  best->lastDrawn = _frame;
   opaque = best->opaque;
   scaleX = static_cast<float>(best->width) / sprite.pixelSize.x;
   scaleY = static_cast<float>(best->height) / sprite.pixelSize.y;
   return best->texture;
+}
+
+SdlRenderer::Picture* SdlRenderer::Rendering(const Sprite& sprite, int widthPx, int heightPx, bool exact, bool fromFile) {
+  if (sprite.missing || sprite.pixelSize.x <= 0 || sprite.pixelSize.y <= 0) return nullptr;
+  auto& list = _pictures[sprite.id];
+  const float needed = NeededScale(sprite, widthPx, heightPx);
+  Picture* best = Fitting(list, sprite, needed, exact ? kWarmOver : 2.0f);
+  // Drawn in the last frame at a size none serves now: a scale tween, which takes renderings of a
+  // few size steps. A picture appearing at a new size is made at exactly that size, for its rest.
+  const bool moving = !exact && std::any_of(list.begin(), list.end(), [this](const auto& p) {
+    return p->lastDrawn != kNeverDrawn && p->lastDrawn + 1 >= _frame;
+  });
+  if (best == nullptr && !exact && sprite.IsSvg()) {
+    best = Halved(list, needed);
+    if (best != nullptr && !moving) {
+      // Halved for now, so this frame reads no file; the exact one is made when there is time.
+      SpriteDraw rest;
+      rest.sprite = &sprite;
+      rest.quad.width = static_cast<float>(widthPx);
+      rest.quad.height = static_cast<float>(heightPx);
+      _warmUps.Add(WarmUp::Picture(rest));
+    }
+  }
+  if (best == nullptr) best = Rasterised(list, sprite, needed, exact || !moving, fromFile);
+  if (best == nullptr) {
+    if (list.empty()) _pictures.erase(sprite.id);
+    return nullptr;
+  }
+  best->lastUsed = _frame;
+  return best;
+}
+
+SdlRenderer::Picture* SdlRenderer::Halved(std::vector<std::unique_ptr<Picture>>& list, float needed) {
+  // Only the software renderer's textures can be read back without a copy kept beside them.
+  if (!_software) return nullptr;
+  Picture* source = nullptr;
+  for (const auto& picture : list) {
+    if (picture->texture != nullptr && picture->readable && picture->scale > needed * 2.0f &&
+        (source == nullptr || picture->scale < source->scale)) {
+      source = picture.get();
+    }
+  }
+  if (source == nullptr) return nullptr;
+  int halvings = 0;
+  int w = source->width;
+  int h = source->height;
+  float scale = source->scale;
+  while (scale * 0.5f >= needed * 0.999f && w > 1 && h > 1) {
+    scale *= 0.5f;
+    w = (w + 1) / 2;
+    h = (h + 1) / 2;
+    ++halvings;
+  }
+  if (halvings == 0) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(source->texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  // Halved step by step: each step is the mean of 2 x 2 pixels, as a rasteriser's coverage would be.
+  std::vector<std::uint8_t> from(static_cast<const std::uint8_t*>(pixels),
+                                 static_cast<const std::uint8_t*>(pixels) + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(source->height));
+  SDL_UnlockTexture(source->texture);
+  int fromW = source->width;
+  int fromH = source->height;
+  int fromPitch = pitch;
+  std::vector<std::uint8_t> to;
+  for (int i = 0; i < halvings; ++i) {
+    const int toW = (fromW + 1) / 2;
+    const int toH = (fromH + 1) / 2;
+    to.resize(static_cast<std::size_t>(toW) * static_cast<std::size_t>(toH) * 4);
+    HalfSize(from.data(), fromPitch, fromW, fromH, to.data(), toW * 4);
+    std::swap(from, to);
+    fromW = toW;
+    fromH = toH;
+    fromPitch = toW * 4;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(from.data(), fromW, fromH, 32, fromPitch, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  auto picture = std::make_unique<Picture>();
+  picture->scale = scale;
+  picture->opaque = source->opaque;
+  Upload(*picture, surface);
+  SDL_FreeSurface(surface);
+  if (picture->texture == nullptr) return nullptr;
+  ++_halvedCount;
+  list.push_back(std::move(picture));
+  return list.back().get();
+}
+
+SdlRenderer::Picture* SdlRenderer::Rasterised(std::vector<std::unique_ptr<Picture>>& list, const Sprite& sprite, float needed,
+                                              bool exact, bool fromFile) {
+  auto picture = std::make_unique<Picture>();
+  SDL_Surface* surface = nullptr;
+  std::optional<std::uint64_t> storeAs;  // the cache key a new rendering is kept under
+  if (sprite.IsSvg()) {
+    // A first rendering, and one made ahead, is made at exactly the size asked for, so a picture
+    // at rest blits unscaled; later ones (a scale tween outgrowing what exists) round the scale up
+    // to a step of a quarter octave, so a tween makes a few renderings, not one per frame.
+    float bucket = exact ? needed : std::exp2(std::ceil(std::log2(needed) * 4.0f) / 4.0f);
+    const float largest = std::max(sprite.pixelSize.x, sprite.pixelSize.y);
+    bucket = std::min(bucket, static_cast<float>(kMaxTextureSide) / largest);
+    const int w = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.x * bucket)));
+    const int h = std::max(1, static_cast<int>(std::lround(sprite.pixelSize.y * bucket)));
+    // Every rendering made from the file is kept on disk, so the next run finds any size it drew.
+    // Each kind of renderer keeps its own copy: the software one in the screen's channel order.
+    const bool keep = sprite.contentHash != 0 && _cache.Enabled();
+    const std::uint64_t size = (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
+    const std::uint64_t key = keep ? Hash64(&sprite.contentHash, sizeof sprite.contentHash, _software ? ~size : size) : 0;
+    if (keep) {
+      surface = _cache.Find(key);
+      if (surface != nullptr && (surface->w != w || surface->h != h)) {
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+      }
+    }
+    if (surface == nullptr && !fromFile) return nullptr;
+    if (surface == nullptr) {
+      if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
+        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+      }
+      if (surface != nullptr) ++_rasterCount;
+      if (keep) storeAs = key;
+    }
+    picture->scale = bucket;
+  } else {
+    if (!fromFile) return nullptr;
+    surface = IMG_Load(sprite.file.string().c_str());
+    if (surface != nullptr) ++_rasterCount;
+    picture->scale = 1.0f;
+  }
+  if (surface != nullptr && _software && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    // The software renderer copies a picture in the screen's channel order as it is, and
+    // blends it on its fast path; in any other order every pixel is converted on the way.
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+      SDL_FreeSurface(surface);
+      surface = converted;
+    }
+  }
+  // Kept as it is drawn, so a start that finds it has nothing to convert.
+  if (storeAs && surface != nullptr) _cache.Store(*storeAs, surface);
+  if (surface != nullptr) {
+    picture->opaque = IsOpaque(surface);
+    Upload(*picture, surface);
+    SDL_FreeSurface(surface);
+  }
+  if (picture->texture == nullptr) {
+    const std::string file = sprite.file.string();
+    if (std::find(_reported.begin(), _reported.end(), file) == _reported.end()) {
+      _reported.push_back(file);
+      Log::Warning("Picture " + file + " can not be drawn (" + SDL_GetError() + "); a placeholder is drawn instead.");
+    }
+  }
+  list.push_back(std::move(picture));
+  return list.back().get();
+}
+
+void SdlRenderer::Upload(Picture& picture, SDL_Surface* surface) {
+  picture.width = surface->w;
+  picture.height = surface->h;
+  if (_software && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    // A streaming texture of the software renderer is its pixels, which a smaller rendering can
+    // be halved from; it costs nothing beside them.
+    picture.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (picture.texture != nullptr && SDL_UpdateTexture(picture.texture, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(picture.texture);
+      picture.texture = nullptr;
+    }
+    picture.readable = picture.texture != nullptr;
+  }
+  if (picture.texture == nullptr) picture.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  if (picture.texture != nullptr) {
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+  }
+}
+
+void SdlRenderer::Warm(const SpriteDraw& draw) {
+  if (draw.sprite == nullptr || draw.sprite->missing || draw.sprite->pixelSize.x <= 0 || draw.sprite->pixelSize.y <= 0) return;
+  // A feeder asks again and again: one made already is only kept.
+  if (const auto found = _pictures.find(draw.sprite->id); found != _pictures.end()) {
+    const auto [w, h] = DrawPixels(draw);
+    if (Picture* picture = Fitting(found->second, *draw.sprite, NeededScale(*draw.sprite, w, h), kWarmOver)) {
+      picture->lastUsed = _frame;
+      return;
+    }
+  }
+  _warmUps.Add(WarmUp::Picture(draw));
+}
+
+void SdlRenderer::Warm(const TextDraw& draw) {
+  if (!draw.text.empty()) _warmUps.Add(WarmUp::Text(draw));
+}
+
+void SdlRenderer::WarmFont(const TextStyle& style, std::string_view glyphs) { _warmUps.Add(WarmUp::Font(style, glyphs)); }
+
+bool SdlRenderer::MakeWarmUps(double seconds, bool fromFiles) {
+  const auto start = std::chrono::steady_clock::now();
+  // Each waiting request is looked at once a call at most: one that needs a file waits at the end
+  // of the queue for a call that may read it.
+  for (std::size_t left = _warmUps.Size(); left > 0 && !_warmUps.Empty(); --left) {
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
+    WarmUp request = _warmUps.Take();
+    if (!MakeWarmUp(request, fromFiles)) _warmUps.Add(std::move(request));
+  }
+  return !_warmUps.Empty();
+}
+
+bool SdlRenderer::MakeWarmUp(const WarmUp& request, bool fromFiles) {
+  const TextStyle& style = request.text.style;
+  const bool fontsOpen = _fonts.contains(FontKeyOf(style.face, style.pixelSize, 0)) &&
+                         (style.outlineWidth == 0 || _fonts.contains(FontKeyOf(style.face, style.pixelSize, style.outlineWidth)));
+  switch (request.kind) {
+    case WarmUp::Kind::Picture: {
+      const SpriteDraw& draw = request.draw;
+      const auto [w, h] = DrawPixels(draw);
+      return Rendering(*draw.sprite, w, h, true, fromFiles) != nullptr || fromFiles;
+    }
+    case WarmUp::Kind::Text: {
+      if (!fromFiles && !fontsOpen) return false;
+      TextDraw text = request.text;
+      text.text = request.string;
+      TextFor(text);
+      return true;
+    }
+    case WarmUp::Kind::Font: {
+      if (!fromFiles && !fontsOpen) return false;
+      // Opened now, the glyphs asked for and a score's digits go through the glyph cache: a glyph
+      // drawn for the first time costs most of a large text's rendering. Asked again, the fonts
+      // are only kept open.
+      const std::string glyphs = request.string + "0123456789+";
+      const int outlines[] = {0, style.outlineWidth};
+      for (std::size_t i = 0; i < (style.outlineWidth > 0 ? 2u : 1u); ++i) {
+        TTF_Font* font = Font(style.face, style.pixelSize, outlines[i]);
+        if (font == nullptr || fontsOpen) continue;
+        if (SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, glyphs.c_str(), SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(drawn);
+      }
+      return true;
+    }
+  }
+  return true;
 }
 
 void SdlRenderer::DrawPlaceholder(const ScreenQuad& quad, Color color) {

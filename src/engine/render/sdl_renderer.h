@@ -13,6 +13,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_choice.h"
 #include "engine/render/slice_cache.h"
+#include "engine/render/warm_up_queue.h"
 
 struct SDL_Rect;
 struct SDL_Renderer;
@@ -26,7 +27,11 @@ namespace Engine {
 // Draws with SDL_Renderer into a window (hardware accelerated where the machine has it, software
 // otherwise) or into an off-screen surface (headless runs, always software). SVG pictures are
 // rasterised at the size they take on screen, rounded up to a size step so that scale tweens reuse
-// a few renderings, and cached; texts are rendered with the bundled fonts (<fonts dir>/
+// a few renderings, and cached; on the software renderer a picture drawn at less than half of a
+// rendering it has is halved from that rendering instead of rasterised again, so a shrinking
+// picture, or one growing towards a rendering made ahead at its largest, reads no file. Warm-ups
+// (Renderer::Warm) make renderings, texts and fonts ahead, in the time MakeWarmUps is given, and
+// then live as drawn ones do. Texts are rendered with the bundled fonts (<fonts dir>/
 // Quicksand-Bold.ttf, Quicksand-Medium.ttf) and kept while their string and style stay the same.
 // A missing picture or font is reported once with a warning naming the file, and a placeholder
 // shape is drawn instead. Renderings neither drawn nor measured for a few seconds of frames are
@@ -60,6 +65,7 @@ class SdlRenderer : public Renderer {
   bool BeginBackdrop(Color clear) override;
   void EndBackdrop() override;
   void DrawBackdrop() override;
+  void BeginFrameFromBackdrop(Color clear) override;
   void BackdropRegion(PixelRect region) override;
   void DropBackdrop() override;
   void Rest() override;
@@ -67,6 +73,10 @@ class SdlRenderer : public Renderer {
   bool ClipSafe(const TextDraw& draw) override;
   void FrameRecorded() override;
   void ScreenReplaced() override;
+  void Warm(const SpriteDraw& draw) override;
+  void Warm(const TextDraw& draw) override;
+  void WarmFont(const TextStyle& style, std::string_view glyphs = {}) override;
+  bool MakeWarmUps(double seconds, bool fromFiles) override;
   PixelRect Bounds(const SpriteDraw& draw) override;
   PixelRect Bounds(const TextDraw& draw) override;
   int OutputWidth() const override;
@@ -87,7 +97,11 @@ class SdlRenderer : public Renderer {
   std::size_t OpenFontCount() const { return _fonts.size(); }
   const SliceCache& Slices() const { return _slices; }
   bool HasBackdrop() const { return _backdrop != nullptr; }
+  // Renderings made from a picture's file (an SVG rasterised, a PNG decoded), and made by halving
+  // a larger rendering.
   std::size_t RasterCount() const { return _rasterCount; }
+  std::size_t HalvedCount() const { return _halvedCount; }
+  std::size_t WaitingWarmUps() const { return _warmUps.Size(); }
   std::size_t TextRenderCount() const { return _textRenderCount; }
 
  private:
@@ -121,10 +135,27 @@ class SdlRenderer : public Renderer {
   // a whole frame); false, changing nothing, when that leaves no pixel.
   bool Clip(const PixelRect* area);
   SDL_Texture* PictureFor(const Sprite& sprite, int widthPx, int heightPx, float& scaleX, float& scaleY, bool& opaque);
+  // The rendering a draw of that many pixels takes, marked as used, made now when there is none:
+  // halved from a larger one, else from the disk cache or, with `fromFile`, from the file (null
+  // when it may not be). `exact` (a warm-up) takes only one of about that size and makes a new one
+  // at exactly that size.
+  Picture* Rendering(const Sprite& sprite, int widthPx, int heightPx, bool exact, bool fromFile);
+  // A rendering of that scale made from a larger one of the list by halving it; null when none
+  // is large enough or readable.
+  Picture* Halved(std::vector<std::unique_ptr<Picture>>& list, float needed);
+  // A new rendering for that scale from the disk cache or the file (see Rendering), added to the
+  // list even when it failed, so a failing file is not read every frame.
+  Picture* Rasterised(std::vector<std::unique_ptr<Picture>>& list, const Sprite& sprite, float needed, bool exact,
+                      bool fromFile);
+  void Upload(Picture& picture, SDL_Surface* surface);
+  // Makes one warm-up; false when it needs a file and `fromFiles` is not set.
+  bool MakeWarmUp(const WarmUp& request, bool fromFiles);
   // The raster scale a draw of that many pixels needs.
   static float NeededScale(const Sprite& sprite, int widthPx, int heightPx);
-  // The smallest rendering of the list that serves that scale, or nullptr.
-  static Picture* Fitting(const std::vector<std::unique_ptr<Picture>>& list, const Sprite& sprite, float needed);
+  // The smallest rendering of the list that serves that scale, being at most `over` times larger,
+  // or nullptr.
+  static Picture* Fitting(const std::vector<std::unique_ptr<Picture>>& list, const Sprite& sprite, float needed,
+                          float over = 2.0f);
   // The pixels a draw asks of its picture.
   static std::pair<int, int> DrawPixels(const SpriteDraw& draw);
   TextEntry* TextFor(const TextDraw& draw);
@@ -191,6 +222,8 @@ class SdlRenderer : public Renderer {
   bool _partial = false;
   std::vector<SDL_Rect> _shownRects;
   std::size_t _rasterCount = 0;
+  std::size_t _halvedCount = 0;
+  WarmUpQueue _warmUps;
   std::size_t _textRenderCount = 0;
 };
 
