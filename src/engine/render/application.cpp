@@ -31,6 +31,11 @@ constexpr float kMaxStep = 0.1f;
 // Frames come at most this often, whether or not presenting waits for the display.
 constexpr double kFramePeriod = 1.0 / 60.0;
 constexpr int kMaxTimedSleepMs = 100;
+// After moves of the resting mouse the loop reads the next events this much later, so a mouse that
+// reports a hundred moves a second wakes the game some twenty times: each wake-up costs more in the
+// window system's reading than the moves do. A press waits at most this long, and only when it
+// comes that soon after the last move; once the mouse holds still the loop waits for events again.
+constexpr double kRestingMouseNap = 0.05;
 // Sleeping at least this long with the screen unchanged lets the renderer free what only speeds
 // up drawing.
 constexpr double kRestSeconds = 0.5;
@@ -250,6 +255,7 @@ bool Application::HoverChanged() {
   // Asked once for a batch of moves: only where the mouse ended up matters.
   if (!_restingMouseMoved) return false;
   _restingMouseMoved = false;
+  _restingMouseNap = true;
   return _ui.HoverChanges();
 }
 
@@ -292,10 +298,11 @@ void Application::WaitWhileIdle(std::chrono::steady_clock::time_point lastStep) 
       if (left <= 0.0) return;
       timeout = static_cast<int>(std::ceil(left * 1000.0));
     }
+    _restingMouseNap = false;
     if (PollEvents(true, timeout)) return;
-    // Only moves of the resting mouse came. The next ones are read together a frame period later,
-    // so a mouse that reports hundreds of moves a second wakes the game at most at the frame rate.
-    const auto next = Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kFramePeriod));
+    if (!_restingMouseNap) continue;
+    // Only moves of the resting mouse came: the next ones are read together a nap later.
+    const auto next = Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kRestingMouseNap));
     const double nap = std::chrono::duration<double>((until ? std::min(next, *until) : next) - Steady::now()).count();
     if (nap > 0.001) SDL_Delay(static_cast<Uint32>(nap * 1000.0));
   }

@@ -152,6 +152,7 @@ class Application {
   std::uint64_t _framesAtRest = ~std::uint64_t{0};
   std::uint64_t _motionEvents = 0;
   bool _restingMouseMoved = false;
+  bool _restingMouseNap = false;  // the last poll took moves of the resting mouse
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;
   bool _quit = false;
