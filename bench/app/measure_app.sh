@@ -52,13 +52,14 @@ cpu_ns() { cat "/proc/$1/task/"*/schedstat 2> /dev/null | awk '{s += $1} END {pr
 
 # Moves the pointer over the middle of the board until $1 seconds have passed, about 60 moves a
 # second as a mouse reports them (each xdotool call is one motion event; the game counts those it
-# was given); prints how many moves it sent.
+# was given); prints how many moves it sent. $2 is the game's process, whose window it looks for:
+# a search over every window fails when one closes meanwhile.
 wiggle() {
   local until window sent=0
   until=$(( $(date +%s%N) + $(echo "$1 * 1000000000 / 1" | bc) ))
-  window=$(xdotool search --name Tundrel | head -1)
+  window=$(xdotool search --pid "$2" --name Tundrel 2> /dev/null | head -1 || true)
   while [ "$(date +%s%N)" -lt "$until" ]; do
-    for x in 150 250 350 250; do xdotool mousemove --window "$window" "$x" 560; sleep 0.01; done
+    for x in 150 250 350 250; do xdotool mousemove --window "$window" "$x" 560 2> /dev/null || true; sleep 0.01; done
     sent=$((sent + 4))
   done
   echo "$sent"
@@ -96,11 +97,11 @@ SCRIPT
     local pid=$! c0 c1 c2 c3 c4 c5 w0 w1 w2 w3 w4 w5
     sleep 6; c0=$(cpu_ns $pid); w0=$(date +%s%N)
     sleep 2; c1=$(cpu_ns $pid); w1=$(date +%s%N)
-    if $move; then wiggle 5 >> "$data/phase1.sent"; else sleep 5; fi
+    if $move; then wiggle 5 $pid >> "$data/phase1.sent"; else sleep 5; fi
     c2=$(cpu_ns $pid); w2=$(date +%s%N)
     sleep 3; c3=$(cpu_ns $pid); w3=$(date +%s%N)
     sleep 8; c4=$(cpu_ns $pid); w4=$(date +%s%N)
-    if $move; then wiggle 8 >> "$data/phase3.sent"; else sleep 8; fi
+    if $move; then wiggle 8 $pid >> "$data/phase3.sent"; else sleep 8; fi
     c5=$(cpu_ns $pid); w5=$(date +%s%N)
     wait $pid || true
     share "$c0" "$c1" "$w0" "$w1" >> "$data/phase0.cpu"

@@ -119,7 +119,7 @@ TEST_F(ScreenUpdaterTest, TheRestingMouseAsksForNoFrameWithoutAHoverLook) {
     EXPECT_FALSE(ui.HoverChanges());
   }
   EXPECT_EQ(loop.FrameCount(), frames);
-  EXPECT_EQ(input.MousePosition(), Vector2(590, 920));
+  EXPECT_EQ(input.MousePosition(), (Vector2{590, 920}));
   EXPECT_FALSE(input.HasPending());
 }
 

@@ -113,7 +113,7 @@ TEST(WindowLoop, TheRestingMouseMovingRunsNoFrame) {
   SDL_RemoveTimer(quit);
   EXPECT_GT(stepsBeforeMoves.load(), 0u);
   EXPECT_EQ(loop.FrameCount(), stepsBeforeMoves.load() + 1);
-  EXPECT_EQ(app->GetInput().MousePosition(), Vector2(299, 499));
+  EXPECT_EQ(app->GetInput().MousePosition(), (Vector2{299, 499}));
   EXPECT_EQ(app->MotionEvents(), 200u);
   app.reset();
   loop.Reset();
