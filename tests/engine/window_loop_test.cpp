@@ -79,9 +79,12 @@ TEST(WindowLoop, PlaysEveryQueuedClickBeforeSleeping) {
 namespace Engine {
 namespace {
 
-// Frames begun so far, read by the timer thread that moves the mouse.
-std::atomic<std::uint64_t> stepsSoFar{0};
-std::atomic<std::uint64_t> stepsBeforeMoves{0};
+// Frames begun so far, and when the mouse began to move: the timer thread that moves it reads
+// and writes them.
+struct StepCounts {
+  std::atomic<std::uint64_t> soFar{0};
+  std::atomic<std::uint64_t> beforeMoves{0};
+};
 
 // A sleeping window loop stays asleep while the mouse moves with its button up over a screen
 // without a hover look: the moves run no frame step, and the quit that ends the run runs one.
@@ -95,24 +98,26 @@ TEST(WindowLoop, TheRestingMouseMovingRunsNoFrame) {
   auto app = Application::Create(options, loop, error);
   ASSERT_TRUE(app) << error;
   // The moves come a while after the first frame, when the loop has long fallen asleep.
+  StepCounts steps;
   SDL_TimerID quit = 0;
   loop.Add(FramePhase::Update, [&] {
-    stepsSoFar = loop.FrameCount();
+    steps.soFar = loop.FrameCount();
     if (quit != 0) return;
     SDL_AddTimer(
         100,
-        [](Uint32, void*) -> Uint32 {
-          stepsBeforeMoves = stepsSoFar.load();
+        [](Uint32, void* counts) -> Uint32 {
+          auto& steps = *static_cast<StepCounts*>(counts);
+          steps.beforeMoves = steps.soFar.load();
           for (int i = 0; i < 200; ++i) PushMotion(100 + i, 300 + i);
           return 0;
         },
-        nullptr);
+        &steps);
     quit = SDL_AddTimer(400, QuitLater, nullptr);
   });
   app->Run();
   SDL_RemoveTimer(quit);
-  EXPECT_GT(stepsBeforeMoves.load(), 0u);
-  EXPECT_EQ(loop.FrameCount(), stepsBeforeMoves.load() + 1);
+  EXPECT_GT(steps.beforeMoves.load(), 0u);
+  EXPECT_EQ(loop.FrameCount(), steps.beforeMoves.load() + 1);
   EXPECT_EQ(app->GetInput().MousePosition(), (Vector2{299, 499}));
   EXPECT_EQ(app->MotionEvents(), 200u);
   app.reset();
