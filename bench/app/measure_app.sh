@@ -48,6 +48,7 @@ measure() {
 
 # The process's CPU time so far in nanoseconds, every live thread's (finer than the clock ticks
 # of /proc/PID/stat, which would count a 1 % share over a few seconds in a handful of ticks).
+# The game quits 3 s after the last phase, so it is still there when the phase's figure is read.
 cpu_ns() { cat "/proc/$1/task/"*/schedstat 2> /dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
 
 # Moves the pointer over the middle of the board until $1 seconds have passed, about 60 moves a
@@ -85,6 +86,7 @@ wait 8
 frame_times the hint pulsing
 wait 8
 frame_times the mouse moving over the pulsing hint
+wait 3
 quit
 SCRIPT
   local -a names=("idle before the hint" "the mouse moving over the idle board" "the hint pulsing"
