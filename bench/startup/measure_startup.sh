@@ -9,7 +9,8 @@
 # comparison (that build must accept --verbose, with which it prints its first-frame line).
 # Time to first frame counts from just before the launch to the frame on screen (both programs
 # log the wall-clock time of their first presented frame). Memory is read from /proc 1.5 s after
-# the start. Pointer motion: the game's CPU share while xdotool moves the pointer over the board.
+# the start. Pointer motion: the game's CPU share while xdotool moves the pointer over the settled
+# board, before its hint shows, and while nothing moves there.
 set -euo pipefail
 build=${1:-build}
 rounds=${2:-5}
@@ -24,7 +25,6 @@ start_scratch_display
 # No sound card on such machines: the game's device opens after the first frame and finds none.
 printf 'quit\n' > "$work/quit.txt"
 printf 'wait 2\nquit\n' > "$work/hold.txt"
-printf 'wait 12\nquit\n' > "$work/long.txt"
 
 # Milliseconds from now to the first frame the command reports.
 first_frame() {
@@ -99,41 +99,56 @@ for subject in "${subjects[@]}"; do
     "$(echo "$rss / 1024" | bc -l)" "$(echo "$anon / 1024" | bc -l)"
 done
 
-# CPU while the pointer moves over the idle board, and while nothing happens at all.
+# CPU while the pointer moves over the idle board, and while nothing happens at all: 6 s of the
+# settled board (it has fallen in 6.5 s after the start), before the hint begins to pulse (some
+# 14 s after it) on the fresh profile each run gets. The game counts the motion events it was
+# given (builds from before that count show "?").
+printf 'wait 6.5\nframe_times settling\nwait 6\nframe_times measured\nwait 1\nquit\n' > "$work/board.txt"
 if command -v xdotool > /dev/null; then
-  cpu_share() {  # percent of one core the game used over about 5 s after its start settled
-    local moving=$1 program=${2:-$game}
-    "$program" --data-dir "$work/cpu" --scene MainGame --script "$work/long.txt" > /dev/null 2>&1 &
+  cpu_ns() { cat "/proc/$1/task/"*/schedstat 2> /dev/null | awk '{s += $1} END {printf "%d\n", s}'; }
+  cpu_share() {  # percent of one core the game used over the 6 s; appends the moves to $3
+    local moving=$1 program=$2 moves=$3
+    rm -rf "$work/cpu"
+    "$program" --data-dir "$work/cpu" --scene MainGame --frame-times --script "$work/board.txt" > "$work/cpu.log" 2>&1 &
     local pid=$!
-    sleep 2
+    sleep 6.5
     local before after t0 t1 i=0 window
     window=$(xdotool search --name Tundrel 2> /dev/null | head -1 || true)
     t0=$(date +%s%N)
-    before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    before=$(cpu_ns $pid)
     if [ "$moving" = yes ]; then
-      # The board of the 540 x 960 window, in a zigzag; each xdotool call is one motion event.
-      while [ $(( $(date +%s%N) - t0 )) -lt 5000000000 ]; do
+      # The board of the 540 x 960 window, in a zigzag, as fast as xdotool goes; each call is one
+      # motion event.
+      while [ $(( $(date +%s%N) - t0 )) -lt 6000000000 ]; do
         xdotool mousemove --window "$window" $((60 + (i * 37) % 420)) $((450 + (i * 23) % 400)) 2> /dev/null || true
         i=$((i + 1))
       done
     else
-      sleep 5
+      sleep 6
     fi
-    after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+    after=$(cpu_ns $pid)
     t1=$(date +%s%N)
     wait $pid || true
-    echo "($after - $before) * 100 / $(getconf CLK_TCK) / (($t1 - $t0) / 1000000000)" | bc -l | xargs printf '%.1f\n'
-    [ "$moving" = yes ] && echo "$i" >> "$work/moves"
+    echo "($after - $before) * 100 / ($t1 - $t0)" | bc -l | xargs printf '%.2f\n'
+    if [ "$moving" = yes ]; then
+      local delivered
+      delivered=$(sed -n 's/^Motion events in measured: \([0-9]*\)/\1/p' "$work/cpu.log")
+      echo "$i ${delivered:-?}" >> "$moves"
+    fi
     return 0
   }
   for _ in $(seq "$rounds"); do
-    cpu_share yes >> "$work/moving.cpu"
-    cpu_share no >> "$work/idle.cpu"
+    cpu_share yes "$game" "$work/moves" >> "$work/moving.cpu"
+    cpu_share no "$game" /dev/null >> "$work/idle.cpu"
     if [ -n "${BASELINE:-}" ]; then
-      cpu_share yes "$old" >> "$work/old_moving.cpu"
-      cpu_share no "$old" >> "$work/old_idle.cpu"
+      cpu_share yes "$old" "$work/old_moves" >> "$work/old_moving.cpu"
+      cpu_share no "$old" /dev/null >> "$work/old_idle.cpu"
     fi
   done
-  [ -n "${BASELINE:-}" ] && echo "old build, pointer moving over the board: $(median < "$work/old_moving.cpu") % of a core; idle: $(median < "$work/old_idle.cpu") %"
-  echo "pointer moving over the board ($(median < "$work/moves") moves in 5 s): $(median < "$work/moving.cpu") % of a core; idle: $(median < "$work/idle.cpu") %"
+  # "<sent> moves sent, <delivered> delivered" of the median run by moves sent.
+  moves_of() { sort -n "$1" | awk '{a[NR] = $0} END {split(a[int((NR + 1) / 2)], m, " "); print m[1] " moves sent, " m[2] " delivered"}'; }
+  [ -n "${BASELINE:-}" ] && echo "old build, pointer moving over the settled board ($(moves_of "$work/old_moves") in 6 s):" \
+    "$(median < "$work/old_moving.cpu") % of a core; idle: $(median < "$work/old_idle.cpu") %"
+  echo "pointer moving over the settled board ($(moves_of "$work/moves") in 6 s): $(median < "$work/moving.cpu") % of a core;" \
+    "idle: $(median < "$work/idle.cpu") % (medians of $rounds)"
 fi

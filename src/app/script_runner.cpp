@@ -291,6 +291,9 @@ std::optional<std::string> ScriptRunner::FrameTimes(const std::string& label) {
   const std::vector<double> since(all.begin() + static_cast<std::ptrdiff_t>(std::min(_framesMarked, all.size())), all.end());
   _framesMarked = all.size();
   std::cout << FrameTimesLine(since, _app.GetRenderer().OutputWidth(), _app.GetRenderer().OutputHeight(), label);
+  // The pointer's share of the work: how many motion events the window delivered meanwhile.
+  std::cout << "Motion events in " << label << ": " << _app.MotionEvents() - _motionMarked << '\n';
+  _motionMarked = _app.MotionEvents();
   return std::nullopt;
 }
 

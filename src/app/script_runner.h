@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,7 @@ class ScriptRunner {
   int _exitCode = 0;
   std::optional<ScriptError> _failure;
   std::size_t _framesMarked = 0;
+  std::uint64_t _motionMarked = 0;
 };
 
 }  // namespace Tundrel

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,14 @@ void PushClick(int x, int y) {
     event.button.y = y;
     SDL_PushEvent(&event);
   }
+}
+
+void PushMotion(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.x = x;
+  event.motion.y = y;
+  SDL_PushEvent(&event);
 }
 
 // Ends a run that would otherwise sleep for ever.
@@ -60,6 +69,57 @@ TEST(WindowLoop, PlaysEveryQueuedClickBeforeSleeping) {
   app->Run();
   SDL_RemoveTimer(failsafe);
   EXPECT_EQ(presses, 3);
+  app.reset();
+  loop.Reset();
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Frames begun so far, and when the mouse began to move: the timer thread that moves it reads
+// and writes them.
+struct StepCounts {
+  std::atomic<std::uint64_t> soFar{0};
+  std::atomic<std::uint64_t> beforeMoves{0};
+};
+
+// A sleeping window loop stays asleep while the mouse moves with its button up over a screen
+// without a hover look: the moves run no frame step, and the quit that ends the run runs one.
+TEST(WindowLoop, TheRestingMouseMovingRunsNoFrame) {
+  FrameLoop& loop = FrameLoop::Main();
+  loop.Reset();
+  ApplicationOptions options;
+  options.vsync = false;
+  options.assetsDir = TUNDREL_BUILD_ASSETS_DIR;
+  std::string error;
+  auto app = Application::Create(options, loop, error);
+  ASSERT_TRUE(app) << error;
+  // The moves come a while after the first frame, when the loop has long fallen asleep.
+  StepCounts steps;
+  SDL_TimerID quit = 0;
+  loop.Add(FramePhase::Update, [&] {
+    steps.soFar = loop.FrameCount();
+    if (quit != 0) return;
+    SDL_AddTimer(
+        100,
+        [](Uint32, void* counts) -> Uint32 {
+          auto& steps = *static_cast<StepCounts*>(counts);
+          steps.beforeMoves = steps.soFar.load();
+          for (int i = 0; i < 200; ++i) PushMotion(100 + i, 300 + i);
+          return 0;
+        },
+        &steps);
+    quit = SDL_AddTimer(400, QuitLater, nullptr);
+  });
+  app->Run();
+  SDL_RemoveTimer(quit);
+  EXPECT_GT(steps.beforeMoves.load(), 0u);
+  EXPECT_EQ(loop.FrameCount(), steps.beforeMoves.load() + 1);
+  EXPECT_EQ(app->GetInput().MousePosition(), (Vector2{299, 499}));
+  EXPECT_EQ(app->MotionEvents(), 200u);
   app.reset();
   loop.Reset();
 }

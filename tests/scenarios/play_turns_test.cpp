@@ -196,6 +196,7 @@ TEST(PlayTurns, FrameTimesMarksSplitAMeasuredRun) {
   EXPECT_NE(first, std::string::npos) << run.output;
   EXPECT_NE(none, std::string::npos) << run.output;
   EXPECT_NE(whole, std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Motion events in nothing since: 0"), std::string::npos) << run.output;
   EXPECT_LT(first, none);
   EXPECT_LT(none, whole);
 }

@@ -21,38 +21,58 @@ static_assert(Key::Return == SDLK_RETURN && Key::Escape == SDLK_ESCAPE && Key::T
               Key::KeypadEnter == SDLK_KP_ENTER);
 }  // namespace
 
-void Input::Queue(const SDL_Event& event) {
+bool Input::Queue(const SDL_Event& event) {
   switch (event.type) {
     case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+      _queue.push_back({event.type == SDL_FINGERDOWN ? Kind::Down : Kind::Up,
+                        {event.tfinger.x * static_cast<float>(_screenWidth), event.tfinger.y * static_cast<float>(_screenHeight)},
+                        true, static_cast<long long>(event.tfinger.fingerId)});
+      return true;
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const Vector2 p{event.tfinger.x * static_cast<float>(_screenWidth), event.tfinger.y * static_cast<float>(_screenHeight)};
-      const Kind kind = event.type == SDL_FINGERDOWN ? Kind::Down : event.type == SDL_FINGERUP ? Kind::Up : Kind::Move;
-      _queue.push_back({kind, p, true, static_cast<long long>(event.tfinger.fingerId)});
-      break;
-    }
+      QueueMove({Kind::Move,
+                 {event.tfinger.x * static_cast<float>(_screenWidth), event.tfinger.y * static_cast<float>(_screenHeight)},
+                 true, static_cast<long long>(event.tfinger.fingerId)});
+      return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       // SDL also reports touches as mouse events; the touch events above already carry them.
-      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
       _queue.push_back({event.type == SDL_MOUSEBUTTONDOWN ? Kind::Down : Kind::Up,
                         {static_cast<float>(event.button.x) * _scaleX, static_cast<float>(event.button.y) * _scaleY},
                         false, kMouseFinger});
-      break;
-    case SDL_MOUSEMOTION:
-      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-      _queue.push_back({Kind::Move,
-                        {static_cast<float>(event.motion.x) * _scaleX, static_cast<float>(event.motion.y) * _scaleY},
-                        false, kMouseFinger});
-      break;
+      return true;
+    case SDL_MOUSEMOTION: {
+      if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
+      const Vector2 position{static_cast<float>(event.motion.x) * _scaleX, static_cast<float>(event.motion.y) * _scaleY};
+      if (_queue.empty() && !(_pointer.held && !_pointer.isTouch)) {
+        // No press is held or on its way: the move is for whoever watches the resting mouse.
+        _mouse = position;
+        _mouseInWindow = true;
+        return false;
+      }
+      QueueMove({Kind::Move, position, false, kMouseFinger});
+      return true;
+    }
     case SDL_KEYDOWN:
       // A held key repeats only where repeating means something: the cursor and focus glide.
-      if (event.key.repeat != 0 && !Key::IsArrow(event.key.keysym.sym)) break;
+      if (event.key.repeat != 0 && !Key::IsArrow(event.key.keysym.sym)) return false;
       _keyQueue.push_back({event.key.keysym.sym, (event.key.keysym.mod & KMOD_SHIFT) != 0, event.key.repeat != 0});
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
+}
+
+void Input::QueueMove(const PendingEvent& event) {
+  if (!_queue.empty()) {
+    PendingEvent& last = _queue.back();
+    if (last.kind == Kind::Move && last.isTouch == event.isTouch && last.finger == event.finger) {
+      last.position = event.position;
+      return;
+    }
+  }
+  _queue.push_back(event);
 }
 
 bool Input::IsEdge(const PendingEvent& event) const {
@@ -88,7 +108,10 @@ void Input::NewFrame() {
 }
 
 void Input::Apply(const PendingEvent& event) {
-  if (!event.isTouch) _mouse = event.position;
+  if (!event.isTouch) {
+    _mouse = event.position;
+    _mouseInWindow = true;
+  }
   const bool followed = _pointer.held && event.isTouch == _pointer.isTouch && event.finger == _finger;
   switch (event.kind) {
     case Kind::Down:
@@ -142,7 +165,7 @@ void Input::InjectTap(Vector2 screen) {
 }
 
 void Input::InjectDown(Vector2 screen) { _queue.push_back({Kind::Down, screen, true, kSyntheticFinger}); }
-void Input::InjectMove(Vector2 screen) { _queue.push_back({Kind::Move, screen, true, kSyntheticFinger}); }
+void Input::InjectMove(Vector2 screen) { QueueMove({Kind::Move, screen, true, kSyntheticFinger}); }
 void Input::InjectUp(Vector2 screen) { _queue.push_back({Kind::Up, screen, true, kSyntheticFinger}); }
 
 void Input::InjectKeyTap(Vector2 screen) {

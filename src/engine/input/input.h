@@ -48,13 +48,18 @@ struct Touch {
 // and with synthetic events from scripts. Each frame takes queued events up to and including the
 // first press or release, so a press is seen where it happened and a tap always spans two frames:
 // down in one, up in the next. Key presses queue apart from the pointer and each frame takes one,
-// so what a key starts is in place before the next key acts. Events that arrive
-// in window coordinates are scaled to render pixels (high-DPI screens).
+// so what a key starts is in place before the next key acts. Moves in a row with nothing between
+// them are one move to the latest place: only where the pointer ends up in a frame matters. The
+// mouse moving with its button up changes nothing a frame plays (no press, no drag): it only
+// moves the resting mouse position, without a queue entry. Events that arrive in window
+// coordinates are scaled to render pixels (high-DPI screens).
 class Input {
  public:
-  // Adds an SDL event to the queue; events that are neither pointer events nor key presses are
-  // ignored.
-  void Queue(const SDL_Event& event);
+  // Adds an SDL event to the queue; true when a frame has something to play from it, false when
+  // it was ignored (neither a pointer event nor a key press) or only moved the resting mouse.
+  bool Queue(const SDL_Event& event);
+  // The mouse left the window: it rests over nothing until it moves again.
+  void MouseLeft() { _mouseInWindow = false; }
   // Starts a frame: clears last frame's edges and applies queued events (see above).
   void NewFrame();
   // Window coordinates → render pixels.
@@ -73,6 +78,8 @@ class Input {
   bool MouseButtonUp() const { return !_pointer.isTouch && _pointer.up; }
   bool MouseButtonHeld() const { return !_pointer.isTouch && _pointer.held; }
   Vector2 MousePosition() const { return _mouse; }
+  // The mouse has moved or pressed in the window since it last left it (or since the start).
+  bool MouseInWindow() const { return _mouseInWindow; }
   // The key presses of this frame (none or one).
   const std::vector<KeyPress>& Keys() const { return _keys; }
   // The player's own finger or mouse went down this frame, not a tap the keyboard made.
@@ -105,12 +112,15 @@ class Input {
   };
   bool IsEdge(const PendingEvent& event) const;
   void Apply(const PendingEvent& event);
+  // Queues a move, or moves the last queued one when it is a move of the same pointer.
+  void QueueMove(const PendingEvent& event);
 
   std::deque<PendingEvent> _queue;
   std::deque<KeyPress> _keyQueue;
   std::vector<KeyPress> _keys;
   PointerState _pointer;
   Vector2 _mouse;
+  bool _mouseInWindow = false;
   long long _finger = -1;  // the followed finger while a touch is held
   int _screenWidth = 540;
   int _screenHeight = 960;

@@ -32,6 +32,12 @@ constexpr float kMaxStep = 0.1f;
 // Frames come at most this often, whether or not presenting waits for the display.
 constexpr double kFramePeriod = 1.0 / 60.0;
 constexpr int kMaxTimedSleepMs = 100;
+// After moves of the resting mouse the loop reads the next events a frame period later, so a mouse
+// that reports hundreds of moves a second wakes the game at most once a frame: each wake-up costs
+// more in the window system's reading than the moves do. A press that comes right after a move
+// waits at most that frame, as it would behind a drawn one; once the mouse holds still the loop
+// waits for events again.
+constexpr double kRestingMouseNap = kFramePeriod;
 // Sleeping at least this long with the screen unchanged lets the renderer free what only speeds
 // up drawing.
 constexpr double kRestSeconds = 0.5;
@@ -221,18 +227,21 @@ void Application::Draw() {
   if (_onFirstFrame) _onFirstFrame();
 }
 
-void Application::HandleEvent(const SDL_Event& event) {
+bool Application::HandleEvent(const SDL_Event& event) {
   if (const auto change = _background.Handle(event); change != BackgroundState::Change::None) {
     // A phone may drop what was on screen while the app was away.
     if (change == BackgroundState::Change::Resumed) _updater.Invalidate();
     Log::Line(change == BackgroundState::Change::Paused ? "In the background: the game holds"
                                                         : "Back from the background: the game goes on");
     if (_onBackground) _onBackground(change == BackgroundState::Change::Paused);
+    return true;
   }
   switch (event.type) {
     case SDL_QUIT:
       _quit = true;
-      break;
+      return true;
+    case SDL_USEREVENT:
+      return true;  // a routine finished on another thread
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
       // The window system may have lost what was on screen.
@@ -240,20 +249,75 @@ void Application::HandleEvent(const SDL_Event& event) {
           event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
         _updater.Invalidate();
       }
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) _input.MouseLeft();
+      return true;
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERMOTION:
+      ++_motionEvents;
       break;
     default:
-      _input.Queue(event);
       break;
   }
+  if (_input.Queue(event)) return true;
+  _restingMouseMoved = _restingMouseMoved || event.type == SDL_MOUSEMOTION;
+  return false;
 }
 
-void Application::PollEvents(bool wait, int timeoutMs) {
-  SDL_Event event;
+bool Application::HoverChanged() {
+  // Asked once for a batch of moves: only where the mouse ended up matters.
+  if (!_restingMouseMoved) return false;
+  _restingMouseMoved = false;
+  _restingMouseNap = true;
+  return _ui.HoverChanges();
+}
+
+bool Application::PollEvents(bool wait, int timeoutMs) {
+  bool needed = false;
   if (wait) {
+    SDL_Event event;
+    // The wait reads everything the window system has sent so far into SDL's queue.
     const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
-    if (got != 0) HandleEvent(event);
+    if (got != 0) needed = HandleEvent(event);
+  } else {
+    SDL_PumpEvents();
   }
-  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  // Taken from the queue without reading the window system again for each one, as SDL_PollEvent
+  // would: a burst of mouse moves costs one read.
+  constexpr int kBatch = 16;
+  SDL_Event events[kBatch];
+  for (int got; (got = SDL_PeepEvents(events, kBatch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0;) {
+    for (int i = 0; i < got; ++i) needed = HandleEvent(events[i]) || needed;
+  }
+  return HoverChanged() || needed;
+}
+
+void Application::WaitWhileIdle(std::chrono::steady_clock::time_point lastStep) {
+  using Steady = std::chrono::steady_clock;
+  // Nothing moves: sleep until an event, or until the next timed routine (in short naps so the
+  // game clock, which advances by capped steps, keeps up with real time). The nap counts from the
+  // last step, so events that need no frame do not put the routine off.
+  const std::optional<double> wake = _loop.NextWakeTime();
+  std::optional<Steady::time_point> until;
+  if (wake) {
+    const double seconds = std::min(static_cast<double>(kMaxTimedSleepMs) / 1000.0, std::max(0.0, *wake - _loop.Time()));
+    until = lastStep + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(seconds));
+  }
+  if (!wake || *wake - _loop.Time() >= kRestSeconds) RestScreen();
+  while (!_quit) {
+    int timeout = -1;
+    if (until) {
+      const double left = std::chrono::duration<double>(*until - Steady::now()).count();
+      if (left <= 0.0) return;
+      timeout = static_cast<int>(std::ceil(left * 1000.0));
+    }
+    _restingMouseNap = false;
+    if (PollEvents(true, timeout)) return;
+    if (!_restingMouseNap) continue;
+    // Only moves of the resting mouse came: the next ones are read together a nap later.
+    const auto next = Steady::now() + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(kRestingMouseNap));
+    const double nap = std::chrono::duration<double>((until ? std::min(next, *until) : next) - Steady::now()).count();
+    if (nap > 0.001) SDL_Delay(static_cast<Uint32>(nap * 1000.0));
+  }
 }
 
 void Application::StepAndWarm(float dt) {
@@ -324,17 +388,8 @@ int Application::Run() {
     }
     bool sleptForEvent = false;
     if (!stepAgain && !_warming && _loop.Idle() && !_input.HasPending()) {
-      // Nothing moves: sleep until an event, or until the next timed routine (in short naps so the
-      // game clock, which advances by capped steps, keeps up with real time).
-      const std::optional<double> wake = _loop.NextWakeTime();
-      int timeout = -1;
-      if (wake) {
-        const double seconds = std::max(0.0, *wake - _loop.Time());
-        timeout = std::min(kMaxTimedSleepMs, static_cast<int>(std::ceil(seconds * 1000.0)));
-      }
-      if (!wake || *wake - _loop.Time() >= kRestSeconds) RestScreen();
-      PollEvents(true, timeout);
-      sleptForEvent = !wake.has_value();
+      sleptForEvent = !_loop.NextWakeTime().has_value();
+      WaitWhileIdle(last);
       // Input that comes faster than frames (a moving pointer) is taken a frame's worth at a time.
       if (PaceFrame(last)) PollEvents(false, 0);
     } else {
@@ -396,10 +451,8 @@ void Application::BrowserFrame(void* instance) {
   try {
     bool events = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      app.HandleEvent(event);
-      events = true;
-    }
+    while (SDL_PollEvent(&event) != 0) events = app.HandleEvent(event) || events;
+    events = app.HoverChanged() || events;
     if (app._background.Paused() && !app._quit) {
       run.last = std::chrono::steady_clock::now();  // the time away is no game time
       return;

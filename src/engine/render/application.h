@@ -106,11 +106,22 @@ class Application {
   void MeasureFrames(bool on) { _measureFrames = on; }
   bool MeasuresFrames() const { return _measureFrames; }
   const std::vector<double>& DrawnFrameCpuMs() const { return _frameCpuMs; }
+  // Mouse and finger motion events the window delivered so far, for measuring runs.
+  std::uint64_t MotionEvents() const { return _motionEvents; }
 
  private:
   Application(const ApplicationOptions& options, FrameLoop& loop, SDL_Window* window, std::unique_ptr<Renderer> renderer);
-  void PollEvents(bool wait, int timeoutMs);
-  void HandleEvent(const union SDL_Event& event);
+  // Takes the waiting events, first waiting up to timeoutMs (-1: for ever) for one when asked to;
+  // true when any of them needs a frame (see HandleEvent).
+  bool PollEvents(bool wait, int timeoutMs);
+  // True unless the event changes nothing a frame would show or play: the mouse moving with its
+  // button up (which HoverChanged weighs), or an event no part of the game reads.
+  bool HandleEvent(const union SDL_Event& event);
+  // The resting mouse moved since the last call and now starts or ends a hover.
+  bool HoverChanged();
+  // Waits for events while the loop is idle, until one needs a frame, the game quits or the next
+  // timed routine is due.
+  void WaitWhileIdle(std::chrono::steady_clock::time_point lastStep);
   void UpdateScreenSize();
   void Draw();
   // Sleeps out the rest of the frame period since lastStep; true when it slept.
@@ -144,6 +155,9 @@ class Application {
   std::string _sceneNameShown;
   std::vector<double> _frameCpuMs;
   std::uint64_t _framesAtRest = ~std::uint64_t{0};
+  std::uint64_t _motionEvents = 0;
+  bool _restingMouseMoved = false;
+  bool _restingMouseNap = false;  // the last poll took moves of the resting mouse
   std::uint64_t _inputCallback = 0;
   std::uint64_t _drawCallback = 0;
   bool _quit = false;

@@ -1,9 +1,15 @@
 #include "engine/ui/button.h"
 
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 
 namespace Engine {
+
+Button::~Button() {
+  if (_hoverTint) Owner().OwnerScene().Manager().UnwatchHover(*this);
+}
 
 void Button::SetInteractable(bool on) {
   _interactable = on;
@@ -41,6 +47,22 @@ void Button::SetTints(Color normal, Color pressed, Color disabled) {
   ApplyLook();
 }
 
+void Button::SetHoverTint(Color hover) {
+  if (!_hoverTint) Owner().OwnerScene().Manager().WatchHover(*this);
+  _hoverTint = hover;
+  ApplyLook();
+}
+
+void Button::OnPointerEnter(const PointerEvent&) {
+  _hovered = true;
+  ApplyLook();
+}
+
+void Button::OnPointerExit(const PointerEvent&) {
+  _hovered = false;
+  ApplyLook();
+}
+
 void Button::OnPointerDown(const PointerEvent&) {
   _pressed = true;
   ApplyLook();
@@ -57,6 +79,8 @@ void Button::OnPointerClick(const PointerEvent&) {
   if (IsInteractableInHierarchy()) _onClick.Invoke();
 }
 
+Color Button::RestingTint() const { return _hovered && _hoverTint ? *_hoverTint : _normalTint; }
+
 void Button::ApplyLook() {
   Image* target = TargetImage();
   if (target == nullptr) return;
@@ -70,10 +94,10 @@ void Button::ApplyLook() {
       target->SetSprite(_normalSprite);
       _normalSprite = nullptr;
     }
-    target->SetTint(_interactable ? _normalTint : _disabledTint);
+    target->SetTint(!_interactable ? _disabledTint : pressedLook ? _normalTint : RestingTint());
     return;
   }
-  target->SetTint(!_interactable ? _disabledTint : pressedLook ? _pressedTint : _normalTint);
+  target->SetTint(!_interactable ? _disabledTint : pressedLook ? _pressedTint : RestingTint());
 }
 
 }  // namespace Engine
