@@ -11,7 +11,6 @@
 #include "engine/scene/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/hover_handler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -80,12 +79,6 @@ class ScreenUpdaterTest : public EngineTest {
     return input.Queue(event);
   }
   bool MoveMouse(int x, int y) { return MouseEvent(SDL_MOUSEMOTION, x, y); }
-  // The window loop's choice after a batch of events: step a frame only when one asks for it or
-  // the resting mouse starts or ends a hover. Tells how many frames were drawn (0 or 1).
-  int DeliverAndDraw(bool asked) {
-    if (!asked && !ui.HoverChanges()) return 0;
-    return DrawnIn(1);
-  }
 
   NullRenderer renderer;
   Input input;
@@ -110,51 +103,23 @@ TEST_F(ScreenUpdaterTest, IdleAndAHoverOverNothingDrawNoFrame) {
 }
 
 // The window loop steps no frame at all (no update, no draw list) for the mouse moving with its
-// button up, over nothing or over a button without a hover look; only where it ends up is kept.
-TEST_F(ScreenUpdaterTest, TheRestingMouseAsksForNoFrameWithoutAHoverLook) {
+// button up, over the board or a button; only where it ends up is kept.
+TEST_F(ScreenUpdaterTest, TheRestingMouseAsksForNoFrame) {
   Frames(1);
   const std::uint64_t frames = loop.FrameCount();
   for (int i = 0; i < 30; ++i) {
-    EXPECT_FALSE(MoveMouse(300 + 10 * i, 1500 - 20 * i));  // the board, then the plain button
-    EXPECT_FALSE(ui.HoverChanges());
+    EXPECT_FALSE(MoveMouse(300 + 10 * i, 1500 - 20 * i));  // the board, then the button
   }
   EXPECT_EQ(loop.FrameCount(), frames);
   EXPECT_EQ(input.MousePosition(), (Vector2{590, 920}));
   EXPECT_FALSE(input.HasPending());
 }
 
-TEST_F(ScreenUpdaterTest, AHoverLookDrawsOneFrameWhenTheMouseComesAndOneWhenItGoes) {
-  button->SetHoverTint(Color::Hex(0xffe0a0));
-  Frames(1);
-  const Vector2 centre = camera->WorldToScreen(button->Owner().Position());
-  const auto near = [&](float dx, float dy) { return MoveMouse(static_cast<int>(centre.x + dx), static_cast<int>(centre.y + dy)); };
-  EXPECT_EQ(DeliverAndDraw(near(0, 400)), 0);  // below it, over the board
-  EXPECT_EQ(DeliverAndDraw(near(0, 0)), 1);
-  EXPECT_TRUE(button->IsHovered());
-  EXPECT_EQ(DeliverAndDraw(near(30, 10)), 0);  // still over it
-  EXPECT_EQ(DeliverAndDraw(near(0, 400)), 1);
-  EXPECT_FALSE(button->IsHovered());
-  EXPECT_EQ(DrawnIn(5), 0);
-
-  // The look also goes when the button does, under a mouse that holds still.
-  EXPECT_EQ(DeliverAndDraw(near(0, 0)), 1);
-  button->Owner().SetActive(false);
-  Frames(1);
-  EXPECT_FALSE(button->IsHovered());
-  EXPECT_EQ(ui.HoveredObject(), nullptr);
-}
-
-// Hears the drags of presses on its object and, watching the resting mouse, where it entered.
-class PointerProbe : public Component, public PointerHandler, public HoverHandler {
+// Hears the drags of presses on its object.
+class PointerProbe : public Component, public PointerHandler {
  public:
-  ~PointerProbe() override { Owner().OwnerScene().Manager().UnwatchHover(*this); }
   void OnDrag(const PointerEvent& event) override { drags.push_back(event.screen); }
-  void OnPointerEnter(const PointerEvent& event) override { entries.push_back(event.screen); }
   std::vector<Vector2> drags;
-  std::vector<Vector2> entries;
-
- protected:
-  void Awake() override { Owner().OwnerScene().Manager().WatchHover(*this); }
 };
 
 TEST_F(ScreenUpdaterTest, MovesBetweenTwoFramesReachTheirListenerOnceAtTheLastPlace) {
@@ -163,14 +128,7 @@ TEST_F(ScreenUpdaterTest, MovesBetweenTwoFramesReachTheirListenerOnceAtTheLastPl
   const Vector2 centre = camera->WorldToScreen(button->Owner().Position());
   const int x = static_cast<int>(centre.x);
   const int y = static_cast<int>(centre.y);
-  // Resting: three moves, the last one over the button, and one enter there.
-  MoveMouse(x, y + 400);
-  MoveMouse(x + 5, y);
-  MoveMouse(x + 10, y + 5);
-  EXPECT_EQ(DeliverAndDraw(false), 0);  // the enter changes nothing drawn
-  EXPECT_EQ(probe.entries, (std::vector<Vector2>{{static_cast<float>(x + 10), static_cast<float>(y + 5)}}));
-
-  // Held: the press, then five moves in one frame make one drag to the last place.
+  // The press, then five moves in one frame make one drag to the last place.
   EXPECT_TRUE(MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
   Frames(1);
   for (int i = 1; i <= 5; ++i) EXPECT_TRUE(MoveMouse(x + 10 * i, y));

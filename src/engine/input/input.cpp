@@ -46,9 +46,8 @@ bool Input::Queue(const SDL_Event& event) {
       if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
       const Vector2 position{static_cast<float>(event.motion.x) * _scaleX, static_cast<float>(event.motion.y) * _scaleY};
       if (_queue.empty() && !(_pointer.held && !_pointer.isTouch)) {
-        // No press is held or on its way: the move is for whoever watches the resting mouse.
+        // No press is held or on its way: nothing a frame plays follows from the move.
         _mouse = position;
-        _mouseInWindow = true;
         return false;
       }
       QueueMove({Kind::Move, position, false, kMouseFinger});
@@ -108,10 +107,7 @@ void Input::NewFrame() {
 }
 
 void Input::Apply(const PendingEvent& event) {
-  if (!event.isTouch) {
-    _mouse = event.position;
-    _mouseInWindow = true;
-  }
+  if (!event.isTouch) _mouse = event.position;
   const bool followed = _pointer.held && event.isTouch == _pointer.isTouch && event.finger == _finger;
   switch (event.kind) {
     case Kind::Down:

@@ -58,8 +58,6 @@ class Input {
   // Adds an SDL event to the queue; true when a frame has something to play from it, false when
   // it was ignored (neither a pointer event nor a key press) or only moved the resting mouse.
   bool Queue(const SDL_Event& event);
-  // The mouse left the window: it rests over nothing until it moves again.
-  void MouseLeft() { _mouseInWindow = false; }
   // Starts a frame: clears last frame's edges and applies queued events (see above).
   void NewFrame();
   // Window coordinates → render pixels.
@@ -78,8 +76,6 @@ class Input {
   bool MouseButtonUp() const { return !_pointer.isTouch && _pointer.up; }
   bool MouseButtonHeld() const { return !_pointer.isTouch && _pointer.held; }
   Vector2 MousePosition() const { return _mouse; }
-  // The mouse has moved or pressed in the window since it last left it (or since the start).
-  bool MouseInWindow() const { return _mouseInWindow; }
   // The key presses of this frame (none or one).
   const std::vector<KeyPress>& Keys() const { return _keys; }
   // The player's own finger or mouse went down this frame, not a tap the keyboard made.
@@ -120,7 +116,6 @@ class Input {
   std::vector<KeyPress> _keys;
   PointerState _pointer;
   Vector2 _mouse;
-  bool _mouseInWindow = false;
   long long _finger = -1;  // the followed finger while a touch is held
   int _screenWidth = 540;
   int _screenHeight = 960;

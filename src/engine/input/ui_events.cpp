@@ -7,7 +7,6 @@
 #include "engine/scene/drawable.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/hover_handler.h"
 #include "engine/ui/pointer_handler.h"
 #include "engine/ui/rect_transform.h"
 
@@ -32,24 +31,6 @@ void ForEachHandler(GameObject& object, Fn fn) {
     if (auto* handler = dynamic_cast<PointerHandler*>(component.get())) handlers.push_back(handler);
   }
   for (PointerHandler* handler : handlers) fn(*handler);
-}
-
-bool WatchesHover(const GameObject& object, const std::vector<Component*>& watchers) {
-  for (const Component* watcher : watchers) {
-    if (&watcher->Owner() == &object && watcher->IsActiveAndEnabled()) return true;
-  }
-  return false;
-}
-
-template <class Fn>
-void ForEachHoverHandler(GameObject& object, const std::vector<Component*>& watchers, Fn fn) {
-  // Collected first, as above: a handler may start or stop watching.
-  std::vector<HoverHandler*> handlers;
-  for (Component* watcher : watchers) {
-    if (&watcher->Owner() != &object) continue;
-    if (auto* handler = dynamic_cast<HoverHandler*>(watcher)) handlers.push_back(handler);
-  }
-  for (HoverHandler* handler : handlers) fn(*handler);
 }
 
 }  // namespace
@@ -93,51 +74,12 @@ void UiEvents::Step() {
   if (pointer.up || pointer.canceled) {
     GameObject* pressed = _pressed.Get();
     _pressed = {};
-    if (pressed != nullptr) {
-      ForEachHandler(*pressed, [&](PointerHandler& h) { h.OnPointerUp(event); });
-      if (pointer.up && pressed->ActiveInHierarchy() && HandlerObjectAt(pointer.position) == pressed) {
-        ForEachHandler(*pressed, [&](PointerHandler& h) { h.OnPointerClick(event); });
-      }
+    if (pressed == nullptr) return;
+    ForEachHandler(*pressed, [&](PointerHandler& h) { h.OnPointerUp(event); });
+    if (pointer.up && pressed->ActiveInHierarchy() && HandlerObjectAt(pointer.position) == pressed) {
+      ForEachHandler(*pressed, [&](PointerHandler& h) { h.OnPointerClick(event); });
     }
   }
-  UpdateHover(PointerEvent{_input.MousePosition(), camera->ScreenToWorld(_input.MousePosition())});
-}
-
-GameObject* UiEvents::HoverTarget() {
-  const std::vector<Component*>& watchers = _scenes.HoverWatchers();
-  const Camera* camera = _scenes.MainCamera();
-  if (watchers.empty() || camera == nullptr || !_input.MouseInWindow()) return nullptr;
-  // Only a watcher's own rectangle can be hovered, so the mouse outside all of them needs no walk
-  // over the scene to find the element under it.
-  const Vector2 world = camera->ScreenToWorld(_input.MousePosition());
-  bool inside = false;
-  for (const Component* watcher : watchers) {
-    const RectTransform* rect = watcher->Owner().Rect();
-    if (rect != nullptr && watcher->IsActiveAndEnabled() && rect->ContainsWorldPoint(world)) {
-      inside = true;
-      break;
-    }
-  }
-  if (!inside) return nullptr;
-  for (GameObject* object = HitTest(_input.MousePosition()); object != nullptr; object = object->Parent()) {
-    if (WatchesHover(*object, watchers)) {
-      return object->Rect() != nullptr && object->Rect()->ContainsWorldPoint(world) ? object : nullptr;
-    }
-  }
-  return nullptr;
-}
-
-bool UiEvents::HoverChanges() { return HoverTarget() != _hovered.Get(); }
-
-void UiEvents::UpdateHover(const PointerEvent& event) {
-  if (_scenes.HoverWatchers().empty() && _hovered.Get() == nullptr) return;
-  GameObject* target = HoverTarget();
-  GameObject* was = _hovered.Get();
-  if (target == was) return;
-  _hovered = target != nullptr ? target->Handle() : ObjectHandle();
-  const std::vector<Component*>& watchers = _scenes.HoverWatchers();
-  if (was != nullptr) ForEachHoverHandler(*was, watchers, [&](HoverHandler& h) { h.OnPointerExit(event); });
-  if (target != nullptr) ForEachHoverHandler(*target, watchers, [&](HoverHandler& h) { h.OnPointerEnter(event); });
 }
 
 }  // namespace Engine

@@ -3,7 +3,6 @@
 #include "engine/base/vector2.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/game_object.h"
-#include "engine/ui/pointer_handler.h"
 
 namespace Engine {
 
@@ -14,9 +13,7 @@ class SceneManager;
 // of presses to buttons and other pointer handlers. A point is over the interface when the topmost
 // touch target under it (in drawing order) is an active, enabled picture or text that catches
 // touches and every opacity group above it blocks touches. Non-interactable elements still catch
-// the touch (a disabled button is not a hole in the interface); they only do not click. The mouse
-// resting over an element is told to the element's hover handlers (see HoverHandler); with none
-// watching, the resting mouse costs no test at all.
+// the touch (a disabled button is not a hole in the interface); they only do not click.
 class UiEvents {
  public:
   UiEvents(SceneManager& scenes, Input& input) : _scenes(scenes), _input(input) {}
@@ -25,14 +22,8 @@ class UiEvents {
   GameObject* HitTest(Vector2 screen);
   bool IsPointerOverUi(Vector2 screen) { return HitTest(screen) != nullptr; }
   // Routes this frame's pointer: down → the handler object under it; drag while held; up → the same
-  // object, and a click when released over it; then enter and exit to the hover handlers when the
-  // object under the resting mouse changed. Runs once per frame after Input::NewFrame.
+  // object, and a click when released over it. Runs once per frame after Input::NewFrame.
   void Step();
-  // The mouse, where it rests now, is over another hover-watching object than the last frame
-  // found: a frame must run to tell them. Cheap when no watcher's rectangle holds the mouse.
-  bool HoverChanges();
-  // The object whose hover handlers last heard the mouse enter, if it still exists.
-  GameObject* HoveredObject() const { return _hovered.Get(); }
   // The object that received the current press, if it still exists.
   GameObject* PressedObject() const { return _pressed.Get(); }
   // The object a press at this point would go to: the touch target under it or its nearest parent
@@ -40,15 +31,11 @@ class UiEvents {
   GameObject* HandlerObjectAt(Vector2 screen);
 
  private:
-  // The hover-watching object under the resting mouse, or nullptr.
-  GameObject* HoverTarget();
-  void UpdateHover(const PointerEvent& event);
 
   SceneManager& _scenes;
   Input& _input;
   DrawList _list;
   ObjectHandle _pressed;
-  ObjectHandle _hovered;
 };
 
 }  // namespace Engine

@@ -249,7 +249,6 @@ bool Application::HandleEvent(const SDL_Event& event) {
           event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
         _updater.Invalidate();
       }
-      if (event.window.event == SDL_WINDOWEVENT_LEAVE) _input.MouseLeft();
       return true;
     case SDL_MOUSEMOTION:
     case SDL_FINGERMOTION:
@@ -263,12 +262,10 @@ bool Application::HandleEvent(const SDL_Event& event) {
   return false;
 }
 
-bool Application::HoverChanged() {
-  // Asked once for a batch of moves: only where the mouse ended up matters.
-  if (!_restingMouseMoved) return false;
+void Application::NoteRestingMouse() {
+  if (!_restingMouseMoved) return;
   _restingMouseMoved = false;
   _restingMouseNap = true;
-  return _ui.HoverChanges();
 }
 
 bool Application::PollEvents(bool wait, int timeoutMs) {
@@ -288,7 +285,8 @@ bool Application::PollEvents(bool wait, int timeoutMs) {
   for (int got; (got = SDL_PeepEvents(events, kBatch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0;) {
     for (int i = 0; i < got; ++i) needed = HandleEvent(events[i]) || needed;
   }
-  return HoverChanged() || needed;
+  NoteRestingMouse();
+  return needed;
 }
 
 void Application::WaitWhileIdle(std::chrono::steady_clock::time_point lastStep) {
@@ -452,7 +450,6 @@ void Application::BrowserFrame(void* instance) {
     bool events = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) events = app.HandleEvent(event) || events;
-    events = app.HoverChanged() || events;
     if (app._background.Paused() && !app._quit) {
       run.last = std::chrono::steady_clock::now();  // the time away is no game time
       return;

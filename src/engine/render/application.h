@@ -115,10 +115,11 @@ class Application {
   // true when any of them needs a frame (see HandleEvent).
   bool PollEvents(bool wait, int timeoutMs);
   // True unless the event changes nothing a frame would show or play: the mouse moving with its
-  // button up (which HoverChanged weighs), or an event no part of the game reads.
+  // button up, or an event no part of the game reads.
   bool HandleEvent(const union SDL_Event& event);
-  // The resting mouse moved since the last call and now starts or ends a hover.
-  bool HoverChanged();
+  // After a batch of events in which the resting mouse moved, the idle wait naps before reading
+  // the next ones.
+  void NoteRestingMouse();
   // Waits for events while the loop is idle, until one needs a frame, the game quits or the next
   // timed routine is due.
   void WaitWhileIdle(std::chrono::steady_clock::time_point lastStep);

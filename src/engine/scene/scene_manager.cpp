@@ -73,10 +73,6 @@ GameObject* SceneManager::Find(std::string_view name) const {
   return _persistent->Find(name);
 }
 
-void SceneManager::UnwatchHover(const Component& component) {
-  std::erase(_hoverWatchers, &component);
-}
-
 void SceneManager::SetScreenSize(int width, int height) {
   _screenWidth = std::max(1, width);
   _screenHeight = std::max(1, height);

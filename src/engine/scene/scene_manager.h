@@ -60,12 +60,6 @@ class SceneManager {
   // The camera that draws the world: the first registered camera that is active, else the first.
   Camera* MainCamera() const;
 
-  // Components that answer the mouse resting over their objects (HoverHandler): they add
-  // themselves when they begin to watch and remove themselves before they are freed.
-  void WatchHover(Component& component) { _hoverWatchers.push_back(&component); }
-  void UnwatchHover(const Component& component);
-  const std::vector<Component*>& HoverWatchers() const { return _hoverWatchers; }
-
   // Grows whenever a scene is loaded or objects are freed, after drawing: the window build draws one
   // more frame when it changed.
   std::uint64_t StructureVersion() const { return _structureVersion; }
@@ -92,7 +86,6 @@ class SceneManager {
   std::function<void(Scene&)> _onSceneLoaded;
   std::vector<Camera*> _cameras;
   std::vector<Canvas*> _canvases;
-  std::vector<Component*> _hoverWatchers;
   int _screenWidth = 540;
   int _screenHeight = 960;
   std::uint64_t _structureVersion = 0;

@@ -1,15 +1,9 @@
 #include "engine/ui/button.h"
 
-#include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 
 namespace Engine {
-
-Button::~Button() {
-  if (_hoverTint) Owner().OwnerScene().Manager().UnwatchHover(*this);
-}
 
 void Button::SetInteractable(bool on) {
   _interactable = on;
@@ -47,22 +41,6 @@ void Button::SetTints(Color normal, Color pressed, Color disabled) {
   ApplyLook();
 }
 
-void Button::SetHoverTint(Color hover) {
-  if (!_hoverTint) Owner().OwnerScene().Manager().WatchHover(*this);
-  _hoverTint = hover;
-  ApplyLook();
-}
-
-void Button::OnPointerEnter(const PointerEvent&) {
-  _hovered = true;
-  ApplyLook();
-}
-
-void Button::OnPointerExit(const PointerEvent&) {
-  _hovered = false;
-  ApplyLook();
-}
-
 void Button::OnPointerDown(const PointerEvent&) {
   _pressed = true;
   ApplyLook();
@@ -79,8 +57,6 @@ void Button::OnPointerClick(const PointerEvent&) {
   if (IsInteractableInHierarchy()) _onClick.Invoke();
 }
 
-Color Button::RestingTint() const { return _hovered && _hoverTint ? *_hoverTint : _normalTint; }
-
 void Button::ApplyLook() {
   Image* target = TargetImage();
   if (target == nullptr) return;
@@ -94,10 +70,10 @@ void Button::ApplyLook() {
       target->SetSprite(_normalSprite);
       _normalSprite = nullptr;
     }
-    target->SetTint(!_interactable ? _disabledTint : pressedLook ? _normalTint : RestingTint());
+    target->SetTint(_interactable ? _normalTint : _disabledTint);
     return;
   }
-  target->SetTint(!_interactable ? _disabledTint : pressedLook ? _pressedTint : RestingTint());
+  target->SetTint(!_interactable ? _disabledTint : pressedLook ? _pressedTint : _normalTint);
 }
 
 }  // namespace Engine

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/render/color.h"
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
-#include "engine/ui/hover_handler.h"
 #include "engine/ui/listener_list.h"
 #include "engine/ui/pointer_handler.h"
 
@@ -18,12 +15,8 @@ class Image;
 // itself and inside no group that is not interactable). Pointer down and up listeners run for
 // every press it receives. Press feedback: a pressed picture, or tints of the target image for
 // normal, pressed and not-interactable looks (the target is the object's own Image unless set).
-// A hover tint, when set, shows while the mouse rests over an interactable button that is not
-// pressed; without one the button leaves the resting mouse alone.
-class Button : public Component, public PointerHandler, public HoverHandler {
+class Button : public Component, public PointerHandler {
  public:
-  ~Button() override;
-
   bool Interactable() const { return _interactable; }
   void SetInteractable(bool on);
   bool IsInteractableInHierarchy() const;
@@ -43,31 +36,23 @@ class Button : public Component, public PointerHandler, public HoverHandler {
   Image* TargetImage() const;
   void SetPressedSprite(SpritePtr sprite) { _pressedSprite = std::move(sprite); }
   void SetTints(Color normal, Color pressed, Color disabled);
-  void SetHoverTint(Color hover);
-  bool IsHovered() const { return _hovered; }
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
   void OnPointerClick(const PointerEvent& event) override;
-  void OnPointerEnter(const PointerEvent& event) override;
-  void OnPointerExit(const PointerEvent& event) override;
 
  private:
   void ApplyLook();
-  // The tint of an interactable button that is not pressed.
-  Color RestingTint() const;
 
   bool _interactable = true;
   bool _pressed = false;
   bool _cancel = false;
-  bool _hovered = false;
   Handle<Image> _target;
   SpritePtr _pressedSprite;
   SpritePtr _normalSprite;
   Color _normalTint = Color::White();
   Color _pressedTint = Color{0.8f, 0.8f, 0.8f, 1.0f};
   Color _disabledTint = Color{0.6f, 0.6f, 0.6f, 0.8f};
-  std::optional<Color> _hoverTint;  // set: the button watches the resting mouse
   ListenerList<> _onClick;
   ListenerList<> _onDown;
   ListenerList<> _onUp;
