@@ -1,0 +1,1 @@
+// The one source of the tests' precompiled header target: it only builds the header.
