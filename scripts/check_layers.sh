@@ -5,17 +5,18 @@ set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 status=0
 
+# Sets `allowed` to the folders a layer may include from.
 allowed_for() {
   case "$1" in
-    engine/base)                      echo "engine/base" ;;
-    engine/anim)                      echo "engine/base engine/anim" ;;
-    engine/*)                         echo "engine" ;;
-    core/screen)                      echo "engine core" ;;
-    core)                             echo "engine/base engine/anim core" ;;
-    rules|profile)                    echo "engine/base core rules profile" ;;
-    presentation|game_screen|menus|audio) echo "engine core rules profile presentation game_screen menus audio" ;;
-    app)                              echo "engine core rules profile presentation game_screen menus audio app" ;;
-    *)                                echo "" ;;
+    engine/base)                      allowed="engine/base" ;;
+    engine/anim)                      allowed="engine/base engine/anim" ;;
+    engine/*)                         allowed="engine" ;;
+    core/screen)                      allowed="engine core" ;;
+    core)                             allowed="engine/base engine/anim core" ;;
+    rules|profile)                    allowed="engine/base core rules profile" ;;
+    presentation|game_screen|menus|audio) allowed="engine core rules profile presentation game_screen menus audio" ;;
+    app)                              allowed="engine core rules profile presentation game_screen menus audio app" ;;
+    *)                                allowed="" ;;
   esac
 }
 
@@ -27,13 +28,22 @@ sdl_allowed() {
   esac
 }
 
+# Every file is read by bash itself: a process or two per file made this check take seconds.
+include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)"'
+sdl_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL'
+emscripten_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]emscripten'
 while IFS= read -r file; do
   rel=${file#"$src"/}
-  layer=$(dirname "$rel")
-  allowed=$(allowed_for "$layer")
-  while IFS= read -r line; do
-    # Bash's own match: a sed per include line made this check take seconds.
-    [[ "$line" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]] || continue
+  layer=.
+  [[ "$rel" == */* ]] && layer=${rel%/*}
+  allowed_for "$layer"
+  sdl=0
+  emscripten=0
+  while IFS= read -r line || [ -n "$line" ]; do
+    [[ "$line" == *include* ]] || continue
+    [[ "$line" =~ $sdl_re ]] && sdl=1
+    [[ "$line" =~ $emscripten_re ]] && emscripten=1
+    [[ "$line" =~ $include_re ]] || continue
     inc=${BASH_REMATCH[1]}
     [[ "$inc" == */* ]] || continue
     ok=1
@@ -48,13 +58,12 @@ while IFS= read -r file; do
       echo "$rel: includes \"$inc\", which the $layer layer may not see" >&2
       status=1
     fi
-  done < <(grep -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
-  if ! sdl_allowed "$layer" && grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]SDL' "$file"; then
+  done < "$file"
+  if [ $sdl -ne 0 ] && ! sdl_allowed "$layer"; then
     echo "$rel: includes SDL; only the engine and the app talk to SDL" >&2
     status=1
   fi
-  if [[ "$layer" != engine/* && "$layer" != app ]] &&
-     grep -qE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]emscripten' "$file"; then
+  if [ $emscripten -ne 0 ] && [[ "$layer" != engine/* && "$layer" != app ]]; then
     echo "$rel: includes emscripten; only the engine and the app talk to the browser" >&2
     status=1
   fi

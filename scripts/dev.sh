@@ -4,6 +4,7 @@
 #   bash scripts/dev.sh test                  install what is missing, build, run every test
 #   bash scripts/dev.sh web                   the same game built for WebAssembly, as a page
 #   bash scripts/dev.sh web-test              the page played in headless Chromium
+#   bash scripts/dev.sh setup [packages]      only install what is missing, and the packages named
 # All are safe to run again: packages already there are left alone, the build is incremental.
 # JOBS=N caps the build's parallel jobs (default: every core).
 set -euo pipefail
@@ -77,6 +78,9 @@ case "$mode" in
     cd "$build"
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j "$(jobs)"
     ;;
+  setup)
+    install_missing "$@"
+    ;;
   web)
     make_page
     say "The page is in $build_web/page. To play it, serve that folder and open it in a browser:"
@@ -93,7 +97,7 @@ case "$mode" in
     node "$here/tests/web/web_test.mjs" "$build_web/page" "$build/tundrel" "$build_web/web-test"
     ;;
   *)
-    echo "usage: bash scripts/dev.sh play [game options] | test | web | web-test" >&2
+    echo "usage: bash scripts/dev.sh play [game options] | test | web | web-test | setup [packages]" >&2
     exit 2
     ;;
 esac

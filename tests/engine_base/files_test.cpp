@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "aside_names.h"
 #include "engine/base/log.h"
 #include "temp_dir.h"
 
@@ -114,12 +115,8 @@ TEST(Files, AFileThatCannotBeKeptAsideIsNeverWrittenOverUntilItCanBe) {
   const auto file = dir / "SaveGame.data";
   ASSERT_TRUE(Files::WriteAtomic(file, "{unreadable"));
   // Every name it could be kept under is taken.
-  for (int generation = 0;; ++generation) {
-    const std::optional<fs::path> free = Files::FreeAsideName(file);
-    if (!free) break;
-    fs::create_symlink("taken", *free);
-    ASSERT_LT(generation, 5000);
-  }
+  TakeEveryAsideName(file, [](const fs::path& name) { fs::create_symlink("taken", name); });
+  ASSERT_FALSE(Files::FreeAsideName(file));
   Log::Capture capture;
   EXPECT_FALSE(Files::KeepAside(file, "not valid JSON"));
   EXPECT_TRUE(capture.Contains(LogLevel::Warning, "stays where it is"));

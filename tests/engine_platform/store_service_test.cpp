@@ -8,6 +8,7 @@
 #include "engine/posted_actions.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/render/sprite_library.h"
+#include "engine_base/aside_names.h"
 #include "engine_base/temp_dir.h"
 
 namespace Engine {
@@ -156,10 +157,8 @@ TEST_F(StoreServiceTest, AnUnreadablePendingListThatCannotBeKeptAsideIsNotWritte
   settings->SetString(PendingPurchases::kSavedKey, "{not json");
   settings->Save();
   // Every kept-aside name is taken.
-  for (std::optional<std::filesystem::path> free = Files::FreeAsideName(dir / PendingPurchases::kSavedKey); free;
-       free = Files::FreeAsideName(dir / PendingPurchases::kSavedKey)) {
-    std::filesystem::create_directory(*free);
-  }
+  TakeEveryAsideName(dir / PendingPurchases::kSavedKey,
+                     [](const std::filesystem::path& name) { std::filesystem::create_directory(name); });
   auto store = MakeStore();
   store->Buy("small");
   ASSERT_TRUE(store->Approve());

@@ -15,6 +15,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine_base/aside_names.h"
 
 namespace {
 
@@ -236,11 +237,8 @@ TEST_F(Profile, AStoredProfileThatIsNotTextIsKeptAsideNotOverwritten) {
 
 TEST_F(Profile, WhenTheOriginalCannotBeKeptAsideTheProfileIsNotSavedOverIt) {
   // Every name the original could be kept under is taken.
-  for (;;) {
-    const auto free = Files::FreeAsideName(_dir / UserData::kSavedKey);
-    if (!free) break;
-    std::filesystem::create_symlink("taken", *free);
-  }
+  TakeEveryAsideName(_dir / UserData::kSavedKey,
+                     [](const std::filesystem::path& name) { std::filesystem::create_symlink("taken", name); });
   Settings settings(SettingsFile());
   settings.SetString(UserData::kSavedKey, R"({"coin":125,"highscore")");
   ASSERT_TRUE(settings.Save());

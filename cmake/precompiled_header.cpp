@@ -1,0 +1,1 @@
+// The one source of each precompiled header target: it only builds the header.

@@ -1,0 +1,85 @@
+# The headers that most translation units read first are compiled once into a precompiled header
+# that every program and library reuses (with clang, the templates these headers instantiate as
+# well): the standard headers and the JSON library for the game's code, GoogleTest besides for the
+# tests. A clean build takes a fifth less processor time, with g++ and with clang++. A target with
+# compile options of its own keeps compiling these headers itself, since a precompiled header needs
+# the same options. -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without them.
+
+set(tundrel_code_pch_headers <nlohmann/json.hpp> <algorithm> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <string> <string_view> <unordered_map> <vector>)
+set(tundrel_test_pch_headers <gtest/gtest.h> ${tundrel_code_pch_headers})
+
+# Gathers the targets of `dir` and of the folders below it into `out`.
+function(tundrel_targets_below dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    tundrel_targets_below(${subdir} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Sets `out` to whether `target` links `wanted`, directly or through the libraries it links.
+function(tundrel_links target wanted out)
+  set(${out} FALSE PARENT_SCOPE)
+  get_target_property(pending ${target} LINK_LIBRARIES)
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending library)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" library "${library}")
+    if(library STREQUAL wanted)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(TARGET ${library} AND NOT library IN_LIST seen)
+      list(APPEND seen ${library})
+      get_target_property(below ${library} INTERFACE_LINK_LIBRARIES)
+      if(below)
+        list(APPEND pending ${below})
+      endif()
+    endif()
+  endwhile()
+endfunction()
+
+# The precompiled header `name`, of `headers`, compiled with what `libraries` bring.
+function(tundrel_pch name headers libraries)
+  if(NOT TARGET ${name})
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/precompiled_header.cpp)
+    target_link_libraries(${name} PRIVATE ${libraries})
+    target_precompile_headers(${name} PRIVATE ${headers})
+  endif()
+endfunction()
+
+function(tundrel_share_precompiled_headers)
+  get_property(common_options DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY COMPILE_OPTIONS)
+  tundrel_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(NOT type MATCHES "EXECUTABLE|STATIC_LIBRARY" OR NOT "${options}" STREQUAL "${common_options}")
+      continue()
+    endif()
+    get_target_property(libraries ${target} LINK_LIBRARIES)
+    tundrel_links(${target} nlohmann_json::nlohmann_json json)
+    if("${libraries}" MATCHES "GTest::")
+      set(pch tundrel_test_pch)
+      set(headers ${tundrel_test_pch_headers})
+      set(deps GTest::gtest nlohmann_json::nlohmann_json)
+    elseif(json)
+      set(pch tundrel_code_pch)
+      set(headers ${tundrel_code_pch_headers})
+      set(deps nlohmann_json::nlohmann_json)
+    else()
+      continue()
+    endif()
+    # SDL's definitions change what the system headers declare: its users need a header of their own.
+    tundrel_links(${target} PkgConfig::SDL2 sdl)
+    if(sdl)
+      string(APPEND pch _sdl)
+      list(APPEND deps PkgConfig::SDL2)
+    endif()
+    tundrel_pch(${pch} "${headers}" "${deps}")
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+  endforeach()
+endfunction()
