@@ -140,7 +140,10 @@ void BlendRect(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, std:
 // True when every pixel of the surface is fully opaque.
 bool IsOpaque(SDL_Surface* surface) {
   if (surface->format->Amask == 0) return true;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  // Read where it lies when it is in the screen's order already (as the software renderer's
+  // pictures are), so a large picture is not copied once more only to be read.
+  const bool inPlace = surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface);
+  SDL_Surface* argb = inPlace ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (argb == nullptr) return false;
   bool opaque = true;
   for (int y = 0; y < argb->h && opaque; ++y) {
@@ -152,7 +155,7 @@ bool IsOpaque(SDL_Surface* surface) {
       }
     }
   }
-  SDL_FreeSurface(argb);
+  if (!inPlace) SDL_FreeSurface(argb);
   return opaque;
 }
 
