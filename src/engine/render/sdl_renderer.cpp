@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -1041,11 +1042,14 @@ SDL_Texture* SdlRenderer::InColor(SDL_Texture* white, TintedText& tinted, Color 
     Tint(white, color);
     return white;
   }
-  tinted.Release();
   int w = 0;
   int h = 0;
   SDL_QueryTexture(white, nullptr, nullptr, &w, &h);
-  SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  // A text fading in or out changes its colour every frame: its tinted rendering is redrawn in
+  // the texture it has (of the same white rendering, which a new string releases), where a new one
+  // each frame would churn the heap.
+  SDL_Texture* made = std::exchange(tinted.texture, nullptr);
+  if (made == nullptr) made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   SDL_Texture* target = SDL_GetRenderTarget(_renderer);
   if (made == nullptr || SDL_SetRenderTarget(_renderer, made) != 0) {
     if (made != nullptr) SDL_DestroyTexture(made);
