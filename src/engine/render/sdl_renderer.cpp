@@ -399,10 +399,25 @@ void SdlRenderer::BackdropRegion(PixelRect region) {
 void SdlRenderer::Rest() {
   DropBackdrop();
   _slices.Clear();
+  // Every draw on screen was recorded in the last frame: what that frame did not take belongs to
+  // something gone (a closed popup) and goes now, not after seconds of frames that a resting
+  // screen does not draw, so popups opened one after another do not pile up their renderings.
+  if (_frame > 0) FreeUnusedSince(_frame - 1);
 #ifdef __GLIBC__
   // Screen-sized blocks freed back into the heap stay with the process until trimmed.
   malloc_trim(0);
 #endif
+}
+
+void SdlRenderer::FreeUnusedSince(std::uint64_t since) {
+  for (auto it = _pictures.begin(); it != _pictures.end();) {
+    std::erase_if(it->second, [since](const auto& p) { return p->lastUsed < since; });
+    it = it->second.empty() ? _pictures.erase(it) : std::next(it);
+  }
+  std::erase_if(_texts, [since](const auto& entry) { return entry.second->lastUsed < since; });
+  std::erase_if(_textPixels, [](const auto& entry) { return entry.second.expired(); });
+  CloseFontsUnusedSince(since);
+  _slices.FreeUnusedSince(since);
 }
 
 void SdlRenderer::DropBackdrop() {
@@ -450,13 +465,7 @@ void SdlRenderer::FrameRecorded() {
   if (_replacedAt && _frame - *_replacedAt >= kSettleFrames) {
     const std::uint64_t since = *_replacedAt;
     _replacedAt.reset();
-    for (auto it = _pictures.begin(); it != _pictures.end();) {
-      std::erase_if(it->second, [since](const auto& p) { return p->lastUsed < since; });
-      it = it->second.empty() ? _pictures.erase(it) : std::next(it);
-    }
-    std::erase_if(_texts, [since](const auto& entry) { return entry.second->lastUsed < since; });
-    CloseFontsUnusedSince(since);
-    _slices.FreeUnusedSince(since);
+    FreeUnusedSince(since);
 #ifdef __GLIBC__
     // The old scene's objects and renderings were freed in many pieces; give back what they held
     // so the next screen starts from the same footprint, trip after trip.
