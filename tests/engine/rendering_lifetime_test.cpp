@@ -70,6 +70,19 @@ TEST_F(RenderingLifetime, AnUnchangedScreenKeepsWhatItShowsAndAgesTheRest) {
   EXPECT_EQ(renderer->CachedPictureCount(), 1u);
 }
 
+// A resting screen draws no frames to age anything: what a popup showed goes when the screen comes
+// to rest after it closed, while what stays on screen is kept.
+TEST_F(RenderingLifetime, RestingFreesWhatTheLastFrameDidNotTake) {
+  Frame({"cat_red_0", "cat_blue_1"});
+  Frame({"cat_blue_1"});
+  EXPECT_EQ(renderer->CachedPictureCount(), 2u);
+  renderer->Rest();
+  EXPECT_EQ(renderer->CachedPictureCount(), 1u);
+  Frame({"cat_blue_1"}, false);
+  renderer->Rest();
+  EXPECT_EQ(renderer->CachedPictureCount(), 1u);
+}
+
 // A picture shown once much larger (an advert's coin) frees that rendering while the picture
 // stays on screen at its own size.
 TEST_F(RenderingLifetime, ARenderingNoLongerTakenIsFreedWhileThePictureStaysOnScreen) {

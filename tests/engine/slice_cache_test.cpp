@@ -56,6 +56,29 @@ TEST_F(SliceCacheTest, NewSizesReplaceTheOldestUnusedOnesAndNeverThoseOfThisFram
   EXPECT_NE(cache->Find(Key(3), 20), nullptr);
 }
 
+// An animated picture holds one step, however much room is left: a fade draws each tint into the
+// texture of the last step, a size animation frees the last step's; a step taken in this frame
+// (another copy of the picture on screen) is never touched.
+TEST_F(SliceCacheTest, AnAnimationHoldsOnlyItsLatestStep) {
+  cache->SetPixelBudget(100 * 100 * 100);
+  const auto tinted = [](std::uint32_t tint) { return SliceKey{7, 100, 100, 1.0f, tint}; };
+  SDL_Texture* first = cache->Make(tinted(0xffffff40u), 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(cache->Make(tinted(0xffffff80u), 2), first);
+  EXPECT_EQ(cache->Find(tinted(0xffffff40u), 3), nullptr);
+  EXPECT_EQ(cache->Find(tinted(0xffffff80u), 3), first);
+  EXPECT_EQ(cache->Count(), 1u);
+
+  for (int frame = 4; frame < 20; ++frame) ASSERT_NE(cache->Make(Key(8, 50 + frame), frame), nullptr) << frame;
+  EXPECT_EQ(cache->Count(), 2u);
+  EXPECT_EQ(cache->Pixels(), 100 * 100 + 69 * 69);
+
+  ASSERT_NE(cache->Make(Key(8, 30), 20), nullptr);
+  ASSERT_NE(cache->Make(Key(8, 31), 20), nullptr);
+  EXPECT_NE(cache->Find(Key(8, 30), 20), nullptr);
+  EXPECT_EQ(cache->Count(), 3u);
+}
+
 TEST_F(SliceCacheTest, KeysDifferBySpriteSizeAndBorderScale) {
   ASSERT_NE(cache->Make(SliceKey{1, 50, 40, 1.0f}, 1), nullptr);
   EXPECT_NE(cache->Find(SliceKey{1, 50, 40, 1.0f}, 1), nullptr);

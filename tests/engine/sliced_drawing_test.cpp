@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/sdl_renderer.h"
 #include "engine_base/temp_dir.h"
@@ -78,6 +80,75 @@ TEST(SlicedDrawing, TheSlicesMeetWithoutASeamAtEveryScale) {
     }
   }
   EXPECT_EQ(cases, 40);
+}
+
+// A fade draws a panel and a text in a new tint every frame, each over the rendering of the last
+// tint: every step must look exactly as that tint drawn on its own.
+TEST(SlicedDrawing, EachStepOfAFadeLooksAsItsTintDrawnAlone) {
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  TempDir dir;
+  const std::filesystem::path svg = dir / "panel.svg";
+  std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+                     << R"(<rect x="4" y="4" width="56" height="56" rx="16" fill="#40c0ff" fill-opacity="0.8"/></svg>)";
+  Sprite sprite;
+  sprite.name = "panel";
+  sprite.file = svg;
+  sprite.pixelSize = {64, 64};
+  sprite.border = {20, 20, 20, 20};
+  sprite.id = 1;
+
+  constexpr int kSize = 200;
+  const auto frame = [&](SdlRenderer& renderer, float alpha) {
+    SpriteDraw panel;
+    panel.sprite = &sprite;
+    panel.sliced = true;
+    panel.color = Color{1.0f, 0.9f, 0.8f, alpha};
+    panel.quad.width = 150.0f;
+    panel.quad.height = 90.0f;
+    panel.quad.center = {100.0f, 100.0f};
+    TextDraw text;
+    text.id = 1;
+    text.text = "Fade 12";
+    text.style.pixelSize = 28;
+    text.color = Color{1.0f, 0.5f, 0.2f, alpha};
+    text.box = panel.quad;
+    renderer.BeginFrame(Color{0.1f, 0.2f, 0.3f, 1.0f});
+    renderer.Bounds(panel);
+    renderer.Bounds(text);
+    renderer.DrawSprite(panel);
+    renderer.DrawText(text);
+    renderer.EndFrame();
+    renderer.FrameRecorded();
+  };
+  const auto pixels = [&](SdlRenderer& renderer) {
+    const std::filesystem::path shot = dir / "shot.png";
+    EXPECT_TRUE(renderer.SaveScreenshot(shot));
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    EXPECT_NE(loaded, nullptr) << IMG_GetError();
+    std::vector<Uint32> all;
+    if (loaded == nullptr) return all;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 0; y < argb->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+      all.insert(all.end(), row, row + argb->w);
+    }
+    SDL_FreeSurface(argb);
+    return all;
+  };
+
+  std::string error;
+  auto fading = SdlRenderer::ForSurface(kSize, kSize, kAssets / "fonts", error);
+  ASSERT_NE(fading, nullptr) << error;
+  for (const float alpha : {0.25f, 0.5f, 0.75f}) {
+    frame(*fading, alpha);
+    auto alone = SdlRenderer::ForSurface(kSize, kSize, kAssets / "fonts", error);
+    ASSERT_NE(alone, nullptr) << error;
+    frame(*alone, alpha);
+    EXPECT_EQ(pixels(*fading), pixels(*alone)) << "alpha " << alpha;
+  }
+  fading.reset();
+  TTF_Quit();
 }
 
 }  // namespace

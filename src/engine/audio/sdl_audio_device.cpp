@@ -190,6 +190,12 @@ Mix_Chunk* SdlAudioDevice::ChunkOf(const AudioClip& clip) {
     slot.chunk.reset(_mix.loadWav(file, 0));
     SDL_RWclose(file);
   }
+  // The mixer converts a sound in a buffer sized for the widest step of the conversion: a mono
+  // file becomes stereo in a buffer twice the stereo sound. What the sound does not fill is given
+  // back, as the mixer frees a buffer it allocated with SDL_free.
+  if (slot.chunk && slot.chunk->allocated != 0 && slot.chunk->alen > 0) {
+    if (void* tight = SDL_realloc(slot.chunk->abuf, slot.chunk->alen)) slot.chunk->abuf = static_cast<Uint8*>(tight);
+  }
   if (!slot.chunk) {
     slot.failed = true;
     Log::Warning("Sound file " + slot.file + " could not be played (" + SDL_GetError() +

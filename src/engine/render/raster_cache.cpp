@@ -116,9 +116,11 @@ SDL_Surface* RasterCache::Find(std::uint64_t key) const {
 
 void RasterCache::Store(std::uint64_t key, SDL_Surface* surface) {
   if (!Enabled() || surface == nullptr) return;
-  // Kept in its own format: a texture made from another one blends with other rounding.
-  const Uint32 format = IsKeptFormat(surface->format->format) ? surface->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, format, 0);
+  // Kept in its own format: a texture made from another one blends with other rounding. A
+  // rendering in a kept format is written from where it lies, not from a copy of the whole.
+  const bool kept = IsKeptFormat(surface->format->format) && !SDL_MUSTLOCK(surface);
+  const Uint32 format = kept ? surface->format->format : Uint32{SDL_PIXELFORMAT_ARGB8888};
+  SDL_Surface* argb = kept ? surface : SDL_ConvertSurfaceFormat(surface, format, 0);
   if (argb == nullptr) return;
   const std::size_t row = static_cast<std::size_t>(argb->w) * 4;
   Header header{kMagic, static_cast<std::uint32_t>(argb->w), static_cast<std::uint32_t>(argb->h), format, key, key};
@@ -146,7 +148,7 @@ void RasterCache::Store(std::uint64_t key, SDL_Surface* surface) {
       written = std::fflush(file.get()) == 0 && written;
     }
   }
-  SDL_FreeSurface(argb);
+  if (!kept) SDL_FreeSurface(argb);
   std::error_code error;
   if (written) std::filesystem::rename(temporary, target, error);
   if (!written || error) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -146,7 +147,8 @@ void BlendRect(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, std:
 // True when every pixel of the surface is fully opaque.
 bool IsOpaque(SDL_Surface* surface) {
   if (surface->format->Amask == 0) return true;
-  // A picture already in the screen's order (the usual case) is read where it is.
+  // Read where it lies when it is in the screen's order already (as the software renderer's
+  // pictures are), so a large picture is not copied once more only to be read.
   const bool inPlace = surface->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface);
   SDL_Surface* argb = inPlace ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
   if (argb == nullptr) return false;
@@ -417,10 +419,25 @@ void SdlRenderer::BackdropRegion(PixelRect region) {
 void SdlRenderer::Rest() {
   DropBackdrop();
   _slices.Clear();
+  // Every draw on screen was recorded in the last frame: what that frame did not take belongs to
+  // something gone (a closed popup) and goes now, not after seconds of frames that a resting
+  // screen does not draw, so popups opened one after another do not pile up their renderings.
+  if (_frame > 0) FreeUnusedSince(_frame - 1);
 #ifdef __GLIBC__
   // Screen-sized blocks freed back into the heap stay with the process until trimmed.
   malloc_trim(0);
 #endif
+}
+
+void SdlRenderer::FreeUnusedSince(std::uint64_t since) {
+  for (auto it = _pictures.begin(); it != _pictures.end();) {
+    std::erase_if(it->second, [since](const auto& p) { return p->lastUsed < since; });
+    it = it->second.empty() ? _pictures.erase(it) : std::next(it);
+  }
+  std::erase_if(_texts, [since](const auto& entry) { return entry.second->lastUsed < since; });
+  std::erase_if(_textPixels, [](const auto& entry) { return entry.second.expired(); });
+  CloseFontsUnusedSince(since);
+  _slices.FreeUnusedSince(since);
 }
 
 void SdlRenderer::DropBackdrop() {
@@ -468,13 +485,7 @@ void SdlRenderer::FrameRecorded() {
   if (_replacedAt && _frame - *_replacedAt >= kSettleFrames) {
     const std::uint64_t since = *_replacedAt;
     _replacedAt.reset();
-    for (auto it = _pictures.begin(); it != _pictures.end();) {
-      std::erase_if(it->second, [since](const auto& p) { return p->lastUsed < since; });
-      it = it->second.empty() ? _pictures.erase(it) : std::next(it);
-    }
-    std::erase_if(_texts, [since](const auto& entry) { return entry.second->lastUsed < since; });
-    CloseFontsUnusedSince(since);
-    _slices.FreeUnusedSince(since);
+    FreeUnusedSince(since);
 #ifdef __GLIBC__
     // The old scene's objects and renderings were freed in many pieces; give back what they held
     // so the next screen starts from the same footprint, trip after trip.
@@ -1232,11 +1243,14 @@ SDL_Texture* SdlRenderer::InColor(SDL_Texture* white, TintedText& tinted, Color 
     Tint(white, color);
     return white;
   }
-  tinted.Release();
   int w = 0;
   int h = 0;
   SDL_QueryTexture(white, nullptr, nullptr, &w, &h);
-  SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  // A text fading in or out changes its colour every frame: its tinted rendering is redrawn in
+  // the texture it has (of the same white rendering, which a new string releases), where a new one
+  // each frame would churn the heap.
+  SDL_Texture* made = std::exchange(tinted.texture, nullptr);
+  if (made == nullptr) made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   SDL_Texture* target = SDL_GetRenderTarget(_renderer);
   if (made == nullptr || SDL_SetRenderTarget(_renderer, made) != 0) {
     if (made != nullptr) SDL_DestroyTexture(made);

@@ -41,8 +41,9 @@ namespace Engine {
 // The software renderer keeps what lets a frame take its fast, clip-exact paths (unscaled copies
 // of pictures in the screen's channel order, blended without tinting): sliced pictures composed
 // at their size and tint, texts copied in their colour and at the size a scale lands them on, and
-// a backdrop of the bottom draws. Rest frees the composites and the backdrop; each is made again
-// when drawn, and one that cannot be made is drawn the slow way.
+// a backdrop of the bottom draws. Rest frees the composites and the backdrop, and every rendering
+// the last frame did not take; each is made again when drawn, and one that cannot be made is drawn
+// the slow way.
 class SdlRenderer : public Renderer {
  public:
   // For a window, with the kind of renderer chosen for it (an accelerated one that cannot be made
@@ -172,6 +173,9 @@ class SdlRenderer : public Renderer {
   TTF_Font* Font(FontFace face, int pixelSize, int outline = 0);
   static std::uint32_t FontKeyOf(FontFace face, int pixelSize, int outline);
   // Closes the fonts that neither rendered a text nor have a kept text since that frame.
+  // Frees the renderings (pictures, texts, composites) last taken before frame `since`, and the
+  // fonts no kept text needs.
+  void FreeUnusedSince(std::uint64_t since);
   void CloseFontsUnusedSince(std::uint64_t since);
   std::uint64_t TextKey(const TextDraw& draw, bool outline);
   // The draw's white renderings, from the cache or through the font; null when none can be made.

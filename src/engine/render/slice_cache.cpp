@@ -1,6 +1,7 @@
 #include "engine/render/slice_cache.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <SDL.h>
 
@@ -37,6 +38,21 @@ SDL_Texture* SliceCache::Find(const SliceKey& key, std::uint64_t frame) {
 SDL_Texture* SliceCache::Make(const SliceKey& key, std::uint64_t frame) {
   const long long pixels = static_cast<long long>(key.width) * key.height;
   if (key.width <= 0 || key.height <= 0 || pixels > _budget) return nullptr;
+  // A fade or a size animation asks for the same picture in a new tint or size every frame. The
+  // composites of that picture this frame has not drawn are the animation's earlier steps: one of
+  // this size is drawn over, the others are freed before a new one is made, so an animation holds
+  // one step, not a budget full of steps no longer shown, and does not churn the heap.
+  SDL_Texture* reused = nullptr;
+  std::erase_if(_entries, [&](auto& entry) {
+    const SliceKey& old = entry->key;
+    if (entry->lastUsed >= frame || old.sprite != key.sprite || old.borderScale != key.borderScale) return false;
+    if (reused == nullptr && old.width == key.width && old.height == key.height) {
+      reused = std::exchange(entry->texture, nullptr);
+    }
+    _pixels -= entry->Pixels();
+    return true;
+  });
+  if (reused != nullptr) return Keep(key, reused, frame);
   // Oldest first, so a size animation replaces its own earlier sizes before anything still shown.
   std::sort(_entries.begin(), _entries.end(), [](const auto& a, const auto& b) { return a->lastUsed < b->lastUsed; });
   std::size_t freed = 0;
@@ -52,12 +68,16 @@ SDL_Texture* SliceCache::Make(const SliceKey& key, std::uint64_t frame) {
   SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, key.width, key.height);
   if (texture == nullptr) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return Keep(key, texture, frame);
+}
+
+SDL_Texture* SliceCache::Keep(const SliceKey& key, SDL_Texture* texture, std::uint64_t frame) {
   auto entry = std::make_unique<Entry>();
   entry->key = key;
   entry->texture = texture;
   entry->lastUsed = frame;
+  _pixels += entry->Pixels();
   _entries.push_back(std::move(entry));
-  _pixels += pixels;
   return texture;
 }
 

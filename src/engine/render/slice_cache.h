@@ -36,7 +36,9 @@ class SliceCache {
   void SetPixelBudget(long long pixels) { _budget = pixels; }
   // The composite of that key, marked as used in `frame`; null when there is none.
   SDL_Texture* Find(const SliceKey& key, std::uint64_t frame);
-  // A new composite of the key's size, its pixels undefined until drawn into; null as above.
+  // A composite for the key, its pixels undefined until drawn into. The composites of the same
+  // picture and border scale that this frame has not drawn go first (an animation's earlier
+  // steps); one of this size among them lends its texture, else a new one is made; null as above.
   SDL_Texture* Make(const SliceKey& key, std::uint64_t frame);
   // Forgets a composite whose drawing failed.
   void Drop(const SliceKey& key);
@@ -50,6 +52,9 @@ class SliceCache {
 
  private:
   struct Entry;
+
+  // Adds the entry of a texture the cache now owns, and returns the texture.
+  SDL_Texture* Keep(const SliceKey& key, SDL_Texture* texture, std::uint64_t frame);
 
   SDL_Renderer* _renderer;
   long long _budget;
