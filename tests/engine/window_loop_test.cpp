@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/anim/frame_loop.h"
@@ -31,6 +32,15 @@ void PushMotion(int x, int y) {
   SDL_PushEvent(&event);
 }
 
+// A window on the main frame loop, started afresh, without waiting for the display between frames.
+std::unique_ptr<Application> OpenWindow(FrameLoop& loop, std::string& error) {
+  loop.Reset();
+  ApplicationOptions options;
+  options.vsync = false;
+  options.assetsDir = TUNDREL_BUILD_ASSETS_DIR;
+  return Application::Create(options, loop, error);
+}
+
 // Ends a run that would otherwise sleep for ever.
 Uint32 QuitLater(Uint32, void*) {
   SDL_Event quit{};
@@ -43,12 +53,8 @@ Uint32 QuitLater(Uint32, void*) {
 // first, or the second click of a fast double tap waits for the next mouse move.
 TEST(WindowLoop, PlaysEveryQueuedClickBeforeSleeping) {
   FrameLoop& loop = FrameLoop::Main();
-  loop.Reset();
-  ApplicationOptions options;
-  options.vsync = false;
-  options.assetsDir = TUNDREL_BUILD_ASSETS_DIR;
   std::string error;
-  auto app = Application::Create(options, loop, error);
+  auto app = OpenWindow(loop, error);
   ASSERT_TRUE(app) << error;
 
   int presses = 0;
@@ -73,12 +79,6 @@ TEST(WindowLoop, PlaysEveryQueuedClickBeforeSleeping) {
   loop.Reset();
 }
 
-}  // namespace
-}  // namespace Engine
-
-namespace Engine {
-namespace {
-
 // Frames begun so far, and when the mouse began to move: the timer thread that moves it reads
 // and writes them.
 struct StepCounts {
@@ -86,16 +86,12 @@ struct StepCounts {
   std::atomic<std::uint64_t> beforeMoves{0};
 };
 
-// A sleeping window loop stays asleep while the mouse moves with its button up over a screen
-// without a hover look: the moves run no frame step, and the quit that ends the run runs one.
+// A sleeping window loop stays asleep while the mouse moves with its button up: the moves run no
+// frame step, and the quit that ends the run runs one.
 TEST(WindowLoop, TheRestingMouseMovingRunsNoFrame) {
   FrameLoop& loop = FrameLoop::Main();
-  loop.Reset();
-  ApplicationOptions options;
-  options.vsync = false;
-  options.assetsDir = TUNDREL_BUILD_ASSETS_DIR;
   std::string error;
-  auto app = Application::Create(options, loop, error);
+  auto app = OpenWindow(loop, error);
   ASSERT_TRUE(app) << error;
   // The moves come a while after the first frame, when the loop has long fallen asleep.
   StepCounts steps;

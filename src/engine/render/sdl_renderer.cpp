@@ -57,6 +57,21 @@ void ClearForUnblendedCopy(SDL_Renderer* renderer, SDL_Texture* source) {
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
 }
 
+// Copies `src` of `source` (null: all of it) over all of `made` unblended, as its pixels are times
+// its tint, then sets both to blending and the renderer back to its target; false, copying
+// nothing, when `made` cannot be drawn into.
+bool CopyUnblended(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect* src, SDL_Texture* made) {
+  SDL_Texture* target = SDL_GetRenderTarget(renderer);
+  if (SDL_SetRenderTarget(renderer, made) != 0) return false;
+  ClearForUnblendedCopy(renderer, source);
+  SDL_RenderCopy(renderer, source, src, nullptr);
+  SDL_RenderFlush(renderer);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer, target);
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  return true;
+}
+
 // Rotates an offset given in the quad's own (unrotated, y down) frame by the quad's angle.
 SDL_FPoint Rotate(float x, float y, float degrees) {
   if (degrees == 0.0f) return {x, y};
@@ -1251,19 +1266,11 @@ SDL_Texture* SdlRenderer::InColor(SDL_Texture* white, TintedText& tinted, Color 
   // each frame would churn the heap.
   SDL_Texture* made = std::exchange(tinted.texture, nullptr);
   if (made == nullptr) made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
-  if (made == nullptr || SDL_SetRenderTarget(_renderer, made) != 0) {
+  Tint(white, color);
+  if (made == nullptr || !CopyUnblended(_renderer, white, nullptr, made)) {
     if (made != nullptr) SDL_DestroyTexture(made);
-    Tint(white, color);
     return white;
   }
-  ClearForUnblendedCopy(_renderer, white);
-  Tint(white, color);
-  SDL_RenderCopy(_renderer, white, nullptr, nullptr);
-  SDL_RenderFlush(_renderer);
-  SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(_renderer, target);
-  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   tinted.texture = made;
   tinted.color = rgba;
   return made;
@@ -1409,19 +1416,12 @@ SDL_Texture* SdlRenderer::AtSize(SDL_Texture* source, ScaledText& scaled, std::u
   if (scaled.texture == nullptr || scaled.from != source || scaled.color != color || scaled.width != at.w || scaled.height != at.h) {
     scaled.Release();
     SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
-    SDL_Texture* target = SDL_GetRenderTarget(_renderer);
-    if (made == nullptr || SDL_SetRenderTarget(_renderer, made) != 0) {
+    // Stretched unblended, then blended unscaled: both on the software renderer's fast paths,
+    // where a stretched blend takes its general one.
+    if (made == nullptr || !CopyUnblended(_renderer, source, &src, made)) {
       if (made != nullptr) SDL_DestroyTexture(made);
       return source;
     }
-    // Stretched unblended, then blended unscaled: both on the software renderer's fast paths,
-    // where a stretched blend takes its general one.
-    ClearForUnblendedCopy(_renderer, source);
-    SDL_RenderCopy(_renderer, source, &src, nullptr);
-    SDL_RenderFlush(_renderer);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderTarget(_renderer, target);
-    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     scaled.texture = made;
     scaled.from = source;
     scaled.color = color;
