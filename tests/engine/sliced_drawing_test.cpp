@@ -17,20 +17,26 @@ namespace {
 
 const std::filesystem::path kAssets = TUNDREL_BUILD_ASSETS_DIR;
 
+// A 64 px picture with 20 px borders, written into `dir` from the SVG elements `shape`.
+Sprite SlicedSprite(const std::filesystem::path& dir, const std::string& name, const std::string& shape) {
+  const std::filesystem::path svg = dir / (name + ".svg");
+  std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+                     << shape << "</svg>";
+  Sprite sprite;
+  sprite.name = name;
+  sprite.file = svg;
+  sprite.pixelSize = {64, 64};
+  sprite.border = {20, 20, 20, 20};
+  sprite.id = 1;
+  return sprite;
+}
+
 // A nine-sliced picture drawn upright on the software surface, at the fractional positions, sizes
 // and scales that the canvas gives on real screens: every pixel of the rectangle it snaps to is
 // painted, so no seam between two slices lets the background through.
 TEST(SlicedDrawing, TheSlicesMeetWithoutASeamAtEveryScale) {
   TempDir dir;
-  const std::filesystem::path svg = dir / "solid.svg";
-  std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-                     << R"(<rect width="64" height="64" fill="#ff00ff"/></svg>)";
-  Sprite sprite;
-  sprite.name = "solid";
-  sprite.file = svg;
-  sprite.pixelSize = {64, 64};
-  sprite.border = {20, 20, 20, 20};
-  sprite.id = 1;
+  const Sprite sprite = SlicedSprite(dir.Path(), "solid", R"(<rect width="64" height="64" fill="#ff00ff"/>)");
 
   constexpr int kSize = 400;
   std::string error;
@@ -87,15 +93,8 @@ TEST(SlicedDrawing, TheSlicesMeetWithoutASeamAtEveryScale) {
 TEST(SlicedDrawing, EachStepOfAFadeLooksAsItsTintDrawnAlone) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
   TempDir dir;
-  const std::filesystem::path svg = dir / "panel.svg";
-  std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
-                     << R"(<rect x="4" y="4" width="56" height="56" rx="16" fill="#40c0ff" fill-opacity="0.8"/></svg>)";
-  Sprite sprite;
-  sprite.name = "panel";
-  sprite.file = svg;
-  sprite.pixelSize = {64, 64};
-  sprite.border = {20, 20, 20, 20};
-  sprite.id = 1;
+  const Sprite sprite =
+      SlicedSprite(dir.Path(), "panel", R"(<rect x="4" y="4" width="56" height="56" rx="16" fill="#40c0ff" fill-opacity="0.8"/>)");
 
   constexpr int kSize = 200;
   const auto frame = [&](SdlRenderer& renderer, float alpha) {
