@@ -185,18 +185,16 @@ TEST_F(PartialRedraw, ACoverFadingOverTheBoardHasThePixelsOfWholeFrames) {
   }
 }
 
-// Resting frees the backdrop and the composed panels; the frames after it make them again and
-// still have the pixels of whole frames.
+// Resting frees the backdrop; the frames after it make it again and still have the pixels of
+// whole frames.
 TEST_F(PartialRedraw, RestingFreesWhatOnlySpeedsUpDrawing) {
   layer->SetSortingOrder(-1);
   auto* renderer = dynamic_cast<SdlRenderer*>(&app->GetRenderer());
   ASSERT_NE(renderer, nullptr);
   KeepOneTileMoving(6);
   ASSERT_TRUE(renderer->HasBackdrop());
-  ASSERT_GT(renderer->Slices().Count(), 0u);
   app->RestScreen();
   EXPECT_FALSE(renderer->HasBackdrop());
-  EXPECT_EQ(renderer->Slices().Count(), 0u);
   ExpectPartialFramesMatchWholeOnes();
 }
 

@@ -46,6 +46,10 @@ class Renderer {
     BeginFrame(clear);
     DrawBackdrop();
   }
+  // Begins composing a backdrop that holds more draws than the one held, from that one: its pixels
+  // on screen, then the further draws until EndBackdrop. False when none is held (BeginBackdrop
+  // then composes it all).
+  virtual bool ExtendBackdrop() { return false; }
   virtual void BackdropRegion(PixelRect /*region*/) {}
   // The screen will stay as it is for a while: what is kept only to draw the next frames faster
   // (the backdrop, composed pictures) may go, and comes back when frames are drawn again.

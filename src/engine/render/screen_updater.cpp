@@ -51,9 +51,9 @@ bool ScreenUpdater::Update(SceneManager& scenes, DrawList& scratch) {
   _regions.clear();
   if (sameScreen && _next.SameAs(_shown)) return false;
 
-  bool made = false;
-  const std::size_t skip = Backdrop(sameScreen, made);
-  if (!made && sameScreen && _renderer.KeepsPixels() && _next.ClearColor() == _shown.ClearColor() && FindDamage()) {
+  bool whole = false;
+  const std::size_t skip = Backdrop(sameScreen, whole);
+  if (!whole && sameScreen && _renderer.KeepsPixels() && _next.ClearColor() == _shown.ClearColor() && FindDamage()) {
     if (_regions.empty()) {
       // Different draws with the same pixels (a source replaced by an equal one).
       std::swap(_shown, _next);
@@ -189,8 +189,8 @@ void ScreenUpdater::Rest() {
   _renderer.Rest();
 }
 
-std::size_t ScreenUpdater::Backdrop(bool sameScreen, bool& made) {
-  made = false;
+std::size_t ScreenUpdater::Backdrop(bool sameScreen, bool& whole) {
+  whole = false;
   std::size_t held = 0;
   if (!_backdrop.empty()) {
     bool holds = _next.Size() >= _backdrop.size() && _next.ClearColor() == _backdropClear;
@@ -203,30 +203,37 @@ std::size_t ScreenUpdater::Backdrop(bool sameScreen, bool& made) {
     }
   }
   std::size_t run = 0;
+  bool covered = false;
   if (sameScreen && _next.ClearColor() == _shown.ClearColor()) {
     std::size_t same = 0;
     while (same < _next.Size() && same < _shown.Size() && SameCommand(_next[same], _shown[same])) ++same;
     const double large = kBackdropShare * static_cast<double>(_width) * static_cast<double>(_height);
     while (run < same && static_cast<double>(_next[run].bounds.Area()) >= large) ++run;
     // Under a changing draw over the whole screen (a cover fading in over the board) every draw
-    // below is drawn again each frame, unchanged: all of them are worth keeping in the backdrop.
+    // below is drawn again each frame, unchanged since the last one: all of them are worth keeping
+    // in the backdrop, at once.
     const PixelRect screen{0, 0, _width, _height};
-    if (same < _next.Size() && _next[same].bounds.Intersected(screen) == screen) run = same;
+    if (same < _next.Size() && _next[same].bounds.Intersected(screen) == screen) {
+      run = same;
+      covered = true;
+    }
   }
   _candidateFrames = run == _candidate ? _candidateFrames + 1 : 0;
   _candidate = run;
   // A backdrop that holds is kept until a longer run has stayed the same long enough.
-  if (run <= held || run < kBackdropLeast || _candidateFrames < kBackdropFrames) return held;
-  _backdrop.clear();
-  if (!_renderer.BeginBackdrop(_next.ClearColor())) {
+  if (run <= held || run < kBackdropLeast || (_candidateFrames < kBackdropFrames && !covered)) return held;
+  // A longer run begins with the draws held: composed from the backdrop, only the rest are drawn.
+  const std::size_t from = held > 0 && _renderer.ExtendBackdrop() ? held : 0;
+  _backdrop.resize(from);
+  if (from == 0 && !_renderer.BeginBackdrop(_next.ClearColor())) {
     _renderer.DropBackdrop();
     return 0;
   }
-  for (std::size_t i = 0; i < run; ++i) _next[i].Replay(_renderer);
+  for (std::size_t i = from; i < run; ++i) _next[i].Replay(_renderer);
   _renderer.EndBackdrop();
-  for (std::size_t i = 0; i < run; ++i) _backdrop.push_back(_next[i]);
+  for (std::size_t i = from; i < run; ++i) _backdrop.push_back(_next[i]);
   _backdropClear = _next.ClearColor();
-  made = true;
+  whole = true;
   return run;
 }
 

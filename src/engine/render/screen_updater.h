@@ -18,9 +18,11 @@ class SceneManager;
 // Whatever a setter, a tween, a routine or a structure change does is seen the same way, because
 // the decision rests on the draws themselves. Where the renderer keeps a backdrop, the large draws
 // at the bottom of the list (a background, a board's panel) are composed into it once they stayed
-// the same over a few frames, and frames restore them from it with one copy; the frame that makes
-// it is drawn whole, so every pixel on screen comes the same way. Invalidate() after anything that spoils the pixels on
-// screen (a window exposed or resized, a screenshot drawn over them). Never fails.
+// the same over a few frames (at once when a cover changing over the whole screen lies on them),
+// and frames restore them from it with one copy; the frame that makes it is drawn whole. It is
+// composed on screen as any frame is, so its pixels are those its draws make there. Invalidate()
+// after anything that spoils the pixels on screen (a window exposed or resized, a screenshot drawn
+// over them). Never fails.
 class ScreenUpdater {
  public:
   explicit ScreenUpdater(Renderer& renderer);
@@ -53,8 +55,8 @@ class ScreenUpdater {
   bool FindDamage();
   void AddDamage(PixelRect rect, bool joinOverlaps = false);
   // How many draws at the bottom of _next the backdrop stands for (0: none), making or dropping
-  // it as the draws ask; `made` tells that it was made just now.
-  std::size_t Backdrop(bool sameScreen, bool& made);
+  // it as the draws ask; `whole` tells that it was made just now, and the frame is drawn whole.
+  std::size_t Backdrop(bool sameScreen, bool& whole);
   void DrawWhole(std::size_t skip);
   void DrawRegions(std::size_t skip);
 

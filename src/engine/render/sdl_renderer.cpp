@@ -18,6 +18,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/render/half_size.h"
+#include "engine/render/pixel_blend.h"
 
 namespace Engine {
 
@@ -33,6 +34,8 @@ constexpr int kMaxTextureSide = 4096;
 // at rest it blits unscaled, the fast and sharp way.
 constexpr float kWarmOver = 1.05f;
 constexpr std::uint64_t kNeverDrawn = ~std::uint64_t{0};
+// How glyphs are fitted to the pixel grid; part of a text rendering's cache key.
+constexpr int kGlyphHinting = TTF_HINTING_NONE;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -47,30 +50,43 @@ void Tint(SDL_Texture* texture, Color color) {
   SDL_SetTextureAlphaMod(texture, Channel(color.a));
 }
 
-// Clears the bound target to transparent and sets up `source` to be copied over it as it is:
-// nothing under it to blend with, and its alpha carried into the new texture.
-void ClearForUnblendedCopy(SDL_Renderer* renderer, SDL_Texture* source) {
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-  SDL_RenderClear(renderer);
-  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-}
+Modulation ModulationOf(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
 
-// Copies `src` of `source` (null: all of it) over all of `made` unblended, as its pixels are times
-// its tint, then sets both to blending and the renderer back to its target; false, copying
-// nothing, when `made` cannot be drawn into.
-bool CopyUnblended(SDL_Renderer* renderer, SDL_Texture* source, const SDL_Rect* src, SDL_Texture* made) {
-  SDL_Texture* target = SDL_GetRenderTarget(renderer);
-  if (SDL_SetRenderTarget(renderer, made) != 0) return false;
-  ClearForUnblendedCopy(renderer, source);
-  SDL_RenderCopy(renderer, source, src, nullptr);
-  SDL_RenderFlush(renderer);
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(renderer, target);
-  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
-  return true;
-}
+// A streaming texture's pixels, locked while this lives. The software renderer's lock is the
+// texture's own memory: nothing is copied either way. Empty when the texture cannot be locked.
+class LockedPixels {
+ public:
+  explicit LockedPixels(SDL_Texture* texture) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    int w = 0;
+    int h = 0;
+    if (texture != nullptr && SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 &&
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+      _texture = texture;
+      _pixels = static_cast<std::uint8_t*>(pixels);
+      _pitch = pitch;
+      _width = w;
+      _height = h;
+    }
+  }
+  ~LockedPixels() {
+    if (_texture != nullptr) SDL_UnlockTexture(_texture);
+  }
+  LockedPixels(const LockedPixels&) = delete;
+  LockedPixels& operator=(const LockedPixels&) = delete;
+
+  explicit operator bool() const { return _texture != nullptr; }
+  PixelSource Source() const { return {_pixels, _pitch, _width, _height}; }
+  PixelTarget Target() const { return {_pixels, _pitch, _width, _height}; }
+
+ private:
+  SDL_Texture* _texture = nullptr;
+  std::uint8_t* _pixels = nullptr;
+  int _pitch = 0;
+  int _width = 0;
+  int _height = 0;
+};
 
 // Rotates an offset given in the quad's own (unrotated, y down) frame by the quad's angle.
 SDL_FPoint Rotate(float x, float y, float degrees) {
@@ -123,42 +139,6 @@ void CopyPart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
   }
 }
 
-// Blends one colour over a rectangle of 32-bit pixels with their channels at bits 24 (alpha, or
-// unused), 16, 8 and 0, as straight-alpha "over" does: a dimming cover over the whole screen, in a
-// loop the compiler keeps simple, where the renderer's own blended fill takes several times longer.
-void BlendRect(std::uint8_t* pixels, int pitch, int x, int y, int w, int h, std::uint32_t r, std::uint32_t g,
-               std::uint32_t b, std::uint32_t a) {
-  // Two channels at a time, 16 bits apart: neither a product (at most 255 × 255) nor the rounded
-  // division by 255, (v + 128 + ((v + 128) >> 8)) >> 8, carries into the other lane. Four pixels
-  // go through the same steps at once in a vector, the rest one by one.
-  using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
-  constexpr std::uint32_t kLanes = 0x00ff00ffu;
-  const auto blend = [keep = 255 - a, redBlue = (r * a) << 16 | (b * a),
-                      alphaGreen = (255 * a) << 16 | (g * a)](auto d) {
-    const auto div255 = [](auto v) {
-      const auto u = v + 0x00800080u;
-      return ((u + ((u >> 8) & kLanes)) >> 8) & kLanes;
-    };
-    return div255(((d >> 8) & kLanes) * keep + alphaGreen) << 8 | div255((d & kLanes) * keep + redBlue);
-  };
-  for (int row = 0; row < h; ++row) {
-    std::uint8_t* p = pixels + static_cast<std::ptrdiff_t>(y + row) * pitch + static_cast<std::ptrdiff_t>(x) * 4;
-    int i = 0;
-    for (; i + 4 <= w; i += 4, p += sizeof(Pixels4)) {
-      Pixels4 d;
-      std::memcpy(&d, p, sizeof d);
-      d = blend(d);
-      std::memcpy(p, &d, sizeof d);
-    }
-    for (; i < w; ++i, p += 4) {
-      std::uint32_t d;
-      std::memcpy(&d, p, sizeof d);
-      d = blend(d);
-      std::memcpy(p, &d, sizeof d);
-    }
-  }
-}
-
 // True when every pixel of the surface is fully opaque.
 bool IsOpaque(SDL_Surface* surface) {
   if (surface->format->Amask == 0) return true;
@@ -189,7 +169,6 @@ struct SdlRenderer::Picture {
   int height = 0;
   float scale = 1.0f;  // texture pixels per picture pixel
   bool opaque = false;  // every pixel fully opaque: drawn without blending when not faded
-  bool readable = false;  // a software streaming texture, whose pixels can be read
   std::uint64_t lastUsed = 0;
   std::uint64_t lastDrawn = kNeverDrawn;  // by a frame, not a warm-up
 
@@ -198,32 +177,6 @@ struct SdlRenderer::Picture {
   Picture& operator=(const Picture&) = delete;
   ~Picture() {
     if (texture != nullptr) SDL_DestroyTexture(texture);
-  }
-};
-
-// A text rendering in one colour, made from the white one.
-struct SdlRenderer::TintedText {
-  SDL_Texture* texture = nullptr;
-  std::uint32_t color = 0;  // Rgba8 of the texture's colour
-
-  void Release() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = nullptr;
-  }
-};
-
-// A text rendering stretched to the whole-pixel size a scaled text lands on, from a rendering in
-// one colour.
-struct SdlRenderer::ScaledText {
-  SDL_Texture* texture = nullptr;
-  SDL_Texture* from = nullptr;
-  std::uint32_t color = 0;
-  int width = 0;
-  int height = 0;
-
-  void Release() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    texture = nullptr;
   }
 };
 
@@ -252,27 +205,7 @@ struct SdlRenderer::TextEntry {
   std::string text;
   TextStyle style;
   std::shared_ptr<const TextPixels> pixels;  // null until rendered, or when rendering failed
-  TintedText fillTinted;
-  TintedText outlineTinted;
-  ScaledText fillScaled;
-  ScaledText outlineScaled;
   std::uint64_t lastUsed = 0;
-
-  TextEntry() = default;
-  TextEntry(const TextEntry&) = delete;
-  TextEntry& operator=(const TextEntry&) = delete;
-  ~TextEntry() { Release(); }
-  void Release() {
-    fillTinted.Release();
-    outlineTinted.Release();
-    fillScaled.Release();
-    outlineScaled.Release();
-    fillTinted = {};
-    outlineTinted = {};
-    fillScaled = {};
-    outlineScaled = {};
-    pixels.reset();
-  }
 };
 
 std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, RendererKind kind, bool vsync,
@@ -318,8 +251,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface
       _window(window),
       _surface(surface),
       _fontsDir(std::move(fontsDir)),
-      _software(software),
-      _slices(renderer, 0) {
+      _software(software) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -329,7 +261,6 @@ SdlRenderer::~SdlRenderer() {
   _fonts.clear();
   if (_white != nullptr) SDL_DestroyTexture(_white);
   DropBackdrop();
-  _slices.Clear();
   SDL_DestroyRenderer(_renderer);
   if (_surface != nullptr) SDL_FreeSurface(_surface);
 }
@@ -355,6 +286,8 @@ int SdlRenderer::OutputHeight() const {
 }
 
 void SdlRenderer::BeginFrame(Color clear) {
+  _backdropOnScreen = false;
+  _backdropPending = false;
   _partial = false;
   _regions.clear();
   SDL_RenderSetClipRect(_renderer, nullptr);
@@ -363,6 +296,8 @@ void SdlRenderer::BeginFrame(Color clear) {
 }
 
 void SdlRenderer::BeginPartialFrame() {
+  _backdropOnScreen = false;
+  _backdropPending = false;
   _partial = true;
   _regions.clear();
 }
@@ -378,34 +313,37 @@ void SdlRenderer::ClearRegion(Color clear, PixelRect region) {
 }
 
 bool SdlRenderer::BeginBackdrop(Color clear) {
-  if (!_software) return false;
-  const int w = OutputWidth();
-  const int h = OutputHeight();
-  int backdropW = 0;
-  int backdropH = 0;
-  if (_backdrop != nullptr) SDL_QueryTexture(_backdrop, nullptr, nullptr, &backdropW, &backdropH);
-  if (_backdrop == nullptr || backdropW != w || backdropH != h) {
+  // Composed on the screen itself, as every frame is drawn, and then kept: the pixels it restores
+  // are exactly those its draws make on screen.
+  SDL_Surface* screen = ScreenSurface();
+  if (screen == nullptr) return false;
+  Uint32 format = 0;
+  int w = 0;
+  int h = 0;
+  if (_backdrop != nullptr) SDL_QueryTexture(_backdrop, &format, nullptr, &w, &h);
+  if (_backdrop == nullptr || format != screen->format->format || w != screen->w || h != screen->h) {
     DropBackdrop();
-    _backdrop = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    // In the screen's own format, restoring it is a plain copy of rows.
+    _backdrop = SDL_CreateTexture(_renderer, screen->format->format, SDL_TEXTUREACCESS_STREAMING, screen->w, screen->h);
     if (_backdrop == nullptr) return false;
     SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
   }
-  SDL_RenderFlush(_renderer);
-  if (SDL_SetRenderTarget(_renderer, _backdrop) != 0) {
-    DropBackdrop();
-    return false;
-  }
-  _partial = false;
-  _regions.clear();
-  SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-  SDL_RenderClear(_renderer);
+  BeginFrame(clear);
   return true;
 }
 
 void SdlRenderer::EndBackdrop() {
   SDL_RenderFlush(_renderer);
-  SDL_SetRenderTarget(_renderer, nullptr);
+  SDL_Surface* screen = ScreenSurface();
+  const LockedPixels backdrop(_backdrop);
+  if (screen == nullptr || !backdrop) return;
+  const PixelTarget to = backdrop.Target();
+  const std::size_t row = static_cast<std::size_t>(std::min(screen->w, to.width)) * 4;
+  for (int y = 0; y < std::min(screen->h, to.height); ++y) {
+    std::memcpy(to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch,
+                static_cast<const std::uint8_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch, row);
+  }
+  _backdropOnScreen = true;
 }
 
 void SdlRenderer::DrawBackdrop() {
@@ -417,11 +355,45 @@ void SdlRenderer::BeginFrameFromBackdrop(Color clear) {
     BeginFrame(clear);
     return;
   }
-  // The backdrop is opaque and the screen's size: copied unblended, it leaves nothing to clear.
+  // The backdrop is opaque and the screen's size: copied unblended, it leaves nothing to clear;
+  // just composed, it is on screen already. The copy waits for the frame's first draw, which may
+  // be a cover over all of it, blended in the same pass.
+  _partial = false;
+  _regions.clear();
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  _backdropPending = !std::exchange(_backdropOnScreen, false);
+}
+
+bool SdlRenderer::ExtendBackdrop() {
+  if (_backdrop == nullptr || ScreenSurface() == nullptr) return false;
+  _backdropOnScreen = false;
   _partial = false;
   _regions.clear();
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+  return true;
+}
+
+void SdlRenderer::SettleBackdrop() {
+  if (std::exchange(_backdropPending, false) && _backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+}
+
+bool SdlRenderer::CoverFromBackdrop(const SpriteDraw& draw) {
+  const ScreenQuad& quad = draw.quad;
+  if (draw.sprite != nullptr || quad.angle != 0.0f || draw.color.a <= 0.0f || draw.color.a >= 1.0f || _backdrop == nullptr) {
+    return false;
+  }
+  PixelTarget screen;
+  PixelRect clip;
+  if (!ScreenPixels(screen, clip)) return false;
+  const SDL_Rect rect = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
+  const PixelRect whole{0, 0, screen.width, screen.height};
+  if (!(clip == whole) || !(PixelRect{rect.x, rect.y, rect.w, rect.h}.Intersected(whole) == whole)) return false;
+  const LockedPixels backdrop(_backdrop);
+  if (!backdrop || backdrop.Source().width != screen.width || backdrop.Source().height != screen.height) return false;
+  BlendColourFrom(screen, backdrop.Source(), ModulationOf(draw.color));
+  _backdropPending = false;
+  return true;
 }
 
 void SdlRenderer::BackdropRegion(PixelRect region) {
@@ -433,7 +405,6 @@ void SdlRenderer::BackdropRegion(PixelRect region) {
 
 void SdlRenderer::Rest() {
   DropBackdrop();
-  _slices.Clear();
   // Every draw on screen was recorded in the last frame: what that frame did not take belongs to
   // something gone (a closed popup) and goes now, not after seconds of frames that a resting
   // screen does not draw, so popups opened one after another do not pile up their renderings.
@@ -452,10 +423,10 @@ void SdlRenderer::FreeUnusedSince(std::uint64_t since) {
   std::erase_if(_texts, [since](const auto& entry) { return entry.second->lastUsed < since; });
   std::erase_if(_textPixels, [](const auto& entry) { return entry.second.expired(); });
   CloseFontsUnusedSince(since);
-  _slices.FreeUnusedSince(since);
 }
 
 void SdlRenderer::DropBackdrop() {
+  SettleBackdrop();
   if (_backdrop != nullptr) SDL_DestroyTexture(_backdrop);
   _backdrop = nullptr;
 }
@@ -477,6 +448,7 @@ bool SdlRenderer::Clip(const PixelRect* area) {
 }
 
 void SdlRenderer::EndFrame(bool present) {
+  SettleBackdrop();
   if (_surface != nullptr) {
     SDL_RenderFlush(_renderer);  // the surface holds the frame only once queued commands ran
   } else if (present && _partial && _window != nullptr) {
@@ -521,7 +493,6 @@ void SdlRenderer::Sweep() {
   std::erase_if(_texts, [this](const auto& entry) { return _frame - entry.second->lastUsed > kTextKeepFrames; });
   std::erase_if(_textPixels, [](const auto& entry) { return entry.second.expired(); });
   CloseFontsUnusedSince(_frame > kTextKeepFrames ? _frame - kTextKeepFrames : 0);
-  if (_frame > kPictureKeepFrames) _slices.FreeUnusedSince(_frame - kPictureKeepFrames);
 }
 
 void SdlRenderer::CloseFontsUnusedSince(std::uint64_t since) {
@@ -543,6 +514,7 @@ std::uint32_t SdlRenderer::FontKeyOf(FontFace face, int pixelSize, int outline) 
 void SdlRenderer::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
+  SettleBackdrop();
   SDL_RenderFlush(_renderer);
   int result = -1;
   if (_surface != nullptr) {
@@ -647,7 +619,7 @@ SdlRenderer::Picture* SdlRenderer::Halved(std::vector<std::unique_ptr<Picture>>&
   if (!_software) return nullptr;
   Picture* source = nullptr;
   for (const auto& picture : list) {
-    if (picture->texture != nullptr && picture->readable && picture->scale > needed * 2.0f &&
+    if (DrawsDirectly(picture->texture) && picture->scale > needed * 2.0f &&
         (source == nullptr || picture->scale < source->scale)) {
       source = picture.get();
     }
@@ -664,16 +636,18 @@ SdlRenderer::Picture* SdlRenderer::Halved(std::vector<std::unique_ptr<Picture>>&
     ++halvings;
   }
   if (halvings == 0) return nullptr;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(source->texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+  std::vector<std::uint8_t> from;
+  int fromPitch = 0;
+  {
+    const LockedPixels pixels(source->texture);
+    if (!pixels) return nullptr;
+    const PixelSource read = pixels.Source();
+    from.assign(read.pixels, read.pixels + static_cast<std::size_t>(read.pitch) * static_cast<std::size_t>(read.height));
+    fromPitch = read.pitch;
+  }
   // Halved step by step: each step is the mean of 2 x 2 pixels, as a rasteriser's coverage would be.
-  std::vector<std::uint8_t> from(static_cast<const std::uint8_t*>(pixels),
-                                 static_cast<const std::uint8_t*>(pixels) + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(source->height));
-  SDL_UnlockTexture(source->texture);
   int fromW = source->width;
   int fromH = source->height;
-  int fromPitch = pitch;
   std::vector<std::uint8_t> to;
   for (int i = 0; i < halvings; ++i) {
     const int toW = (fromW + 1) / 2;
@@ -769,21 +743,24 @@ SdlRenderer::Picture* SdlRenderer::Rasterised(std::vector<std::unique_ptr<Pictur
 void SdlRenderer::Upload(Picture& picture, SDL_Surface* surface) {
   picture.width = surface->w;
   picture.height = surface->h;
+  picture.texture = MakeTexture(surface);
+  if (picture.texture != nullptr) SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+}
+
+SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) {
+  SDL_Texture* texture = nullptr;
   if (_software && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
     // A streaming texture of the software renderer is its pixels, which a smaller rendering can
-    // be halved from; it costs nothing beside them.
-    picture.texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
-    if (picture.texture != nullptr && SDL_UpdateTexture(picture.texture, nullptr, surface->pixels, surface->pitch) != 0) {
-      SDL_DestroyTexture(picture.texture);
-      picture.texture = nullptr;
+    // be halved from and a draw blended from; it costs nothing beside them.
+    texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h);
+    if (texture != nullptr && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+      SDL_DestroyTexture(texture);
+      texture = nullptr;
     }
-    picture.readable = picture.texture != nullptr;
   }
-  if (picture.texture == nullptr) picture.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-  if (picture.texture != nullptr) {
-    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
-  }
+  if (texture == nullptr) texture = SDL_CreateTextureFromSurface(_renderer, surface);
+  if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
 }
 
 void SdlRenderer::Warm(const SpriteDraw& draw) {
@@ -862,6 +839,8 @@ void SdlRenderer::DrawPlaceholder(const ScreenQuad& quad, Color color) {
 }
 
 void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
+  if (_backdropPending && CoverFromBackdrop(draw)) return;
+  SettleBackdrop();
   const ScreenQuad& quad = draw.quad;
   if (quad.width < 0.25f || quad.height < 0.25f || draw.color.a <= 0.0f) return;
 
@@ -870,6 +849,7 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
   float sy = 1.0f;
   int texW = 1;
   int texH = 1;
+  bool plain = false;  // opaque and untinted
   if (draw.sprite == nullptr) {
     texture = WhiteTexture();
   } else {
@@ -884,16 +864,9 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     // Blending costs most of a software frame; an opaque picture at full opacity needs none.
     SDL_SetTextureBlendMode(texture, opaque && draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+    plain = opaque && Rgba8(draw.color) == 0xffffffffu;
     if (sliced) {
-      if (SDL_Texture* composite = quad.angle == 0.0f ? SliceComposite(*draw.sprite, texture, texW, texH, sx, sy, draw) : nullptr) {
-        SDL_SetTextureBlendMode(composite, opaque && draw.color.a >= 1.0f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        bool clip = false;
-        if (!ClipToSlicedBar(draw, clip)) return;
-        const SDL_Rect at = Snapped(quad.center.x, quad.center.y, quad.width, quad.height);
-        SDL_RenderCopy(_renderer, composite, nullptr, &at);
-        if (clip) Clip(nullptr);
-        return;
-      }
+      if (quad.angle == 0.0f && BlendSlices(texture, texW, texH, sx, sy, draw)) return;
       Tint(texture, draw.color);
       // Slices stretch only along lines of equal colour, where nearest sampling looks the same
       // and costs the software renderer far less than filtering.
@@ -910,7 +883,6 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
       return;
     }
   }
-  Tint(texture, draw.color);
 
   SDL_Rect src{0, 0, texW, texH};
   float ox = 0, oy = 0, w = quad.width, h = quad.height;
@@ -941,13 +913,22 @@ void SdlRenderer::DrawSprite(const SpriteDraw& draw) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     return;
   }
+  if (draw.sprite != nullptr) {
+    // An opaque untinted picture at its own size is copied row by row, SDL's fastest path;
+    // every other picture is blended in one pass.
+    const SDL_Rect at = Landing(quad.center.x + ox, quad.center.y + oy, w, h, src.w, src.h);
+    const bool copy = plain && quad.angle == 0.0f && !quad.flipX && !quad.flipY && at.w == src.w && at.h == src.h;
+    if (!copy) {
+      DrawTexture(texture, src, quad, ox, oy, w, h, draw.color);
+      return;
+    }
+  }
+  Tint(texture, draw.color);
   CopyPart(_renderer, texture, src, quad, ox, oy, w, h);
 }
 
-// Draws the nine cells of a sliced picture over `quad`: corners at their border size, edges and
-// centre stretched.
-void SdlRenderer::DrawSlices(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY,
-                             const SpriteDraw& draw, const ScreenQuad& quad) {
+SdlRenderer::SliceGeometry SdlRenderer::SlicesOf(int texW, int texH, float scaleX, float scaleY, const SpriteDraw& draw,
+                                                const ScreenQuad& quad) {
   const SpriteBorder& border = draw.sprite->border;
   // Screen sizes of the borders, shrunk together when the quad is smaller than both borders.
   float left = border.left * draw.borderScale;
@@ -964,38 +945,42 @@ void SdlRenderer::DrawSlices(SDL_Texture* texture, int texW, int texH, float sca
     top *= k;
     bottom *= k;
   }
-  const int srcX[4] = {0, static_cast<int>(std::lround(border.left * scaleX)),
-                       texW - static_cast<int>(std::lround(border.right * scaleX)), texW};
-  const int srcY[4] = {0, static_cast<int>(std::lround(border.top * scaleY)),
-                       texH - static_cast<int>(std::lround(border.bottom * scaleY)), texH};
-  // Cell edges in the quad's frame, from its top-left corner.
-  const float dstX[4] = {0, left, quad.width - right, quad.width};
-  const float dstY[4] = {0, top, quad.height - bottom, quad.height};
-  const float originX = quad.center.x - 0.5f * quad.width;
-  const float originY = quad.center.y - 0.5f * quad.height;
-  // Upright, every cell is copied to a rectangle of whole pixels, its sides taken from one shared
-  // list of rounded edges, so each cell ends exactly where its neighbour begins. (A float
-  // rectangle would not do: the software renderer truncates its position and its width apart, and
-  // a width a hair under a whole number leaves a one-pixel gap.)
-  int edgeX[4] = {};
-  int edgeY[4] = {};
-  for (int i = 0; i < 4; ++i) {
-    edgeX[i] = static_cast<int>(std::lround(originX + dstX[i]));
-    edgeY[i] = static_cast<int>(std::lround(originY + dstY[i]));
+  SliceGeometry g;
+  g.srcX = {0, static_cast<int>(std::lround(border.left * scaleX)), texW - static_cast<int>(std::lround(border.right * scaleX)), texW};
+  g.srcY = {0, static_cast<int>(std::lround(border.top * scaleY)), texH - static_cast<int>(std::lround(border.bottom * scaleY)), texH};
+  g.dstX = {0, left, quad.width - right, quad.width};
+  g.dstY = {0, top, quad.height - bottom, quad.height};
+  g.originX = quad.center.x - 0.5f * quad.width;
+  g.originY = quad.center.y - 0.5f * quad.height;
+  // Upright, every cell lands on a rectangle of whole pixels, its sides taken from one shared list
+  // of rounded edges, so each cell ends exactly where its neighbour begins. (A float rectangle
+  // would not do: the software renderer truncates its position and its width apart, and a width a
+  // hair under a whole number leaves a one-pixel gap.)
+  for (std::size_t i = 0; i < 4; ++i) {
+    g.edgeX[i] = static_cast<int>(std::lround(g.originX + g.dstX[i]));
+    g.edgeY[i] = static_cast<int>(std::lround(g.originY + g.dstY[i]));
   }
-  for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) {
-      const SDL_Rect src{srcX[col], srcY[row], srcX[col + 1] - srcX[col], srcY[row + 1] - srcY[row]};
+  return g;
+}
+
+// Draws the nine cells of a sliced picture over `quad`: corners at their border size, edges and
+// centre stretched.
+void SdlRenderer::DrawSlices(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY,
+                             const SpriteDraw& draw, const ScreenQuad& quad) {
+  const SliceGeometry g = SlicesOf(texW, texH, scaleX, scaleY, draw, quad);
+  for (std::size_t row = 0; row < 3; ++row) {
+    for (std::size_t col = 0; col < 3; ++col) {
+      const SDL_Rect src{g.srcX[col], g.srcY[row], g.srcX[col + 1] - g.srcX[col], g.srcY[row + 1] - g.srcY[row]};
       if (src.w <= 0 || src.h <= 0) continue;
       if (quad.angle == 0.0f) {
-        const SDL_Rect dst{edgeX[col], edgeY[row], edgeX[col + 1] - edgeX[col], edgeY[row + 1] - edgeY[row]};
+        const SDL_Rect dst{g.edgeX[col], g.edgeY[row], g.edgeX[col + 1] - g.edgeX[col], g.edgeY[row + 1] - g.edgeY[row]};
         if (dst.w > 0 && dst.h > 0) SDL_RenderCopy(_renderer, texture, &src, &dst);
         continue;
       }
-      const float w = dstX[col + 1] - dstX[col];
-      const float h = dstY[row + 1] - dstY[row];
+      const float w = g.dstX[col + 1] - g.dstX[col];
+      const float h = g.dstY[row + 1] - g.dstY[row];
       if (w <= 0.0f || h <= 0.0f) continue;
-      const SDL_FRect dst{originX + dstX[col], originY + dstY[row], w, h};
+      const SDL_FRect dst{g.originX + g.dstX[col], g.originY + g.dstY[row], w, h};
       const SDL_FPoint pivot{quad.center.x - dst.x, quad.center.y - dst.y};
       SDL_RenderCopyExF(_renderer, texture, &src, &dst, quad.angle, &pivot, SDL_FLIP_NONE);
     }
@@ -1025,25 +1010,68 @@ bool SdlRenderer::SlicedBar(const SpriteDraw& draw, PixelRect& bar) {
 }
 
 bool SdlRenderer::BlendOnScreen(SDL_Rect rect, Color color) {
-  if (!_software || SDL_GetRenderTarget(_renderer) != nullptr) return false;
-  // What was queued lies under the fill; running it also takes up a window surface made anew
+  PixelTarget screen;
+  PixelRect clip;
+  if (!ScreenPixels(screen, clip)) return false;
+  BlendColour(screen, PixelRect{rect.x, rect.y, rect.w, rect.h}.Intersected(clip), ModulationOf(color));
+  return true;
+}
+
+bool SdlRenderer::ScreenPixels(PixelTarget& target, PixelRect& clip) {
+  if (!_software) return false;
+  // What was queued lies under the draw; running it also takes up a window surface made anew
   // after a resize.
   SDL_RenderFlush(_renderer);
-  SDL_Surface* screen = _surface != nullptr ? _surface : (_window != nullptr ? SDL_GetWindowSurface(_window) : nullptr);
-  if (screen == nullptr || screen->format->BytesPerPixel != 4 || screen->format->Rmask != 0x00ff0000u ||
-      screen->format->Gmask != 0x0000ff00u || screen->format->Bmask != 0x000000ffu) {
-    return false;
-  }
-  SDL_Rect clip{0, 0, screen->w, screen->h};
-  if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &clip);
-  SDL_Rect area;
-  const SDL_Rect whole{0, 0, screen->w, screen->h};
-  if (!SDL_IntersectRect(&rect, &clip, &area) || !SDL_IntersectRect(&area, &whole, &area)) return true;
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) != 0) return false;
-  BlendRect(static_cast<std::uint8_t*>(screen->pixels), screen->pitch, area.x, area.y, area.w, area.h, Channel(color.r),
-            Channel(color.g), Channel(color.b), Channel(color.a));
-  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  SDL_Surface* screen = ScreenSurface();
+  if (screen == nullptr) return false;
+  target = PixelTarget{static_cast<std::uint8_t*>(screen->pixels), screen->pitch, screen->w, screen->h};
+  SDL_Rect rect{0, 0, screen->w, screen->h};
+  if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderGetClipRect(_renderer, &rect);
+  clip = PixelRect{rect.x, rect.y, rect.w, rect.h}.Intersected(PixelRect{0, 0, screen->w, screen->h});
   return true;
+}
+
+SDL_Surface* SdlRenderer::ScreenSurface() const {
+  if (!_software) return nullptr;
+  SDL_Surface* screen = _surface != nullptr ? _surface : (_window != nullptr ? SDL_GetWindowSurface(_window) : nullptr);
+  if (screen == nullptr || SDL_MUSTLOCK(screen) || screen->format->BytesPerPixel != 4 || screen->format->Rmask != 0x00ff0000u ||
+      screen->format->Gmask != 0x0000ff00u || screen->format->Bmask != 0x000000ffu) {
+    return nullptr;
+  }
+  return screen;
+}
+
+bool SdlRenderer::DrawsDirectly(SDL_Texture* texture) {
+  if (!_software || texture == nullptr) return false;
+  Uint32 format = 0;
+  int access = 0;
+  return SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) == 0 && access == SDL_TEXTUREACCESS_STREAMING &&
+         format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+void SdlRenderer::DrawTexture(SDL_Texture* texture, const SDL_Rect& src, const ScreenQuad& quad, float ox, float oy,
+                              float width, float height, Color color) {
+  PixelTarget screen;
+  PixelRect clip;
+  if (DrawsDirectly(texture) && ScreenPixels(screen, clip)) {
+    if (const LockedPixels pixels(texture); pixels) {
+      const PixelRect part{src.x, src.y, src.w, src.h};
+      const SDL_FPoint offset = Rotate(ox, oy, quad.angle);
+      const float cx = quad.center.x + offset.x;
+      const float cy = quad.center.y + offset.y;
+      if (quad.angle == 0.0f) {
+        const SDL_Rect at = Landing(cx, cy, width, height, src.w, src.h);
+        BlendUpright(screen, clip, pixels.Source(), part, PixelRect{at.x, at.y, at.w, at.h}, ModulationOf(color), quad.flipX,
+                     quad.flipY);
+      } else {
+        BlendTurned(screen, clip, pixels.Source(), part, cx, cy, width, height, quad.angle, quad.flipX, quad.flipY,
+                    ModulationOf(color));
+      }
+      return;
+    }
+  }
+  Tint(texture, color);
+  CopyPart(_renderer, texture, src, quad, ox, oy, width, height);
 }
 
 bool SdlRenderer::ClipToSlicedBar(const SpriteDraw& draw, bool& clipped) {
@@ -1067,40 +1095,27 @@ void SdlRenderer::DrawSliced(SDL_Texture* texture, int texW, int texH, float sca
   if (clip) Clip(nullptr);
 }
 
-SDL_Texture* SdlRenderer::SliceComposite(const Sprite& sprite, SDL_Texture* picture, int texW, int texH, float scaleX, float scaleY,
-                                         const SpriteDraw& draw) {
-  if (!_software) return nullptr;
-  const SDL_Rect at = Snapped(draw.quad.center.x, draw.quad.center.y, draw.quad.width, draw.quad.height);
-  if (at.w > kMaxTextureSide || at.h > kMaxTextureSide) return nullptr;
-  const SliceKey key{sprite.id, at.w, at.h, draw.borderScale, Rgba8(draw.color)};
-  if (SDL_Texture* found = _slices.Find(key, _frame)) return found;
-  // A screen's panels take about one screen of pixels; popups and their animations may need as
-  // much again.
-  _slices.SetPixelBudget(2LL * OutputWidth() * OutputHeight());
-  SDL_Texture* made = _slices.Make(key, _frame);
-  if (made == nullptr) return nullptr;
-  // Composed once from the picture's pixels times the tint, unblended, the cells meeting on the
-  // whole pixels an upright draw of this size lands on: drawing it blends without tinting.
-  SDL_RenderFlush(_renderer);
-  SDL_Texture* target = SDL_GetRenderTarget(_renderer);
-  if (SDL_SetRenderTarget(_renderer, made) != 0) {
-    _slices.Drop(key);
-    return nullptr;
+bool SdlRenderer::BlendSlices(SDL_Texture* picture, int texW, int texH, float scaleX, float scaleY, const SpriteDraw& draw) {
+  PixelTarget screen;
+  PixelRect clip;
+  if (!DrawsDirectly(picture) || !ScreenPixels(screen, clip)) return false;
+  PixelRect bar;
+  if (!SlicedBar(draw, bar)) return true;
+  if (!(bar == PixelRect{})) clip = clip.Intersected(bar);
+  if (clip.Empty()) return true;
+  const LockedPixels pixels(picture);
+  if (!pixels) return false;
+  const PixelSource source = pixels.Source();
+  const Modulation tint = ModulationOf(draw.color);
+  const SliceGeometry g = SlicesOf(texW, texH, scaleX, scaleY, draw, draw.quad);
+  for (std::size_t row = 0; row < 3; ++row) {
+    for (std::size_t col = 0; col < 3; ++col) {
+      const PixelRect src{g.srcX[col], g.srcY[row], g.srcX[col + 1] - g.srcX[col], g.srcY[row + 1] - g.srcY[row]};
+      const PixelRect dst{g.edgeX[col], g.edgeY[row], g.edgeX[col + 1] - g.edgeX[col], g.edgeY[row + 1] - g.edgeY[row]};
+      BlendStretched(screen, clip, source, src, dst, tint);
+    }
   }
-  ClearForUnblendedCopy(_renderer, picture);
-  Tint(picture, draw.color);
-  // Slices stretch only along lines of equal colour, where nearest sampling looks the same and
-  // costs the software renderer far less than filtering.
-  SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-  ScreenQuad quad;
-  quad.center = {0.5f * static_cast<float>(at.w), 0.5f * static_cast<float>(at.h)};
-  quad.width = static_cast<float>(at.w);
-  quad.height = static_cast<float>(at.h);
-  DrawSlices(picture, texW, texH, scaleX, scaleY, draw, quad);
-  SDL_RenderFlush(_renderer);
-  SDL_SetTextureScaleMode(picture, SDL_ScaleModeLinear);
-  SDL_SetRenderTarget(_renderer, target);
-  return made;
+  return true;
 }
 
 TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize, int outline) {
@@ -1129,6 +1144,9 @@ TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize, int outline) {
   }
   // Changing a font's outline empties its glyph cache, so each outline has a font of its own.
   if (font != nullptr) TTF_SetFontOutline(font, outline);
+  // At the sizes the game's texts take, hinting changes nothing one can see but doubles the time a
+  // glyph takes the first time (a popup's first frame renders all of its texts).
+  if (font != nullptr) TTF_SetFontHinting(font, kGlyphHinting);
   _fonts.emplace(key, FontSlot{std::unique_ptr<TTF_Font, FontCloser>(font), _frame});
   return font;
 }
@@ -1141,7 +1159,7 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
   }
   if (!slot) slot = std::make_unique<TextEntry>();
   TextEntry& entry = *slot;
-  entry.Release();
+  entry.pixels.reset();
   entry.text.assign(draw.text);
   entry.style = draw.style;
   entry.lastUsed = _frame;
@@ -1213,17 +1231,15 @@ std::shared_ptr<const SdlRenderer::TextPixels> SdlRenderer::MakePixels(const Tex
   auto pixels = std::make_shared<TextPixels>();
   pixels->text.assign(draw.text);
   pixels->style = draw.style;
-  pixels->fill = SDL_CreateTextureFromSurface(_renderer, fill);
+  pixels->fill = MakeTexture(fill);
   pixels->fillWidth = fill->w;
   pixels->fillHeight = fill->h;
   SDL_FreeSurface(fill);
-  if (pixels->fill != nullptr) SDL_SetTextureBlendMode(pixels->fill, SDL_BLENDMODE_BLEND);
   if (outline != nullptr) {
-    pixels->outline = SDL_CreateTextureFromSurface(_renderer, outline);
+    pixels->outline = MakeTexture(outline);
     pixels->outlineWidth = outline->w;
     pixels->outlineHeight = outline->h;
     SDL_FreeSurface(outline);
-    if (pixels->outline != nullptr) SDL_SetTextureBlendMode(pixels->outline, SDL_BLENDMODE_BLEND);
   }
   if (pixels->fill == nullptr) return nullptr;
   return pixels;
@@ -1238,6 +1254,7 @@ std::uint64_t SdlRenderer::TextKey(const TextDraw& draw, bool outline) {
   // Everything of the style that changes the pixels; colours apart from the gradient are tints.
   const TextStyle& style = draw.style;
   const std::int64_t numbers[] = {face,
+                                  kGlyphHinting,
                                   style.pixelSize,
                                   static_cast<int>(style.horizontal),
                                   style.wrapWidth,
@@ -1246,34 +1263,6 @@ std::uint64_t SdlRenderer::TextKey(const TextDraw& draw, bool outline) {
                                   style.gradient ? Channel(style.gradientTop.r) << 16 | Channel(style.gradientTop.g) << 8 | Channel(style.gradientTop.b) : 0,
                                   style.gradient ? Channel(style.gradientBottom.r) << 16 | Channel(style.gradientBottom.g) << 8 | Channel(style.gradientBottom.b) : 0};
   return Hash64(draw.text, Hash64(numbers, sizeof numbers, _fontHash[face]));
-}
-
-SDL_Texture* SdlRenderer::InColor(SDL_Texture* white, TintedText& tinted, Color color) {
-  const std::uint32_t rgba = Rgba8(color);
-  if (tinted.texture != nullptr && tinted.color == rgba) return tinted.texture;
-  // Tinting as it blends takes the software renderer's slow general path, and a fully white text
-  // has nothing to tint. A text is drawn the same way whenever it has that colour, so a region
-  // redrawn across it matches the pixels around it.
-  if (!_software || rgba == 0xffffffffu) {
-    Tint(white, color);
-    return white;
-  }
-  int w = 0;
-  int h = 0;
-  SDL_QueryTexture(white, nullptr, nullptr, &w, &h);
-  // A text fading in or out changes its colour every frame: its tinted rendering is redrawn in
-  // the texture it has (of the same white rendering, which a new string releases), where a new one
-  // each frame would churn the heap.
-  SDL_Texture* made = std::exchange(tinted.texture, nullptr);
-  if (made == nullptr) made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  Tint(white, color);
-  if (made == nullptr || !CopyUnblended(_renderer, white, nullptr, made)) {
-    if (made != nullptr) SDL_DestroyTexture(made);
-    return white;
-  }
-  tinted.texture = made;
-  tinted.color = rgba;
-  return made;
 }
 
 SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry* entry) const {
@@ -1293,29 +1282,27 @@ SdlRenderer::TextPlace SdlRenderer::Place(const TextDraw& draw, const TextEntry*
 
 bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
   const ScreenQuad& quad = draw.quad;
-  if (quad.angle != 0.0f || quad.flipX || quad.flipY) return false;
+  const bool upright = quad.angle == 0.0f && !quad.flipX && !quad.flipY;
   // A solid rectangle (and the placeholder) is one colour however it is cut.
-  if (draw.sprite == nullptr || draw.sprite->missing) return true;
+  if (draw.sprite == nullptr || draw.sprite->missing) return upright;
   if (draw.sliced && draw.sprite->border.Any()) {
-    // Exact only when drawn as one composite.
+    // Exact when its cells are blended here; SDL's stretched copies are not.
     float scaleX = 1.0f;
     float scaleY = 1.0f;
     bool opaque = false;
     SDL_Texture* picture = PictureFor(*draw.sprite, static_cast<int>(std::ceil(draw.sprite->pixelSize.x * draw.borderScale)),
                                       static_cast<int>(std::ceil(draw.sprite->pixelSize.y * draw.borderScale)), scaleX, scaleY, opaque);
-    if (picture == nullptr) return true;
-    int w = 0;
-    int h = 0;
-    SDL_QueryTexture(picture, nullptr, nullptr, &w, &h);
-    return SliceComposite(*draw.sprite, picture, w, h, scaleX, scaleY, draw) != nullptr;
+    if (picture == nullptr) return upright;
+    return upright && DrawsDirectly(picture) && ScreenSurface() != nullptr;
   }
-  if (draw.fill != FillMethod::None && draw.fillAmount < 1.0f) return false;
   float sx = 1.0f;
   float sy = 1.0f;
   bool opaque = false;
   SDL_Texture* texture = PictureFor(*draw.sprite, static_cast<int>(std::ceil(quad.width)), static_cast<int>(std::ceil(quad.height)),
                                     sx, sy, opaque);
-  if (texture == nullptr) return true;
+  if (texture == nullptr) return upright;
+  if (DrawsDirectly(texture) && ScreenSurface() != nullptr) return true;
+  if (!upright || (draw.fill != FillMethod::None && draw.fillAmount < 1.0f)) return false;
   int w = 0;
   int h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
@@ -1324,9 +1311,12 @@ bool SdlRenderer::ClipSafe(const SpriteDraw& draw) {
 }
 
 bool SdlRenderer::ClipSafe(const TextDraw& draw) {
+  if (_software && ScreenSurface() != nullptr) {
+    const TextEntry* entry = TextFor(draw);
+    if (entry == nullptr) return draw.box.angle == 0.0f;
+    return DrawsDirectly(entry->pixels->fill) && (entry->pixels->outline == nullptr || DrawsDirectly(entry->pixels->outline));
+  }
   if (draw.box.angle != 0.0f) return false;
-  // Upright texts are copied unscaled there, from a rendering made at their size when scaled.
-  if (_software) return true;
   const TextEntry* entry = TextFor(draw);
   if (entry == nullptr) return true;
   const TextPlace place = Place(draw, entry);
@@ -1373,6 +1363,7 @@ PixelRect SdlRenderer::Bounds(const TextDraw& draw) {
 }
 
 void SdlRenderer::DrawText(const TextDraw& draw) {
+  SettleBackdrop();
   if (draw.text.empty() || draw.color.a <= 0.0f) return;
   TextEntry* entry = TextFor(draw);
   const TextPlace place = Place(draw, entry);
@@ -1392,44 +1383,12 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
     return;
   }
   if (entry->pixels->outline != nullptr) {
-    const float w = entry->pixels->outlineWidth * draw.scale.x;
-    const float h = entry->pixels->outlineHeight * draw.scale.y;
-    SDL_Texture* outline = InColor(entry->pixels->outline, entry->outlineTinted, draw.outlineColor);
-    SDL_Rect src{0, 0, entry->pixels->outlineWidth, entry->pixels->outlineHeight};
-    outline = AtSize(outline, entry->outlineScaled, Rgba8(draw.outlineColor), at, ox, oy, w, h, src);
-    CopyPart(_renderer, outline, src, at, ox, oy, w, h);
+    const SDL_Rect src{0, 0, entry->pixels->outlineWidth, entry->pixels->outlineHeight};
+    DrawTexture(entry->pixels->outline, src, at, ox, oy, entry->pixels->outlineWidth * draw.scale.x,
+                entry->pixels->outlineHeight * draw.scale.y, draw.outlineColor);
   }
-  SDL_Texture* fill = InColor(entry->pixels->fill, entry->fillTinted, draw.color);
-  SDL_Rect src{0, 0, entry->pixels->fillWidth, entry->pixels->fillHeight};
-  fill = AtSize(fill, entry->fillScaled, Rgba8(draw.color), at, ox, oy, width, height, src);
-  CopyPart(_renderer, fill, src, at, ox, oy, width, height);
-}
-
-SDL_Texture* SdlRenderer::AtSize(SDL_Texture* source, ScaledText& scaled, std::uint32_t color, const ScreenQuad& quad,
-                                 float ox, float oy, float width, float height, SDL_Rect& src) {
-  if (!_software || quad.angle != 0.0f) return source;
-  const float cx = quad.center.x + ox;
-  const float cy = quad.center.y + oy;
-  const SDL_Rect at = Landing(cx, cy, width, height, src.w, src.h);
-  if (at.w == src.w && at.h == src.h) return source;
-  if (at.w <= 0 || at.h <= 0 || at.w > kMaxTextureSide || at.h > kMaxTextureSide) return source;
-  if (scaled.texture == nullptr || scaled.from != source || scaled.color != color || scaled.width != at.w || scaled.height != at.h) {
-    scaled.Release();
-    SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, at.w, at.h);
-    // Stretched unblended, then blended unscaled: both on the software renderer's fast paths,
-    // where a stretched blend takes its general one.
-    if (made == nullptr || !CopyUnblended(_renderer, source, &src, made)) {
-      if (made != nullptr) SDL_DestroyTexture(made);
-      return source;
-    }
-    scaled.texture = made;
-    scaled.from = source;
-    scaled.color = color;
-    scaled.width = at.w;
-    scaled.height = at.h;
-  }
-  src = SDL_Rect{0, 0, at.w, at.h};
-  return scaled.texture;
+  const SDL_Rect src{0, 0, entry->pixels->fillWidth, entry->pixels->fillHeight};
+  DrawTexture(entry->pixels->fill, src, at, ox, oy, width, height, draw.color);
 }
 
 }  // namespace Engine

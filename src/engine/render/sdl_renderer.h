@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -9,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/pixel_blend.h"
 #include "engine/render/raster_cache.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_choice.h"
-#include "engine/render/slice_cache.h"
 #include "engine/render/warm_up_queue.h"
 
 struct SDL_Rect;
@@ -38,12 +39,11 @@ namespace Engine {
 // freed (frames are counted as they are recorded, so an unchanged screen still ages them), and so
 // are the fonts opened at a size no text has been rendered in since, so a screen or an advert seen
 // once leaves none of its sizes open.
-// The software renderer keeps what lets a frame take its fast, clip-exact paths (unscaled copies
-// of pictures in the screen's channel order, blended without tinting): sliced pictures composed
-// at their size and tint, texts copied in their colour and at the size a scale lands them on, and
-// a backdrop of the bottom draws. Rest frees the composites and the backdrop, and every rendering
-// the last frame did not take; each is made again when drawn, and one that cannot be made is drawn
-// the slow way.
+// The software renderer blends pictures, sliced pictures' cells and texts straight into the
+// screen's pixels (pixel_blend: scaled, turned and tinted in one pass, each pixel the same however
+// a draw is clipped, so any draw can be redrawn in part), and keeps a backdrop of the bottom draws.
+// Rest frees the backdrop and every rendering the last frame did not take; each is made again when
+// drawn. What cannot be read directly is drawn through SDL.
 class SdlRenderer : public Renderer {
  public:
   // For a window, with the kind of renderer chosen for it (an accelerated one that cannot be made
@@ -67,6 +67,7 @@ class SdlRenderer : public Renderer {
   void EndBackdrop() override;
   void DrawBackdrop() override;
   void BeginFrameFromBackdrop(Color clear) override;
+  bool ExtendBackdrop() override;
   void BackdropRegion(PixelRect region) override;
   void DropBackdrop() override;
   void Rest() override;
@@ -96,7 +97,6 @@ class SdlRenderer : public Renderer {
   std::size_t CachedRenderingCount() const;
   std::size_t CachedTextCount() const { return _texts.size(); }
   std::size_t OpenFontCount() const { return _fonts.size(); }
-  const SliceCache& Slices() const { return _slices; }
   bool HasBackdrop() const { return _backdrop != nullptr; }
   // Renderings made from a picture's file (an SVG rasterised, a PNG decoded), and made by halving
   // a larger rendering.
@@ -109,8 +109,6 @@ class SdlRenderer : public Renderer {
   struct Picture;
   struct TextEntry;
   struct TextPixels;
-  struct TintedText;
-  struct ScaledText;
   struct FontKey;
   struct FontCloser {
     void operator()(TTF_Font* font) const;
@@ -160,22 +158,13 @@ class SdlRenderer : public Renderer {
   // The pixels a draw asks of its picture.
   static std::pair<int, int> DrawPixels(const SpriteDraw& draw);
   TextEntry* TextFor(const TextDraw& draw);
-  // A white text rendering as drawn in `color`: tinted as it is copied, or, on the software
-  // renderer, a copy made in that colour and kept in `tinted` until another colour is asked for.
-  SDL_Texture* InColor(SDL_Texture* white, TintedText& tinted, Color color);
-  // On the software renderer, an upright text copy of `src` that would be stretched over
-  // width × height comes instead from a rendering made at the whole-pixel size it lands on, kept
-  // in `scaled` while source, colour and size stay; `src` then names all of it. Otherwise, and
-  // when that rendering cannot be made, the source itself.
-  SDL_Texture* AtSize(SDL_Texture* source, ScaledText& scaled, std::uint32_t color, const ScreenQuad& quad, float ox,
-                      float oy, float width, float height, SDL_Rect& src);
   // The font of that face and size drawing glyphs with that outline width (0: plain).
   TTF_Font* Font(FontFace face, int pixelSize, int outline = 0);
   static std::uint32_t FontKeyOf(FontFace face, int pixelSize, int outline);
-  // Closes the fonts that neither rendered a text nor have a kept text since that frame.
-  // Frees the renderings (pictures, texts, composites) last taken before frame `since`, and the
+  // Frees the renderings (pictures, texts) last taken before frame `since`, and the
   // fonts no kept text needs.
   void FreeUnusedSince(std::uint64_t since);
+  // Closes the fonts that neither rendered a text nor have a kept text since that frame.
   void CloseFontsUnusedSince(std::uint64_t since);
   std::uint64_t TextKey(const TextDraw& draw, bool outline);
   // The draw's white renderings, from the cache or through the font; null when none can be made.
@@ -184,9 +173,42 @@ class SdlRenderer : public Renderer {
   std::shared_ptr<const TextPixels> MakePixels(const TextDraw& draw, SDL_Surface* fill, SDL_Surface* outline);
   SDL_Texture* WhiteTexture();
   void DrawPlaceholder(const ScreenQuad& quad, Color color);
-  // Blends a translucent solid over the screen's own pixels, within the clip (software, drawing
-  // to the screen); false, having drawn nothing, when the screen's pixels are not at hand.
+  // Blends a translucent solid over the screen's own pixels, within the clip (software); false,
+  // having drawn nothing, when the screen's pixels are not at hand.
   bool BlendOnScreen(SDL_Rect rect, Color color);
+  // The pixels of the screen, and the clip within them, for drawing into directly: the software
+  // renderer's 32-bit screen, with what SDL has queued run first (it lies under). False when the
+  // screen's pixels are not at hand.
+  bool ScreenPixels(PixelTarget& target, PixelRect& clip);
+  // The software renderer's screen when its pixels can be drawn into directly (32 bits, red,
+  // green and blue from the high byte down, no lock needed); null otherwise.
+  SDL_Surface* ScreenSurface() const;
+  // Draws `src` of a texture tinted by `color` into the part of `quad` that CopyPart places. A
+  // software streaming texture is blended straight into the screen's pixels, scaled, turned and
+  // tinted in one pass, each pixel the same however the draw is clipped; any other goes through
+  // SDL.
+  void DrawTexture(SDL_Texture* texture, const SDL_Rect& src, const ScreenQuad& quad, float ox, float oy, float width,
+                   float height, Color color);
+  // Whether DrawTexture blends that texture itself, exact when clipped.
+  bool DrawsDirectly(SDL_Texture* texture);
+  // A texture of the surface's pixels: on the software renderer a streaming one in the screen's
+  // channel order, whose pixels are those of the texture itself, read for halving and for drawing
+  // directly.
+  SDL_Texture* MakeTexture(SDL_Surface* surface);
+  // Where the nine cells of a sliced draw over `quad` come from and land: source edges in the
+  // texture's pixels, destination edges from the quad's top-left corner, and, for an upright quad,
+  // those edges on whole screen pixels.
+  struct SliceGeometry {
+    std::array<int, 4> srcX{};
+    std::array<int, 4> srcY{};
+    std::array<float, 4> dstX{};
+    std::array<float, 4> dstY{};
+    std::array<int, 4> edgeX{};
+    std::array<int, 4> edgeY{};
+    float originX = 0;
+    float originY = 0;
+  };
+  static SliceGeometry SlicesOf(int texW, int texH, float scaleX, float scaleY, const SpriteDraw& draw, const ScreenQuad& quad);
   // scaleX and scaleY are the texture's pixels per picture pixel along each axis.
   void DrawSliced(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY, const SpriteDraw& draw);
   void DrawSlices(SDL_Texture* texture, int texW, int texH, float scaleX, float scaleY, const SpriteDraw& draw,
@@ -197,10 +219,14 @@ class SdlRenderer : public Renderer {
   // Clips drawing to what SlicedBar shows (`clipped` tells whether a clip was set, to be undone
   // after the draw); false, with no clip left set, when nothing shows.
   bool ClipToSlicedBar(const SpriteDraw& draw, bool& clipped);
-  // The upright sliced draw composed at its size (software only), made now when missing; null
-  // when it cannot be, and the slices are drawn one by one.
-  SDL_Texture* SliceComposite(const Sprite& sprite, SDL_Texture* picture, int texW, int texH, float scaleX, float scaleY,
-                              const SpriteDraw& draw);
+  // Copies the backdrop a whole frame begins with onto the screen, if that is still to be done.
+  void SettleBackdrop();
+  // A translucent solid over all of the screen as a whole frame's first draw: blended straight
+  // from the backdrop onto the screen in one pass; false when the draw is not such a cover.
+  bool CoverFromBackdrop(const SpriteDraw& draw);
+  // Blends the cells of an upright sliced draw straight into the screen's pixels, within its bar's
+  // fill; false, drawing nothing, when the picture or the screen cannot be read (SDL draws it).
+  bool BlendSlices(SDL_Texture* picture, int texW, int texH, float scaleX, float scaleY, const SpriteDraw& draw);
   void Sweep();
 
   SDL_Renderer* _renderer;
@@ -216,8 +242,9 @@ class SdlRenderer : public Renderer {
   std::unordered_map<std::uint32_t, FontSlot> _fonts;                                   // face and size
   std::vector<std::string> _reported;  // files already warned about
   SDL_Texture* _white = nullptr;
-  SDL_Texture* _backdrop = nullptr;  // software only, the screen's size
-  SliceCache _slices;
+  SDL_Texture* _backdrop = nullptr;  // software only, the screen's size and format
+  bool _backdropOnScreen = false;    // the screen holds the backdrop just composed, and nothing else
+  bool _backdropPending = false;     // a whole frame begun from the backdrop has not copied it yet
   RasterCache _cache;
   bool _keepTexts = true;
   std::uint64_t _fontHash[2] = {0, 0};  // of each face's file, read once, for text cache keys
