@@ -10,7 +10,9 @@
 #    next stage falls in.
 # The moments of one pop are told apart by game time (the fixed 1/60 s step): the caption and
 # scores take about 6.5 s after the tap, the count-down about 7 s more; once the new stage is in,
-# a popup opens over the dimmed board, measured on its own.
+# the settings popup is opened over the dimmed board and measured on its own. The player has the
+# first powerup already, so no tutorial opens as the new stage comes in: the fall-in is measured
+# alone.
 #   bash bench/frames/busiest_frames.sh [build folder] [sizes...]   (defaults: build, 1080x1920 540x960)
 set -euo pipefail
 build=${1:-build}
@@ -58,8 +60,9 @@ wait 7
 frame_times the bonus count-down of an empty board
 wait_idle
 frame_times the next stage falling in
+press buttonMenu
 wait 1
-frame_times what follows: a popup opening over the dimmed board
+frame_times the settings popup opening over the dimmed board
 quit
 SCRIPT
 
@@ -74,10 +77,17 @@ wait 7
 frame_times the bonus count-down of eight cats
 wait_idle
 frame_times the next stage falling in
+press buttonMenu
 wait 1
-frame_times what follows: a popup opening over the dimmed board
+frame_times the settings popup opening over the dimmed board
 quit
 SCRIPT
+
+# The player's profile: the first powerup unlocked, nothing else played.
+profile() {
+  local data='{"receiveWelcomeGift":false,"coin":0,"highscore":0,"enableSound":true,"enableMusic":true,"isSingleTap":false,"totalPlayedStage":1,"currentRandomStep":0,"lastReceivedRewardStage":0,"maxStage":1,"unlockedRandomGift":false,"useFreeContinue":false,"lastSpinTime":0,"firstLaunchTime":1798068807,"lastWatchAdsShop":0,"matchRecords":[],"powerupQuantities":{"ChangeColor":3,"Shuffle":3,"Rocket":3,"Bomb":3},"powerupUnlocked":{"ChangeColor":true,"Shuffle":false,"Rocket":false,"Bomb":false}}'
+  printf '{"TD_UserData":"%s"}' "${data//\"/\\\"}"
+}
 
 for size in "${sizes[@]}"; do
   for match in full bonus; do
@@ -89,8 +99,10 @@ for size in "${sizes[@]}"; do
     # first run draws every frame too (a headless run draws only its first one unless frames are
     # measured), so the cache holds what a run in a window would have left there.
     cp "$work/save" "$work/data/SaveGame.data"
+    profile > "$work/data/settings.json"
     "$game" --headless --seed 7 --frame-times --data-dir "$work/data" --scene MainGame --size "$size" --script "$work/$match.txt" > /dev/null 2>&1 || true
     cp "$work/save" "$work/data/SaveGame.data"
+    profile > "$work/data/settings.json"
     "$game" --headless --seed 7 --frame-times --data-dir "$work/data" --scene MainGame --size "$size" --script "$work/$match.txt" 2> "$work/err" |
       grep -v 'the board coming in' | grep 'Frame CPU\|No frame' || { echo "the run failed:" >&2; cat "$work/err" >&2; exit 1; }
   done
