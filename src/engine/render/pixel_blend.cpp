@@ -102,8 +102,9 @@ template <class V>
 }
 [[gnu::always_inline]] inline void Store4(std::uint8_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
 
-// Tested as two 64-bit halves, which takes one shuffle where four lanes take three.
+// Two 64-bit halves: a pair of pixels each.
 using Pairs2 = std::uint64_t __attribute__((vector_size(16)));
+// Tested as two 64-bit halves, which takes one shuffle where four lanes take three.
 [[gnu::always_inline]] inline bool AllClear(Pixels4 v) {
   const Pairs2 alpha = reinterpret_cast<Pairs2>(v & 0xff000000u);
   return (alpha[0] | alpha[1]) == 0;
@@ -274,7 +275,6 @@ template <class Gather>
 }
 
 // Two neighbouring pixels at each of two places, {p0, q0, p1, q1}, in two 64-bit loads.
-using Pairs2 = std::uint64_t __attribute__((vector_size(16)));
 template <class T>
 [[gnu::always_inline]] inline Pixels4 LoadPairs(const T* a, const T* b) {
   std::uint64_t x;
