@@ -8,6 +8,7 @@
 #include "engine/render/warm_recorder.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/sprite_renderer.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_screen/ui_controller.h"
@@ -72,6 +73,7 @@ void GameScreenWarmUp::Awake() {
 }
 
 void GameScreenWarmUp::Draw(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
+  WarmUpcomingCaption(renderer, Engine::DrawContext{context.camera, 1.0f, context.canvasScale, true});
   if (_frames++ % kAskEvery != 0) return;
   WarmBoard(renderer, Engine::DrawContext{context.camera, 1.0f, 1.0f, false});
   const Engine::DrawContext display{context.camera, 1.0f, context.canvasScale, true};
@@ -156,6 +158,21 @@ void GameScreenWarmUp::WarmDisplayTexts(Engine::Renderer& renderer, const Engine
        {ui->textIntroStage, ui->textIntroTarget, ui->textBonusScore, ui->textBonusRemainingTile}) {
     if (Engine::Text* text = handle.Get()) WarmFonts(text->Owner(), renderer, context, kCapitals);
   }
+}
+
+void GameScreenWarmUp::WarmUpcomingCaption(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
+  const UIController* ui = _data->uiController.Get();
+  Engine::Text* caption = ui != nullptr ? ui->imgCombo.Get() : nullptr;
+  if (caption == nullptr || !_data->upcomingCaption || _warmedCaption == _data->upcomingCaption) return;
+  // A caption still showing keeps its own rendering; the next one is then rendered as it shows.
+  if (ui->rootCombo.Get() == nullptr || ui->rootCombo.Get()->Owner().ActiveInHierarchy()) return;
+  // Asked once a pop: rendered in the time the pop's frames leave over, it is taken when the
+  // caption shows with these words.
+  _warmedCaption = _data->upcomingCaption;
+  const std::string shown = caption->GetText();
+  caption->SetText(*_data->upcomingCaption);
+  Engine::WarmDrawsOf(caption->Owner(), renderer, context, Engine::WarmChoice{Engine::WarmChoice::Texts::Rendering, 0.0f});
+  caption->SetText(shown);
 }
 
 void GameScreenWarmUp::WarmBadge(Engine::Renderer& renderer, const Engine::DrawContext& context) const {

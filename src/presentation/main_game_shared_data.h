@@ -78,6 +78,9 @@ class MainGameSharedData final : public GameCore::IControllerData {
   PowerupType selectingPowerup = PowerupType::None;
   bool lockTouch = false;
   bool isInTutorial = false;
+  // The caption the pop being played will show when its last cat has gone (none: it shows none),
+  // so that its rendering can be made ahead.
+  std::optional<std::string> upcomingCaption;
   std::vector<Engine::Handle<TileRenderer>> selectingTileRenderers;
 
  private:

@@ -25,8 +25,8 @@ namespace {
 constexpr double kPopStep = 0.1;
 
 // The caption: it shrinks in from 1.5, blinks three times, holds and fades out, 2.45 s in all.
-void ShowCaption(MainGameSharedData& data, int total) {
-  const std::optional<std::string> caption = data.GetComboText(total);
+void ShowCaption(MainGameSharedData& data, const std::optional<std::string>& caption) {
+  data.upcomingCaption.reset();
   if (!caption) return;
   UIController* ui = data.uiController.Get();
   Engine::CanvasGroup* root = ui != nullptr ? ui->rootCombo.Get() : nullptr;
@@ -89,10 +89,13 @@ void DestroyTilesEventHandler::Handle(DestroyTilesEvent& eventData) {
   TileRenderer* mainView = eventData.mainTile ? data.ViewOf(eventData.mainTile->id) : nullptr;
   const Engine::Handle<TileRenderer> mainHandle =
       mainView != nullptr ? Engine::GameObject::HandleOf(*mainView) : Engine::Handle<TileRenderer>();
-  seq->AppendCallback([&data, mainHandle, n] {
+  // Chosen now, while the cats go one by one, so its rendering is ready when it shows.
+  std::optional<std::string> caption = data.GetComboText(n);
+  data.upcomingCaption = caption;
+  seq->AppendCallback([&data, mainHandle, n, caption = std::move(caption)] {
     data.lockTouch = false;
     if (TileRenderer* v = mainHandle.Get()) GameUtils::ShowLargeScore(data, *v, GameUtils::CalculateScore(n));
-    ShowCaption(data, n);
+    ShowCaption(data, caption);
   });
   data.Enqueue(std::move(seq));
 }
