@@ -176,10 +176,15 @@ TEST_F(BoardAnimationsTest, ALargeGroupFlashesItsCaptionAndALaterOneRestartsIt) 
   user->isSingleTap = true;
   PlaceBoard({"1111111111", "2222222222", "1111111111"});
   ASSERT_TRUE(Process(std::make_shared<TapOnTileAction>(TilePos(0, 0))).isValid);
+  // Chosen as the pop begins, so it can be rendered before it shows.
+  ASSERT_TRUE(data->upcomingCaption.has_value());
+  const std::string upcoming = *data->upcomingCaption;
   Seconds(1.0);  // ten tiles pop in 1 s; the caption shows with the last
   ASSERT_TRUE(ui->rootCombo->Owner().ActiveSelf());
   const std::string word = ui->imgCombo->GetText();
   EXPECT_TRUE(word == "Awesome!" || word == "Super!") << word;
+  EXPECT_EQ(word, upcoming);
+  EXPECT_FALSE(data->upcomingCaption.has_value());
   Seconds(0.5);  // between the first two blinks
   EXPECT_FLOAT_EQ(ui->rootCombo->Alpha(), 0.0f);
   RunUntilIdle();
