@@ -73,10 +73,10 @@ void GameScreenWarmUp::Awake() {
 }
 
 void GameScreenWarmUp::Draw(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
-  WarmUpcomingCaption(renderer, Engine::DrawContext{context.camera, 1.0f, context.canvasScale, true});
+  const Engine::DrawContext display{context.camera, 1.0f, context.canvasScale, true};
+  WarmUpcomingCaption(renderer, display);
   if (_frames++ % kAskEvery != 0) return;
   WarmBoard(renderer, Engine::DrawContext{context.camera, 1.0f, 1.0f, false});
-  const Engine::DrawContext display{context.camera, 1.0f, context.canvasScale, true};
   WarmBadge(renderer, display);
   WarmPopups(renderer, display);
   WarmDisplayTexts(renderer, display);
