@@ -616,7 +616,6 @@ SdlRenderer::Picture* SdlRenderer::Rendering(const Sprite& sprite, int widthPx, 
 
 SdlRenderer::Picture* SdlRenderer::Halved(std::vector<std::unique_ptr<Picture>>& list, float needed) {
   // Only the software renderer's textures can be read back without a copy kept beside them.
-  if (!_software) return nullptr;
   Picture* source = nullptr;
   for (const auto& picture : list) {
     if (DrawsDirectly(picture->texture) && picture->scale > needed * 2.0f &&
@@ -636,25 +635,23 @@ SdlRenderer::Picture* SdlRenderer::Halved(std::vector<std::unique_ptr<Picture>>&
     ++halvings;
   }
   if (halvings == 0) return nullptr;
-  std::vector<std::uint8_t> from;
-  int fromPitch = 0;
-  {
-    const LockedPixels pixels(source->texture);
-    if (!pixels) return nullptr;
-    const PixelSource read = pixels.Source();
-    from.assign(read.pixels, read.pixels + static_cast<std::size_t>(read.pitch) * static_cast<std::size_t>(read.height));
-    fromPitch = read.pitch;
-  }
+  const LockedPixels pixels(source->texture);
+  if (!pixels) return nullptr;
   // Halved step by step: each step is the mean of 2 x 2 pixels, as a rasteriser's coverage would be.
+  // The first reads the rendering where it lies.
+  const std::uint8_t* read = pixels.Source().pixels;
+  int fromPitch = pixels.Source().pitch;
   int fromW = source->width;
   int fromH = source->height;
+  std::vector<std::uint8_t> from;
   std::vector<std::uint8_t> to;
   for (int i = 0; i < halvings; ++i) {
     const int toW = (fromW + 1) / 2;
     const int toH = (fromH + 1) / 2;
     to.resize(static_cast<std::size_t>(toW) * static_cast<std::size_t>(toH) * 4);
-    HalfSize(from.data(), fromPitch, fromW, fromH, to.data(), toW * 4);
+    HalfSize(read, fromPitch, fromW, fromH, to.data(), toW * 4);
     std::swap(from, to);
+    read = from.data();
     fromW = toW;
     fromH = toH;
     fromPitch = toW * 4;
