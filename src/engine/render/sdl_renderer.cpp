@@ -346,8 +346,32 @@ void SdlRenderer::EndBackdrop() {
   _backdropOnScreen = true;
 }
 
-void SdlRenderer::DrawBackdrop() {
-  if (_backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+void SdlRenderer::DrawBackdrop() { CopyBackdrop(nullptr); }
+
+void SdlRenderer::CopyBackdrop(const SDL_Rect* rect) {
+  if (_backdrop == nullptr) return;
+  PixelTarget screen;
+  PixelRect clip;
+  Uint32 format = 0;
+  const SDL_Surface* surface = ScreenSurface();
+  if (surface != nullptr && SDL_QueryTexture(_backdrop, &format, nullptr, nullptr, nullptr) == 0 &&
+      format == surface->format->format && ScreenPixels(screen, clip)) {
+    // In the screen's format, opaque and unscaled: its rows are copied as they are, several
+    // times faster than SDL's blit of the same.
+    if (const LockedPixels backdrop(_backdrop); backdrop) {
+      const PixelSource from = backdrop.Source();
+      PixelRect area = clip.Intersected(PixelRect{0, 0, from.width, from.height});
+      if (rect != nullptr) area = area.Intersected(PixelRect{rect->x, rect->y, rect->w, rect->h});
+      if (area.Empty()) return;
+      const auto bytes = static_cast<std::size_t>(area.w) * 4;
+      for (int y = area.y; y < area.y + area.h; ++y) {
+        std::memcpy(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.pitch + static_cast<std::ptrdiff_t>(area.x) * 4,
+                    from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch + static_cast<std::ptrdiff_t>(area.x) * 4, bytes);
+      }
+      return;
+    }
+  }
+  SDL_RenderCopy(_renderer, _backdrop, rect, rect);
 }
 
 void SdlRenderer::BeginFrameFromBackdrop(Color clear) {
@@ -370,12 +394,12 @@ bool SdlRenderer::ExtendBackdrop() {
   _partial = false;
   _regions.clear();
   SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+  CopyBackdrop(nullptr);
   return true;
 }
 
 void SdlRenderer::SettleBackdrop() {
-  if (std::exchange(_backdropPending, false) && _backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, nullptr, nullptr);
+  if (std::exchange(_backdropPending, false)) CopyBackdrop(nullptr);
 }
 
 bool SdlRenderer::CoverFromBackdrop(const SpriteDraw& draw) {
@@ -400,7 +424,7 @@ void SdlRenderer::BackdropRegion(PixelRect region) {
   _regions.push_back(region);
   Clip(nullptr);
   const SDL_Rect rect{region.x, region.y, region.w, region.h};
-  if (_backdrop != nullptr) SDL_RenderCopy(_renderer, _backdrop, &rect, &rect);
+  CopyBackdrop(&rect);
 }
 
 void SdlRenderer::Rest() {

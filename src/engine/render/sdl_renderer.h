@@ -221,6 +221,8 @@ class SdlRenderer : public Renderer {
   bool ClipToSlicedBar(const SpriteDraw& draw, bool& clipped);
   // Copies the backdrop a whole frame begins with onto the screen, if that is still to be done.
   void SettleBackdrop();
+  // The backdrop's pixels put back on the screen, all of them or those in `rect`, within the clip.
+  void CopyBackdrop(const SDL_Rect* rect);
   // A translucent solid over all of the screen as a whole frame's first draw: blended straight
   // from the backdrop onto the screen in one pass; false when the draw is not such a cover.
   bool CoverFromBackdrop(const SpriteDraw& draw);
