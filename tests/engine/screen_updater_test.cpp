@@ -196,16 +196,31 @@ TEST_F(ScreenUpdaterTest, OnARendererThatKeepsItsPixelsOnlyTheOldAndNewPlaceAreD
   EXPECT_EQ(drawn, (std::vector<std::string>{"background", "tile"}));
 }
 
-TEST_F(ScreenUpdaterTest, PlacesThatOverlapOnlyAtACornerStayTwoRegions) {
+TEST_F(ScreenUpdaterTest, PlacesThatOverlapOnlyAtACornerAreDrawnApartAndTheirCornerOnce) {
   renderer.SetKeepsPixels(true);
   Frames(1);
   tile->SetLocalPosition({-3.1f, -7.1f, 0});  // the old and the new place share a corner
   EXPECT_EQ(DrawnIn(1), 1);
-  ASSERT_EQ(renderer.Regions().size(), 2u) << "their box would redraw more than both together";
-  EXPECT_TRUE(Covers(renderer.Regions(), TileAt(-4, -8)));
-  EXPECT_TRUE(Covers(renderer.Regions(), TileAt(-3.1f, -7.1f)));
-  const PixelRect box = renderer.Regions()[0].United(renderer.Regions()[1]);
-  EXPECT_LT(renderer.Regions()[0].Area() + renderer.Regions()[1].Area(), box.Area());
+  const std::vector<PixelRect>& regions = renderer.Regions();
+  ASSERT_GE(regions.size(), 2u) << "their box would redraw more than both together";
+  const PixelRect old = TileAt(-4, -8);
+  const PixelRect now = TileAt(-3.1f, -7.1f);
+  EXPECT_TRUE(Covers(regions, old) || Covers(regions, now)) << "one place stays one region";
+  long long area = 0;
+  PixelRect box;
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    area += regions[i].Area();
+    box = box.United(regions[i]);
+    for (std::size_t j = i + 1; j < regions.size(); ++j) EXPECT_FALSE(regions[i].Intersects(regions[j])) << i << " " << j;
+  }
+  const auto coveredOf = [&regions](const PixelRect& rect) {
+    long long covered = 0;
+    for (const PixelRect& region : regions) covered += region.Intersected(rect).Area();
+    return covered;
+  };
+  EXPECT_EQ(coveredOf(old), old.Area());
+  EXPECT_EQ(coveredOf(now), now.Area());
+  EXPECT_LT(area, box.Area());
 }
 
 TEST_F(ScreenUpdaterTest, SwappedOverlappingDrawsAreDrawnAgainWhereTheyLie) {

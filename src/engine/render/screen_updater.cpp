@@ -14,6 +14,9 @@ namespace {
 // More regions than this are joined two by two, those whose box adds the fewest pixels first:
 // each region replays every draw that touches it, so many small ones cost more than fewer larger.
 constexpr std::size_t kMaxRegions = 6;
+// Overlapping regions are cut into at most this many that do not overlap; past it the overlaps are
+// drawn twice, as thin slices would cost more in draws replayed than the pixels they save.
+constexpr std::size_t kMaxPieces = 16;
 // Past this share of the screen a whole frame is as cheap as the regions.
 constexpr double kWholeFrameShare = 0.6;
 // A draw at the bottom covering this share of the screen or more is worth keeping in the
@@ -25,6 +28,23 @@ constexpr std::size_t kBackdropLeast = 2;
 
 bool SameCommand(const DisplayCommand& a, const DisplayCommand& b) {
   return a.source == b.source && a.ordinal == b.ordinal && a.bounds == b.bounds && a.SameDrawing(b);
+}
+
+// What of `from` lies outside `hole`, as up to four rectangles: the bands above and below the hole,
+// then what is left and right of it between them.
+void AddOutside(const PixelRect& from, const PixelRect& hole, std::vector<PixelRect>& out) {
+  const PixelRect inside = from.Intersected(hole);
+  if (inside.Empty()) {
+    out.push_back(from);
+    return;
+  }
+  const PixelRect parts[] = {{from.x, from.y, from.w, inside.y - from.y},
+                             {from.x, inside.y + inside.h, from.w, from.y + from.h - inside.y - inside.h},
+                             {from.x, inside.y, inside.x - from.x, inside.h},
+                             {inside.x + inside.w, inside.y, from.x + from.w - inside.x - inside.w, inside.h}};
+  for (const PixelRect& part : parts) {
+    if (!part.Empty()) out.push_back(part);
+  }
 }
 
 bool KeyLess(const void* source, int ordinal, const void* otherSource, int otherOrdinal) {
@@ -140,6 +160,7 @@ bool ScreenUpdater::FindDamage() {
       }
     }
   }
+  SplitOverlaps();
   long long area = 0;
   for (const PixelRect& region : _regions) area += region.Area();
   return static_cast<double>(area) < kWholeFrameShare * static_cast<double>(_width) * static_cast<double>(_height);
@@ -181,6 +202,32 @@ void ScreenUpdater::AddDamage(PixelRect rect, bool joinOverlaps) {
     _regions[bestA] = _regions[bestA].United(_regions[bestB]);
     _regions.erase(_regions.begin() + static_cast<std::ptrdiff_t>(bestB));
   }
+}
+
+void ScreenUpdater::SplitOverlaps() {
+  // The largest stay whole; each smaller one keeps what the ones before it leave.
+  std::sort(_regions.begin(), _regions.end(), [](const PixelRect& a, const PixelRect& b) { return a.Area() > b.Area(); });
+  _pieces.clear();
+  for (const PixelRect& region : _regions) {
+    _cut.assign(1, region);
+    for (std::size_t i = 0, placed = _pieces.size(); i < placed && !_cut.empty(); ++i) {
+      _rest.clear();
+      for (const PixelRect& part : _cut) AddOutside(part, _pieces[i], _rest);
+      std::swap(_cut, _rest);
+    }
+    _pieces.insert(_pieces.end(), _cut.begin(), _cut.end());
+    if (_pieces.size() > kMaxPieces) return;
+  }
+  // A draw that must not be cut lies whole in every region it touches; the pieces must keep it so.
+  for (std::size_t j = 0; j < _next.Size(); ++j) {
+    const DisplayCommand& command = _next[j];
+    if (command.clipSafe) continue;
+    const PixelRect bounds = command.bounds.Intersected(PixelRect{0, 0, _width, _height});
+    for (const PixelRect& piece : _pieces) {
+      if (piece.Intersects(bounds) && !(piece.Intersected(bounds) == bounds)) return;
+    }
+  }
+  std::swap(_regions, _pieces);
 }
 
 void ScreenUpdater::Rest() {

@@ -54,6 +54,9 @@ class ScreenUpdater {
   // Fills _regions with where _next differs from _shown; false when only a whole frame will do.
   bool FindDamage();
   void AddDamage(PixelRect rect, bool joinOverlaps = false);
+  // Cuts overlapping regions into ones that do not overlap, so no pixel is drawn twice, unless that
+  // takes too many or would cut a draw that must not be cut.
+  void SplitOverlaps();
   // How many draws at the bottom of _next the backdrop stands for (0: none), making or dropping
   // it as the draws ask; `whole` tells that it was made just now, and the frame is drawn whole.
   std::size_t Backdrop(bool sameScreen, bool& whole);
@@ -74,6 +77,9 @@ class ScreenUpdater {
   std::vector<int> _before;
   std::vector<bool> _inRun;
   std::vector<PixelRect> _regions;
+  std::vector<PixelRect> _pieces;  // scratch of SplitOverlaps
+  std::vector<PixelRect> _cut;
+  std::vector<PixelRect> _rest;
   // The draws the renderer's backdrop holds, and the run of large unchanged draws at the bottom
   // seen in the last frames, with how many frames running it has been the same.
   std::vector<DisplayCommand> _backdrop;
