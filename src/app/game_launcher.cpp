@@ -32,6 +32,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/deferred_audio_device.h"
 #include "engine/audio/sdl_audio_device.h"
+#include "engine/base/background_writer.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -321,6 +322,14 @@ int RunGame(std::span<const std::string_view> args) {
     std::cout << UsageText();
     return 0;
   }
+  // While the game runs, its saves reach the disk on the writer thread; all of them are there
+  // before this returns.
+  struct BackgroundSaves {
+    BackgroundSaves() { Engine::BackgroundWriter::SetEnabled(true); }
+    ~BackgroundSaves() { Engine::BackgroundWriter::SetEnabled(false); }
+    BackgroundSaves(const BackgroundSaves&) = delete;
+    BackgroundSaves& operator=(const BackgroundSaves&) = delete;
+  } saves;
   try {
     return Play(*parsed.options, start);
   } catch (const std::exception& failure) {

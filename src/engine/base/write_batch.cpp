@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/background_writer.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/stored_json.h"
@@ -48,12 +49,17 @@ WriteBatch::~WriteBatch() {
   OpenBatch& batch = Open();
   if (--batch.depth > 0) return;
   // Written even when the batch closes because of an exception: the changes were made in memory,
-  // and without the batch they would already be on disk.
-  try {
-    Commit(std::exchange(batch.changes, {}));
-  } catch (const std::exception& failure) {
-    Log::Warning(std::string("Could not save the stored files of this turn: ") + failure.what());
-  }
+  // and without the batch they would already be on disk. On the writer thread when it runs, so
+  // the frame that closed the batch does not wait for the disk.
+  std::vector<Change> changes = std::exchange(batch.changes, {});
+  if (changes.empty()) return;
+  BackgroundWriter::Run([changes = std::move(changes)]() mutable {
+    try {
+      Commit(std::move(changes));
+    } catch (const std::exception& failure) {
+      Log::Warning(std::string("Could not save the stored files of this turn: ") + failure.what());
+    }
+  });
 }
 
 bool WriteBatch::Hold(const fs::path& path, std::optional<std::string> contents) {
@@ -70,6 +76,7 @@ bool WriteBatch::Hold(const fs::path& path, std::optional<std::string> contents)
 }
 
 void WriteBatch::FinishPending(const fs::path& folder) {
+  BackgroundWriter::Wait();
   if (Open().unfinished.contains(folder)) Recover(folder);
 }
 
@@ -122,6 +129,7 @@ void WriteBatch::Commit(std::vector<Change> changes) {
 }
 
 void WriteBatch::Recover(const fs::path& folder) {
+  BackgroundWriter::Wait();
   const fs::path journal = folder / kJournalName;
   const StoredRead read = Files::ReadStored(journal);
   if (read.status == StoredRead::Status::Missing) return;

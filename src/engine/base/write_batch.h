@@ -16,7 +16,8 @@ namespace Engine {
 // either all of a batch's changes or none. When the journal cannot be written, nothing of the
 // batch is written and the previous files stay whole; when a change cannot be put in place, the
 // journal stays and is finished before any later write to the folder. Opened on the main thread only; batches
-// opened inside an open one join it.
+// opened inside an open one join it. While the BackgroundWriter runs, a closed batch reaches the
+// disk on its thread, before any later file call of the main thread returns.
 class WriteBatch {
  public:
   static constexpr const char* kJournalName = "pending-writes.journal";
