@@ -160,6 +160,42 @@ TEST_F(WarmUps, AWarmedFontRendersTheFirstTextWithoutOpeningAnother) {
   TTF_Quit();
 }
 
+TEST_F(WarmUps, AnOutlinedTextMadeAheadOfADrawnFrameTakesTwoStepsThatEachFitItsTimeLeft) {
+  ASSERT_EQ(TTF_Init(), 0);
+  TextStyle style;
+  style.pixelSize = 31;
+  style.outlineWidth = 3;
+  renderer->WarmFont(style);
+  renderer->MakeWarmUps(1.0, true);
+  const auto text = [&style](std::uint64_t id, const char* string) {
+    TextDraw draw;
+    draw.id = id;
+    draw.text = string;
+    draw.style = style;
+    draw.box.center = {64, 64};
+    draw.box.width = draw.box.height = 100;
+    return draw;
+  };
+  renderer->Warm(text(1, "Purrfect!"));
+  EXPECT_TRUE(renderer->MakeWarmUps(1.0, false)) << "the fill first: the outline waits";
+  EXPECT_EQ(renderer->TextRenderCount(), 1u);
+  EXPECT_FALSE(renderer->MakeWarmUps(1.0, false)) << "then the outline, and it is made";
+  renderer->BeginFrame(Color::Black());
+  renderer->DrawText(text(1, "Purrfect!"));
+  renderer->EndFrame();
+  EXPECT_EQ(renderer->TextRenderCount(), 1u) << "drawn from what was made ahead";
+
+  // Renderings have taught how long a layer takes: a frame with next to no time left starts none;
+  // a frame that drew nothing makes the whole text at once.
+  renderer->Warm(text(2, "Meowvelous!"));
+  EXPECT_TRUE(renderer->MakeWarmUps(1e-9, false));
+  EXPECT_EQ(renderer->TextRenderCount(), 1u);
+  EXPECT_FALSE(renderer->MakeWarmUps(1.0, true));
+  EXPECT_EQ(renderer->TextRenderCount(), 2u);
+  renderer.reset();
+  TTF_Quit();
+}
+
 TEST(WarmUpQueue, DropsRepeatsAndWhatIsBeyondItsCapacity) {
   WarmUpQueue queue(2);
   Sprite a;

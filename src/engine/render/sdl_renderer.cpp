@@ -30,6 +30,9 @@ constexpr std::uint64_t kTextKeepFrames = 300;
 // After a scene change, renderings its first frames did not use are freed this many frames later.
 constexpr std::uint64_t kSettleFrames = 30;
 constexpr int kMaxTextureSide = 4096;
+// Fills rendered ahead and waiting for their outline; more means warm-ups asked for texts that
+// are not drawn, and they are dropped.
+constexpr std::size_t kMaxAheadFills = 8;
 // A picture made ahead is made at the size asked for unless one at most this much larger exists:
 // at rest it blits unscaled, the fast and sharp way.
 constexpr float kWarmOver = 1.05f;
@@ -429,6 +432,7 @@ void SdlRenderer::BackdropRegion(PixelRect region) {
 
 void SdlRenderer::Rest() {
   DropBackdrop();
+  _aheadFills.clear();
   // Every draw on screen was recorded in the last frame: what that frame did not take belongs to
   // something gone (a closed popup) and goes now, not after seconds of frames that a resting
   // screen does not draw, so popups opened one after another do not pile up their renderings.
@@ -807,15 +811,16 @@ bool SdlRenderer::MakeWarmUps(double seconds, bool fromFiles) {
   const auto start = std::chrono::steady_clock::now();
   // Each waiting request is looked at once a call at most: one that needs a file waits at the end
   // of the queue for a call that may read it.
-  for (std::size_t left = _warmUps.Size(); left > 0 && !_warmUps.Empty(); --left) {
-    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
+  for (std::size_t waiting = _warmUps.Size(); waiting > 0 && !_warmUps.Empty(); --waiting) {
+    const double left = seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (left <= 0.0) break;
     WarmUp request = _warmUps.Take();
-    if (!MakeWarmUp(request, fromFiles)) _warmUps.Add(std::move(request));
+    if (!MakeWarmUp(request, fromFiles, left)) _warmUps.Add(std::move(request));
   }
   return !_warmUps.Empty();
 }
 
-bool SdlRenderer::MakeWarmUp(const WarmUp& request, bool fromFiles) {
+bool SdlRenderer::MakeWarmUp(const WarmUp& request, bool fromFiles, double seconds) {
   const TextStyle& style = request.text.style;
   const bool fontsOpen = _fonts.contains(FontKeyOf(style.face, style.pixelSize, 0)) &&
                          (style.outlineWidth == 0 || _fonts.contains(FontKeyOf(style.face, style.pixelSize, style.outlineWidth)));
@@ -829,6 +834,21 @@ bool SdlRenderer::MakeWarmUp(const WarmUp& request, bool fromFiles) {
       if (!fromFiles && !fontsOpen) return false;
       TextDraw text = request.text;
       text.text = request.string;
+      if (HasText(text)) return true;
+      // A frame with nothing drawn has time enough; one that drew takes a step only where it
+      // fits, the fill of an outlined text first and its outline in a later call.
+      const bool outlined = style.outlineWidth > 0;
+      const std::uint64_t fillKey = TextKey(text, false);
+      if (outlined && !_aheadFills.contains(fillKey)) {
+        if (!fromFiles && !LayerFits(text, false, seconds)) return false;
+        SDL_Surface* fill = RenderLayer(text, false);
+        if (fill == nullptr) return true;
+        if (_aheadFills.size() >= kMaxAheadFills) _aheadFills.clear();
+        _aheadFills.emplace(fillKey, fill);
+        if (!fromFiles) return false;
+      } else if (!fromFiles && !LayerFits(text, outlined, seconds)) {
+        return false;
+      }
       TextFor(text);
       return true;
     }
@@ -1199,6 +1219,56 @@ SdlRenderer::TextEntry* SdlRenderer::TextFor(const TextDraw& draw) {
   return &entry;
 }
 
+void SdlRenderer::FreeSurface::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
+bool SdlRenderer::HasText(const TextDraw& draw) {
+  const auto slot = _texts.find(draw.id);
+  if (slot != _texts.end() && slot->second->text == draw.text && slot->second->style == draw.style) return true;
+  const auto shared = _textPixels.find(TextKey(draw, true));
+  if (shared == _textPixels.end()) return false;
+  const std::shared_ptr<const TextPixels> pixels = shared->second.lock();
+  return pixels != nullptr && pixels->text == draw.text && pixels->style == draw.style;
+}
+
+bool SdlRenderer::LayerFits(const TextDraw& draw, bool outline, double seconds) const {
+  const double size = draw.style.pixelSize;
+  return _layerSecondsPerUnit[outline ? 1 : 0] * static_cast<double>(draw.text.size()) * size * size < seconds;
+}
+
+SDL_Surface* SdlRenderer::RenderLayer(const TextDraw& draw, bool outline) {
+  const auto start = std::chrono::steady_clock::now();
+  TTF_Font* font = Font(draw.style.face, draw.style.pixelSize, outline ? draw.style.outlineWidth : 0);
+  if (font == nullptr) return nullptr;
+  const int align = draw.style.horizontal == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                    : draw.style.horizontal == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                      : TTF_WRAPPED_ALIGN_CENTER;
+  TTF_SetFontWrappedAlign(font, align);
+  const Uint32 wrap = static_cast<Uint32>(std::max(0, draw.style.wrapWidth));
+  const std::string text(draw.text);
+  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+  if (drawn == nullptr) return nullptr;
+  if (!outline) ++_textRenderCount;
+  if (!outline && draw.style.gradient && SDL_LockSurface(drawn) == 0) {
+    // Blended text is ARGB8888: shade each row from the top colour to the bottom one.
+    for (int y = 0; y < drawn->h; ++y) {
+      const float t = drawn->h > 1 ? static_cast<float>(y) / static_cast<float>(drawn->h - 1) : 0.0f;
+      const Color c{draw.style.gradientTop.r + (draw.style.gradientBottom.r - draw.style.gradientTop.r) * t,
+                    draw.style.gradientTop.g + (draw.style.gradientBottom.g - draw.style.gradientTop.g) * t,
+                    draw.style.gradientTop.b + (draw.style.gradientBottom.b - draw.style.gradientTop.b) * t, 1.0f};
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(drawn->pixels) + y * drawn->pitch);
+      const Uint32 rgb = (static_cast<Uint32>(Channel(c.r)) << 16) | (static_cast<Uint32>(Channel(c.g)) << 8) | Channel(c.b);
+      for (int x = 0; x < drawn->w; ++x) row[x] = (row[x] & 0xff000000u) | rgb;
+    }
+    SDL_UnlockSurface(drawn);
+  }
+  const double size = draw.style.pixelSize;
+  const double units = std::max<double>(1.0, static_cast<double>(draw.text.size()) * size * size);
+  const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / units;
+  double& rate = _layerSecondsPerUnit[outline ? 1 : 0];
+  rate = rate == 0.0 ? taken : 0.7 * rate + 0.3 * taken;
+  return drawn;
+}
+
 std::shared_ptr<const SdlRenderer::TextPixels> SdlRenderer::RenderText(const TextDraw& draw) {
   const bool keep = _keepTexts && _cache.Enabled();
   if (keep) {
@@ -1208,38 +1278,14 @@ std::shared_ptr<const SdlRenderer::TextPixels> SdlRenderer::RenderText(const Tex
     if (fill != nullptr && (draw.style.outlineWidth == 0 || outline != nullptr)) return MakePixels(draw, fill, outline);
     if (fill != nullptr) SDL_FreeSurface(fill);
   }
-  TTF_Font* font = Font(draw.style.face, draw.style.pixelSize);
-  if (font == nullptr) return nullptr;
-  ++_textRenderCount;
-
-  const int align = draw.style.horizontal == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                    : draw.style.horizontal == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                      : TTF_WRAPPED_ALIGN_CENTER;
-  TTF_SetFontWrappedAlign(font, align);
-  const SDL_Color white{255, 255, 255, 255};
-  const Uint32 wrap = static_cast<Uint32>(std::max(0, draw.style.wrapWidth));
-  const std::string text(draw.text);
-  SDL_Surface* fill = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, wrap);
+  SDL_Surface* fill = nullptr;
+  if (auto ahead = _aheadFills.extract(TextKey(draw, false)); !ahead.empty()) {
+    fill = ahead.mapped().release();
+  } else {
+    fill = RenderLayer(draw, false);
+  }
   if (fill == nullptr) return nullptr;
-  if (draw.style.gradient && SDL_LockSurface(fill) == 0) {
-    // Blended text is ARGB8888: shade each row from the top colour to the bottom one.
-    for (int y = 0; y < fill->h; ++y) {
-      const float t = fill->h > 1 ? static_cast<float>(y) / static_cast<float>(fill->h - 1) : 0.0f;
-      const Color c{draw.style.gradientTop.r + (draw.style.gradientBottom.r - draw.style.gradientTop.r) * t,
-                    draw.style.gradientTop.g + (draw.style.gradientBottom.g - draw.style.gradientTop.g) * t,
-                    draw.style.gradientTop.b + (draw.style.gradientBottom.b - draw.style.gradientTop.b) * t, 1.0f};
-      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(fill->pixels) + y * fill->pitch);
-      const Uint32 rgb = (static_cast<Uint32>(Channel(c.r)) << 16) | (static_cast<Uint32>(Channel(c.g)) << 8) | Channel(c.b);
-      for (int x = 0; x < fill->w; ++x) row[x] = (row[x] & 0xff000000u) | rgb;
-    }
-    SDL_UnlockSurface(fill);
-  }
-  SDL_Surface* outline = nullptr;
-  TTF_Font* outlined = draw.style.outlineWidth > 0 ? Font(draw.style.face, draw.style.pixelSize, draw.style.outlineWidth) : nullptr;
-  if (outlined != nullptr) {
-    TTF_SetFontWrappedAlign(outlined, align);
-    outline = TTF_RenderUTF8_Blended_Wrapped(outlined, text.c_str(), white, wrap);
-  }
+  SDL_Surface* outline = draw.style.outlineWidth > 0 ? RenderLayer(draw, true) : nullptr;
   if (keep) {
     _cache.Store(TextKey(draw, false), fill);
     if (outline != nullptr) _cache.Store(TextKey(draw, true), outline);

@@ -147,8 +147,13 @@ class SdlRenderer : public Renderer {
   Picture* Rasterised(std::vector<std::unique_ptr<Picture>>& list, const Sprite& sprite, float needed, bool exact,
                       bool fromFile);
   void Upload(Picture& picture, SDL_Surface* surface);
-  // Makes one warm-up; false when it needs a file and `fromFiles` is not set.
-  bool MakeWarmUp(const WarmUp& request, bool fromFiles);
+  // Makes one warm-up, or one step of it; false when it is not done: it needs a file and
+  // `fromFiles` is not set, or its next step is not expected to take less than `seconds` (in a
+  // frame that drew, so the frame is not made longer than the time left to it).
+  bool MakeWarmUp(const WarmUp& request, bool fromFiles, double seconds);
+  // Whether rendering one layer (fill or outline) of the text is expected to take less than
+  // `seconds`, going by how long such renderings have taken per glyph pixel.
+  bool LayerFits(const TextDraw& draw, bool outline, double seconds) const;
   // The raster scale a draw of that many pixels needs.
   static float NeededScale(const Sprite& sprite, int widthPx, int heightPx);
   // The smallest rendering of the list that serves that scale, being at most `over` times larger,
@@ -158,6 +163,8 @@ class SdlRenderer : public Renderer {
   // The pixels a draw asks of its picture.
   static std::pair<int, int> DrawPixels(const SpriteDraw& draw);
   TextEntry* TextFor(const TextDraw& draw);
+  // Whether the text's renderings are at hand, so TextFor would not render it.
+  bool HasText(const TextDraw& draw);
   // The font of that face and size drawing glyphs with that outline width (0: plain).
   TTF_Font* Font(FontFace face, int pixelSize, int outline = 0);
   static std::uint32_t FontKeyOf(FontFace face, int pixelSize, int outline);
@@ -169,6 +176,9 @@ class SdlRenderer : public Renderer {
   std::uint64_t TextKey(const TextDraw& draw, bool outline);
   // The draw's white renderings, from the cache or through the font; null when none can be made.
   std::shared_ptr<const TextPixels> RenderText(const TextDraw& draw);
+  // One white rendering of the text through its font: the fill (shaded when the style has a
+  // gradient) or the outline; null when the font is missing. Its time teaches LayerFits.
+  SDL_Surface* RenderLayer(const TextDraw& draw, bool outline);
   // Textures made of the renderings, which it frees; null without a fill texture.
   std::shared_ptr<const TextPixels> MakePixels(const TextDraw& draw, SDL_Surface* fill, SDL_Surface* outline);
   SDL_Texture* WhiteTexture();
@@ -257,6 +267,14 @@ class SdlRenderer : public Renderer {
   std::size_t _rasterCount = 0;
   std::size_t _halvedCount = 0;
   WarmUpQueue _warmUps;
+  struct FreeSurface {
+    void operator()(SDL_Surface* surface) const;
+  };
+  // Fills of outlined texts rendered by a warm-up whose outline a later one renders, so a large
+  // text made ahead takes two shorter steps (by text key); at most kMaxAheadFills.
+  std::unordered_map<std::uint64_t, std::unique_ptr<SDL_Surface, FreeSurface>> _aheadFills;
+  // Seconds a layer (fill, outline) took per byte of text and square pixel of font size.
+  double _layerSecondsPerUnit[2] = {0.0, 0.0};
   std::size_t _textRenderCount = 0;
 };
 
