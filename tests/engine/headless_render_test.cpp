@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "../engine_base/temp_dir.h"
 #include "build_assets.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/log.h"
@@ -79,7 +80,8 @@ TEST_F(HeadlessRender, DrawsSpritesInterfaceAndTextIntoAPng) {
   ASSERT_TRUE(app->Scenes().LoadSceneNow("Test"));
   app->RunFrame(1.0f / 60);
   app->RunFrame(1.0f / 60);
-  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "tundrel_headless.png";
+  const TempDir folder;  // a run of its own: runs side by side must not share the file
+  const std::filesystem::path file = folder / "headless.png";
   ASSERT_TRUE(app->SaveScreenshot(file));
   // The missing picture was reported once, naming the file, however many frames drew it.
   int missing = 0;

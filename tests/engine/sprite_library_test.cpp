@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../engine_base/temp_dir.h"
 #include "engine/base/log.h"
 #include "engine/render/sprite_library.h"
 
@@ -32,8 +33,8 @@ TEST(SpriteLibrary, ReadsSvgSizesFromWidthHeightOrViewBox) {
 }
 
 TEST(SpriteLibrary, CachesByNameReadsBordersAndKeepsGoingWithoutAFile) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "tundrel_sprites";
-  std::filesystem::create_directories(dir);
+  const TempDir folder;
+  const std::filesystem::path& dir = folder.Path();
   std::ofstream(dir / "panel.svg") << R"(<svg width="128" height="96"></svg>)";
   std::ofstream(dir / "borders.json") << R"({"panel": [10, 20, 30, 40], "bar": 24, "odd": "x"})";
 

@@ -15,14 +15,30 @@
 
 namespace {
 
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
+// The run's own folder for the settings file, removed when the run ends.
+class FuzzFolder {
+ public:
+  FuzzFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tundrel-fuzz-XXXXXX").string();
     FuzzCheck(mkdtemp(pattern.data()) != nullptr, "a folder for the settings file");
     Engine::Log::SetStderr(false);
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
+    _path = pattern;
+  }
+  ~FuzzFolder() {
+    std::error_code error;
+    std::filesystem::remove_all(_path, error);
+  }
+  FuzzFolder(const FuzzFolder&) = delete;
+  FuzzFolder& operator=(const FuzzFolder&) = delete;
+  const std::filesystem::path& Path() const { return _path; }
+
+ private:
+  std::filesystem::path _path;
+};
+
+const std::filesystem::path& Folder() {
+  static const FuzzFolder folder;
+  return folder.Path();
 }
 
 }  // namespace
