@@ -163,7 +163,8 @@ TEST_F(PartialRedraw, FramesOverTheBackdropHaveThePixelsOfFramesWithoutIt) {
 }
 
 // A cover fading in over the whole screen changes every pixel each frame; the board under it stays
-// and goes into the backdrop, and each frame blended over it has the pixels of a whole frame.
+// and goes into the backdrop at once, kept from the screen that showed it, and each frame blended
+// over it has the pixels of a whole frame.
 TEST_F(PartialRedraw, ACoverFadingOverTheBoardHasThePixelsOfWholeFrames) {
   auto* renderer = dynamic_cast<SdlRenderer*>(&app->GetRenderer());
   ASSERT_NE(renderer, nullptr);
@@ -175,7 +176,6 @@ TEST_F(PartialRedraw, ACoverFadingOverTheBoardHasThePixelsOfWholeFrames) {
     SCOPED_TRACE("frame " + std::to_string(i));
     cover.SetColor(Color::Hex(0x102030, 0.1f + 0.08f * static_cast<float>(i)));
     app->RunFrame(1.0f / 60);
-    if (i < 5) continue;  // the board has stayed long enough to be kept
     EXPECT_TRUE(renderer->HasBackdrop());
     const auto drawn = dir / "drawn.png";
     const auto whole = dir / "whole.png";

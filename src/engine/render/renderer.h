@@ -50,6 +50,9 @@ class Renderer {
   // on screen, then the further draws until EndBackdrop. False when none is held (BeginBackdrop
   // then composes it all).
   virtual bool ExtendBackdrop() { return false; }
+  // Keeps the screen as it is as the backdrop: it shows exactly the draws the backdrop is to
+  // hold, so none is drawn again. False when the renderer keeps no backdrop.
+  virtual bool KeepScreenAsBackdrop() { return false; }
   virtual void BackdropRegion(PixelRect /*region*/) {}
   // The screen will stay as it is for a while: what is kept only to draw the next frames faster
   // (the backdrop, composed pictures) may go, and comes back when frames are drawn again.

@@ -269,6 +269,14 @@ std::size_t ScreenUpdater::Backdrop(bool sameScreen, bool& whole) {
   _candidate = run;
   // A backdrop that holds is kept until a longer run has stayed the same long enough.
   if (run <= held || run < kBackdropLeast || (_candidateFrames < kBackdropFrames && !covered)) return held;
+  // A screen that shows exactly the run (a cover comes over an unchanged screen) is kept as it is.
+  if (run == _shown.Size() && _renderer.KeepScreenAsBackdrop()) {
+    _backdrop.clear();
+    for (std::size_t i = 0; i < run; ++i) _backdrop.push_back(_next[i]);
+    _backdropClear = _next.ClearColor();
+    whole = true;
+    return run;
+  }
   // A longer run begins with the draws held: composed from the backdrop, only the rest are drawn.
   const std::size_t from = held > 0 && _renderer.ExtendBackdrop() ? held : 0;
   _backdrop.resize(from);

@@ -318,7 +318,22 @@ void SdlRenderer::ClearRegion(Color clear, PixelRect region) {
 bool SdlRenderer::BeginBackdrop(Color clear) {
   // Composed on the screen itself, as every frame is drawn, and then kept: the pixels it restores
   // are exactly those its draws make on screen.
-  SDL_Surface* screen = ScreenSurface();
+  if (!HoldBackdrop()) return false;
+  BeginFrame(clear);
+  return true;
+}
+
+bool SdlRenderer::KeepScreenAsBackdrop() {
+  if (!HoldBackdrop()) return false;
+  _partial = false;
+  _regions.clear();
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  EndBackdrop();
+  return true;
+}
+
+bool SdlRenderer::HoldBackdrop() {
+  const SDL_Surface* screen = ScreenSurface();
   if (screen == nullptr) return false;
   Uint32 format = 0;
   int w = 0;
@@ -331,7 +346,6 @@ bool SdlRenderer::BeginBackdrop(Color clear) {
     if (_backdrop == nullptr) return false;
     SDL_SetTextureBlendMode(_backdrop, SDL_BLENDMODE_NONE);
   }
-  BeginFrame(clear);
   return true;
 }
 

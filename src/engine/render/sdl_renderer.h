@@ -66,6 +66,7 @@ class SdlRenderer : public Renderer {
   bool BeginBackdrop(Color clear) override;
   void EndBackdrop() override;
   void DrawBackdrop() override;
+  bool KeepScreenAsBackdrop() override;
   void BeginFrameFromBackdrop(Color clear) override;
   bool ExtendBackdrop() override;
   void BackdropRegion(PixelRect region) override;
@@ -231,6 +232,9 @@ class SdlRenderer : public Renderer {
   bool ClipToSlicedBar(const SpriteDraw& draw, bool& clipped);
   // Copies the backdrop a whole frame begins with onto the screen, if that is still to be done.
   void SettleBackdrop();
+  // Makes the backdrop's texture when there is none of the screen's size and format; false when
+  // the screen's pixels are not at hand.
+  bool HoldBackdrop();
   // The backdrop's pixels put back on the screen, all of them or those in `rect`, within the clip.
   void CopyBackdrop(const SDL_Rect* rect);
   // A translucent solid over all of the screen as a whole frame's first draw: blended straight
