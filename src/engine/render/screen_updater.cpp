@@ -171,7 +171,7 @@ void ScreenUpdater::AddDamage(PixelRect rect, bool joinOverlaps) {
   if (rect.Empty()) return;
   // A region joins another where their bounding box costs no more pixels than the two apart;
   // regions that would make a box of much unchanged screen stay apart, even when they overlap
-  // (the overlap is drawn twice, the same both times). A draw that must not be cut joins every
+  // (SplitOverlaps cuts them apart once all are known). A draw that must not be cut joins every
   // region it overlaps.
   for (std::size_t i = 0; i < _regions.size();) {
     const PixelRect joined = rect.United(_regions[i]);
