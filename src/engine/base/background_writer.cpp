@@ -1,5 +1,6 @@
 #include "engine/base/background_writer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +15,8 @@
 namespace Engine {
 namespace {
 
+namespace fs = std::filesystem;
+
 void RunReported(const std::function<void()>& job) {
   try {
     job();
@@ -22,7 +25,8 @@ void RunReported(const std::function<void()>& job) {
   }
 }
 
-// The queue and its thread, started with the first queued job. Its destructor, at the end of the
+// The queue and its thread, started with the first queued job. A job stays at the front of the
+// queue while it runs, so a wait sees the folders it writes in. The destructor, at the end of the
 // process, runs what is left and stops the thread.
 class Writer {
  public:
@@ -32,20 +36,51 @@ class Writer {
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
-  void Queue(std::function<void()> job) {
+  void Queue(std::function<void()> job, std::vector<fs::path> folders) {
+    for (fs::path& folder : folders) folder = folder.lexically_normal();
     {
       std::lock_guard lock(_mutex);
       if (!_thread.joinable()) _thread = std::thread([this] { Loop(); });
-      _jobs.push_back(std::move(job));
+      _jobs.push_back(Job{std::move(job), std::move(folders)});
       ++_unfinished;
     }
     _wake.notify_all();
   }
 
-  void Wait() {
+  // Waits while a queued job writes in `folder`, or while any is queued when there is none.
+  void Wait(const fs::path* folder) {
     if (_unfinished.load() == 0 || std::this_thread::get_id() == _threadId.load()) return;
+    const fs::path normal = folder != nullptr ? folder->lexically_normal() : fs::path();
     std::unique_lock lock(_mutex);
-    _done.wait(lock, [this] { return _unfinished.load() == 0; });
+    _done.wait(lock, [&] {
+      return std::none_of(_jobs.begin(), _jobs.end(), [&](const Job& job) {
+        return folder == nullptr || std::find(job.folders.begin(), job.folders.end(), normal) != job.folders.end();
+      });
+    });
+  }
+
+  std::atomic<bool> enabled = false;
+
+ private:
+  struct Job {
+    std::function<void()> run;
+    std::vector<fs::path> folders;
+  };
+
+  void Loop() {
+    _threadId = std::this_thread::get_id();
+    std::unique_lock lock(_mutex);
+    for (;;) {
+      _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+      if (_jobs.empty()) return;
+      const std::function<void()> job = _jobs.front().run;
+      lock.unlock();
+      RunReported(job);
+      lock.lock();
+      _jobs.pop_front();
+      --_unfinished;
+      _done.notify_all();
+    }
   }
 
   void Stop() {
@@ -57,29 +92,10 @@ class Writer {
     if (_thread.joinable()) _thread.join();
   }
 
-  std::atomic<bool> enabled = false;
-
- private:
-  void Loop() {
-    _threadId = std::this_thread::get_id();
-    std::unique_lock lock(_mutex);
-    for (;;) {
-      _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-      if (_jobs.empty()) return;
-      std::function<void()> job = std::move(_jobs.front());
-      _jobs.pop_front();
-      lock.unlock();
-      RunReported(job);
-      lock.lock();
-      --_unfinished;
-      _done.notify_all();
-    }
-  }
-
   std::mutex _mutex;
   std::condition_variable _wake;
   std::condition_variable _done;
-  std::deque<std::function<void()>> _jobs;
+  std::deque<Job> _jobs;
   std::atomic<int> _unfinished = 0;
   std::atomic<std::thread::id> _threadId;
   bool _stopping = false;
@@ -94,7 +110,7 @@ Writer& TheWriter() {
 }  // namespace
 
 void BackgroundWriter::SetEnabled(bool enabled) {
-  if (!enabled) Wait();
+  if (!enabled) WaitAll();
   TheWriter().enabled = enabled;
 }
 
@@ -106,14 +122,16 @@ bool BackgroundWriter::Enabled() {
 #endif
 }
 
-void BackgroundWriter::Run(std::function<void()> job) {
+void BackgroundWriter::Run(std::function<void()> job, std::vector<fs::path> folders) {
   if (!Enabled()) {
     RunReported(job);
     return;
   }
-  TheWriter().Queue(std::move(job));
+  TheWriter().Queue(std::move(job), std::move(folders));
 }
 
-void BackgroundWriter::Wait() { TheWriter().Wait(); }
+void BackgroundWriter::WaitFor(const fs::path& folder) { TheWriter().Wait(&folder); }
+
+void BackgroundWriter::WaitAll() { TheWriter().Wait(nullptr); }
 
 }  // namespace Engine

@@ -155,7 +155,7 @@ const fs::path& Files::AssetsDir() {
 void Files::SetAssetsDir(const fs::path& dir) { State().assetsDir = dir; }
 
 std::optional<std::string> Files::ReadAll(const fs::path& path) {
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitFor(path.parent_path());
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string contents;
@@ -175,7 +175,7 @@ std::optional<std::string> Files::ReadAll(const fs::path& path) {
 }
 
 StoredRead Files::ReadStored(const fs::path& path, std::size_t maxBytes) {
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitFor(path.parent_path());
   StoredRead result;
   // Non-blocking, so opening a FIFO returns at once instead of waiting for a writer.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -222,20 +222,20 @@ StoredRead Files::ReadStored(const fs::path& path, std::size_t maxBytes) {
 
 bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
   if (WriteBatch::Hold(path, std::string(contents))) return true;
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitAll();
   WriteBatch::FinishPending(path.parent_path());
   return WriteAtomicNow(path, contents);
 }
 
 bool Files::Remove(const fs::path& path) {
   if (WriteBatch::Hold(path, std::nullopt)) return true;
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitAll();
   WriteBatch::FinishPending(path.parent_path());
   return RemoveNow(path);
 }
 
 bool Files::WriteAtomicNow(const fs::path& path, std::string_view contents) {
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitAll();
   if (!MayReplace(path)) return false;
   fs::path temp = path;
   temp += ".tmp-" + std::to_string(::getpid());
@@ -267,7 +267,7 @@ bool Files::WriteAtomicNow(const fs::path& path, std::string_view contents) {
 }
 
 bool Files::RemoveNow(const fs::path& path) {
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitAll();
   if (!MayReplace(path)) return false;
   if (::unlink(path.c_str()) != 0) {
     if (errno == ENOENT) return true;
@@ -280,7 +280,7 @@ bool Files::RemoveNow(const fs::path& path) {
 }
 
 std::optional<fs::path> Files::FreeAsideName(const fs::path& path) {
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitFor(path.parent_path());
   for (int generation = 0; generation < kAsideGenerations; ++generation) {
     fs::path aside = path;
     aside += generation == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(generation);
@@ -297,7 +297,7 @@ std::optional<fs::path> Files::KeepTextAside(const fs::path& base, std::string_v
 }
 
 bool Files::KeepAside(const fs::path& path, std::string_view reason) {
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitAll();
   const std::optional<fs::path> aside = FreeAsideName(path);
   if (!aside) {
     State().notKeptAside[path] = std::string(reason);
@@ -321,7 +321,7 @@ bool Files::KeepAside(const fs::path& path, std::string_view reason) {
 }
 
 void Files::StopAfterWrites(int count) {
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitAll();
   State().writesBeforeStop = count;
 }
 

@@ -21,8 +21,8 @@ struct StoredRead {
 // Where the game keeps what it writes (the persistent data folder) and what it only reads (the
 // assets folder), with whole-file reads and atomic whole-file writes. While a WriteBatch is open,
 // writes and removals are held and reach the disk together when it closes, on the
-// BackgroundWriter's thread when that runs: every call here first waits for what it has queued,
-// so the files are always seen as written.
+// BackgroundWriter's thread when that runs. The files are always seen as written: a read waits for
+// what is queued for its folder (an asset read never waits for a save), anything else for all.
 class Files {
  public:
   // Stored files are a few KiB; anything beyond this is damage, not data.

@@ -53,13 +53,18 @@ WriteBatch::~WriteBatch() {
   // the frame that closed the batch does not wait for the disk.
   std::vector<Change> changes = std::exchange(batch.changes, {});
   if (changes.empty()) return;
+  std::vector<fs::path> folders;
+  for (const Change& change : changes) {
+    fs::path folder = change.first.parent_path();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
   BackgroundWriter::Run([changes = std::move(changes)]() mutable {
     try {
       Commit(std::move(changes));
     } catch (const std::exception& failure) {
       Log::Warning(std::string("Could not save the stored files of this turn: ") + failure.what());
     }
-  });
+  }, std::move(folders));
 }
 
 bool WriteBatch::Hold(const fs::path& path, std::optional<std::string> contents) {
@@ -76,7 +81,7 @@ bool WriteBatch::Hold(const fs::path& path, std::optional<std::string> contents)
 }
 
 void WriteBatch::FinishPending(const fs::path& folder) {
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitAll();
   if (Open().unfinished.contains(folder)) Recover(folder);
 }
 
@@ -129,7 +134,7 @@ void WriteBatch::Commit(std::vector<Change> changes) {
 }
 
 void WriteBatch::Recover(const fs::path& folder) {
-  BackgroundWriter::Wait();
+  BackgroundWriter::WaitAll();
   const fs::path journal = folder / kJournalName;
   const StoredRead read = Files::ReadStored(journal);
   if (read.status == StoredRead::Status::Missing) return;
