@@ -37,6 +37,22 @@ class WarmUps : public ::testing::Test {
     draw.quad.width = draw.quad.height = side;
     return draw;
   }
+  // An outlined look, and a text of it in the middle of the surface.
+  static TextStyle Outlined() {
+    TextStyle style;
+    style.pixelSize = 31;
+    style.outlineWidth = 3;
+    return style;
+  }
+  static TextDraw TextOf(std::uint64_t id, const char* string) {
+    TextDraw draw;
+    draw.id = id;
+    draw.text = string;
+    draw.style = Outlined();
+    draw.box.center = {64, 64};
+    draw.box.width = draw.box.height = 100;
+    return draw;
+  }
   void Frame(SdlRenderer& on, const SpriteDraw& draw) {
     on.BeginFrame(Color::Black());
     on.DrawSprite(draw);
@@ -137,22 +153,13 @@ TEST_F(WarmUps, TheDiskCacheServesEverySizeAFrameDrewAndSurvivesADamagedEntry) {
 
 TEST_F(WarmUps, AWarmedFontRendersTheFirstTextWithoutOpeningAnother) {
   ASSERT_EQ(TTF_Init(), 0);
-  TextStyle style;
-  style.pixelSize = 31;
-  style.outlineWidth = 3;
-  renderer->WarmFont(style);
+  renderer->WarmFont(Outlined());
   EXPECT_TRUE(renderer->MakeWarmUps(1.0, false));  // opening a font reads its file
   EXPECT_EQ(renderer->OpenFontCount(), 0u);
   renderer->MakeWarmUps(1.0, true);
   EXPECT_EQ(renderer->OpenFontCount(), 2u);  // the plain and the outlined one
-  TextDraw score;
-  score.id = 7;
-  score.text = "120";
-  score.style = style;
-  score.box.center = {64, 64};
-  score.box.width = score.box.height = 100;
   renderer->BeginFrame(Color::Black());
-  renderer->DrawText(score);
+  renderer->DrawText(TextOf(7, "120"));
   renderer->EndFrame();
   EXPECT_EQ(renderer->OpenFontCount(), 2u);
   EXPECT_EQ(renderer->TextRenderCount(), 1u);
@@ -162,32 +169,20 @@ TEST_F(WarmUps, AWarmedFontRendersTheFirstTextWithoutOpeningAnother) {
 
 TEST_F(WarmUps, AnOutlinedTextMadeAheadOfADrawnFrameTakesTwoStepsThatEachFitItsTimeLeft) {
   ASSERT_EQ(TTF_Init(), 0);
-  TextStyle style;
-  style.pixelSize = 31;
-  style.outlineWidth = 3;
-  renderer->WarmFont(style);
+  renderer->WarmFont(Outlined());
   renderer->MakeWarmUps(1.0, true);
-  const auto text = [&style](std::uint64_t id, const char* string) {
-    TextDraw draw;
-    draw.id = id;
-    draw.text = string;
-    draw.style = style;
-    draw.box.center = {64, 64};
-    draw.box.width = draw.box.height = 100;
-    return draw;
-  };
-  renderer->Warm(text(1, "Purrfect!"));
+  renderer->Warm(TextOf(1, "Purrfect!"));
   EXPECT_TRUE(renderer->MakeWarmUps(1.0, false)) << "the fill first: the outline waits";
   EXPECT_EQ(renderer->TextRenderCount(), 1u);
   EXPECT_FALSE(renderer->MakeWarmUps(1.0, false)) << "then the outline, and it is made";
   renderer->BeginFrame(Color::Black());
-  renderer->DrawText(text(1, "Purrfect!"));
+  renderer->DrawText(TextOf(1, "Purrfect!"));
   renderer->EndFrame();
   EXPECT_EQ(renderer->TextRenderCount(), 1u) << "drawn from what was made ahead";
 
   // Renderings have taught how long a layer takes: a frame with next to no time left starts none;
   // a frame that drew nothing makes the whole text at once.
-  renderer->Warm(text(2, "Meowvelous!"));
+  renderer->Warm(TextOf(2, "Meowvelous!"));
   EXPECT_TRUE(renderer->MakeWarmUps(1e-9, false));
   EXPECT_EQ(renderer->TextRenderCount(), 1u);
   EXPECT_FALSE(renderer->MakeWarmUps(1.0, true));
