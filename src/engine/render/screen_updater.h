@@ -20,7 +20,8 @@ class SceneManager;
 // at the bottom of the list (a background, a board's panel) are composed into it once they stayed
 // the same over a few frames (at once when a cover changing over the whole screen lies on them),
 // and frames restore them from it with one copy; the frame that makes it is drawn whole. It is
-// composed on screen as any frame is, so its pixels are those its draws make there. Invalidate()
+// composed on screen as any frame is, so its pixels are those its draws make there, or kept from
+// the screen as it is when the screen shows exactly those draws (a cover coming over it). Invalidate()
 // after anything that spoils the pixels on screen (a window exposed or resized, a screenshot drawn
 // over them). Never fails.
 class ScreenUpdater {
