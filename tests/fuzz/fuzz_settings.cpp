@@ -1,13 +1,12 @@
 // Fuzz target: the stored-settings reader, through a real file. Whatever the file holds, reading
 // never throws nor hangs; a file it could not read in full is kept aside whole.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "../engine_base/temp_dir.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
@@ -16,28 +15,9 @@
 namespace {
 
 // The run's own folder for the settings file, removed when the run ends.
-class FuzzFolder {
- public:
-  FuzzFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tundrel-fuzz-XXXXXX").string();
-    FuzzCheck(mkdtemp(pattern.data()) != nullptr, "a folder for the settings file");
-    Engine::Log::SetStderr(false);
-    _path = pattern;
-  }
-  ~FuzzFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(_path, error);
-  }
-  FuzzFolder(const FuzzFolder&) = delete;
-  FuzzFolder& operator=(const FuzzFolder&) = delete;
-  const std::filesystem::path& Path() const { return _path; }
-
- private:
-  std::filesystem::path _path;
-};
-
 const std::filesystem::path& Folder() {
-  static const FuzzFolder folder;
+  static const TempDir folder;
+  Engine::Log::SetStderr(false);
   return folder.Path();
 }
 

@@ -91,6 +91,17 @@ class LockedPixels {
   int _height = 0;
 };
 
+// The pixels of `area` copied row by row between two 32-bit pictures of the same format.
+void CopyRows(PixelTarget to, PixelSource from, PixelRect area) {
+  area = area.Intersected(PixelRect{0, 0, std::min(to.width, from.width), std::min(to.height, from.height)});
+  if (area.Empty()) return;
+  const auto bytes = static_cast<std::size_t>(area.w) * 4;
+  for (int y = area.y; y < area.y + area.h; ++y) {
+    std::memcpy(to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch + static_cast<std::ptrdiff_t>(area.x) * 4,
+                from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch + static_cast<std::ptrdiff_t>(area.x) * 4, bytes);
+  }
+}
+
 // Rotates an offset given in the quad's own (unrotated, y down) frame by the quad's angle.
 SDL_FPoint Rotate(float x, float y, float degrees) {
   if (degrees == 0.0f) return {x, y};
@@ -354,12 +365,8 @@ void SdlRenderer::EndBackdrop() {
   SDL_Surface* screen = ScreenSurface();
   const LockedPixels backdrop(_backdrop);
   if (screen == nullptr || !backdrop) return;
-  const PixelTarget to = backdrop.Target();
-  const std::size_t row = static_cast<std::size_t>(std::min(screen->w, to.width)) * 4;
-  for (int y = 0; y < std::min(screen->h, to.height); ++y) {
-    std::memcpy(to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch,
-                static_cast<const std::uint8_t*>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch, row);
-  }
+  CopyRows(backdrop.Target(), PixelSource{static_cast<const std::uint8_t*>(screen->pixels), screen->pitch, screen->w, screen->h},
+           PixelRect{0, 0, screen->w, screen->h});
   _backdropOnScreen = true;
 }
 
@@ -376,15 +383,7 @@ void SdlRenderer::CopyBackdrop(const SDL_Rect* rect) {
     // In the screen's format, opaque and unscaled: its rows are copied as they are, several
     // times faster than SDL's blit of the same.
     if (const LockedPixels backdrop(_backdrop); backdrop) {
-      const PixelSource from = backdrop.Source();
-      PixelRect area = clip.Intersected(PixelRect{0, 0, from.width, from.height});
-      if (rect != nullptr) area = area.Intersected(PixelRect{rect->x, rect->y, rect->w, rect->h});
-      if (area.Empty()) return;
-      const auto bytes = static_cast<std::size_t>(area.w) * 4;
-      for (int y = area.y; y < area.y + area.h; ++y) {
-        std::memcpy(screen.pixels + static_cast<std::ptrdiff_t>(y) * screen.pitch + static_cast<std::ptrdiff_t>(area.x) * 4,
-                    from.pixels + static_cast<std::ptrdiff_t>(y) * from.pitch + static_cast<std::ptrdiff_t>(area.x) * 4, bytes);
-      }
+      CopyRows(screen, backdrop.Source(), rect != nullptr ? clip.Intersected(PixelRect{rect->x, rect->y, rect->w, rect->h}) : clip);
       return;
     }
   }
