@@ -84,6 +84,9 @@ Engine::TweenPtr ChangeTileColorUI::Open(Engine::Vector3 position, bool isUp) {
   // A hide still shrinking the panel would otherwise close it again when it ends.
   MainTweens().KillByTarget(panel.Life());
   rect->SetPivot({0.5f, isUp ? 1.0f : 0.0f});
+  // The pointer is placed at its world position through the panel's scale, which a finished close
+  // left at zero; it is placed at the open size and the panel shrunk for its scale-in after.
+  panel.SetLocalScale(1.0f);
   panel.SetPosition(
       Engine::Vector3(0.0f, isUp ? position.y - kGapBelow : position.y + kGapAbove, 0.0f));
   Engine::Image* shown = isUp ? _imgChangeUp.Get() : _imgChange.Get();

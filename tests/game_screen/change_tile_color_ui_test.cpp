@@ -87,6 +87,20 @@ TEST_F(ColourPicker, HangsBelowATileInTheUpperHalfAndStandsAboveOneInTheLowerHal
   }
 }
 
+TEST_F(ColourPicker, EveryOpeningAimsThePointerAtItsOwnTile) {
+  const float columns[] = {2.5f, -3.5f, 0.7f};
+  for (const float x : columns) {
+    SCOPED_TRACE(x);
+    Picker().Show({x, 3.0f, 0.0f}, 0, true, Record());
+    Seconds(ChangeTileColorUI::kDuration);
+    EXPECT_NEAR(Object("imgChangeUp").Position().x, x, 1e-3f);
+    // Closed all the way, so the next opening starts from a panel of scale zero.
+    ASSERT_TRUE(Find<Engine::Button>("colour3").Click());
+    Seconds(ChangeTileColorUI::kDuration + 0.02f);
+    ASSERT_FALSE(Panel().ActiveSelf());
+  }
+}
+
 TEST_F(ColourPicker, PickingAColourReportsItThenCloses) {
   Picker().Show({0, 0, 0}, 1, true, Record());
   Seconds(ChangeTileColorUI::kDuration);
