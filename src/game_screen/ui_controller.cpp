@@ -139,7 +139,13 @@ void UIController::ShowCover(float time) {
 void UIController::HideCover(float time) {
   Engine::Image* cover = imgCover.Get();
   if (cover == nullptr) return;
-  Tweens().KillByTarget(cover->Life());
+  // A fade still running owes its ending (a disarm's unselects the armed button and lowers the
+  // board): it ends now, and the cover fades on from where it was, so nothing owed is lost.
+  const float from = cover->Opacity();
+  const bool shown = cover->Owner().ActiveSelf();
+  Tweens().CompleteByTarget(cover->Life());
+  cover->Owner().SetActive(shown);
+  cover->SetOpacity(from);
   const Engine::Handle<Engine::Image> handle = imgCover;
   Engine::DoFade(*cover, 0.0f, time)->OnComplete([handle] {
     if (Engine::Image* target = handle.Get()) {

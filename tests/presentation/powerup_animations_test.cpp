@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_screen/change_tile_color_ui.h"
@@ -70,6 +71,25 @@ TEST_F(PowerupAnimationsTest, ArmingLiftsTheBoardOverTheCoverAndDisarmingLowersI
   EXPECT_TRUE(Cover().Owner().ActiveSelf());
   EXPECT_EQ(HighestOrder(), 1);  // the tiles come down only when the fade ends
   Seconds(0.1);
+  EXPECT_FALSE(Cover().Owner().ActiveSelf());
+  EXPECT_EQ(HighestOrder(), 0);
+}
+
+TEST_F(PowerupAnimationsTest, AColourChangeEndsWithTheButtonUnarmedTheCoverGoneAndTheBoardLowered) {
+  PlaceBoard({"01"});
+  Arm(PowerupType::ChangeColor);
+  Seconds(0.3);
+  PowerupCellUI& button = *ui->powerupChangeColor.Get();
+  const auto armed = [&button] { return button.Owner().GetComponent<Engine::Canvas>()->SortingOrder() == 1; };
+  ASSERT_TRUE(armed());
+  // As the picker does: the change, then the disarm; the change hides the cover 0.2 s later,
+  // while the disarm's fade still runs.
+  ASSERT_TRUE(Process(std::make_shared<ChangeColorPowerupCommand>(TilePos(0, 0), 3)).isValid);
+  Arm(PowerupType::None);
+  Seconds(0.21);
+  EXPECT_GT(Cover().Opacity(), 0.0f);  // it fades on from where it was, it does not blink out
+  Seconds(1.0);
+  EXPECT_FALSE(armed());
   EXPECT_FALSE(Cover().Owner().ActiveSelf());
   EXPECT_EQ(HighestOrder(), 0);
 }
