@@ -88,14 +88,18 @@ void MainGameController::Awake() {
   _frameStep = Engine::FrameLoop::Main().Add(Engine::FramePhase::Update, [this] {
     const VisualHelper* geometry = _sharedData->visualHelper.Get();
     const GameCore::CameraAutoSize* view = geometry != nullptr ? geometry->cameraAutoSize.Get() : nullptr;
-    if (view != nullptr && view->Revision() != geometry->FittedRevision()) Relayout();
+    // The board refits once its queued animations have played: they were built for the cells as
+    // they were, and skipping them would skip what the player has not yet seen (a lost stage's
+    // sequence and its popup). Until then touches still find the cells where they are drawn.
+    if (view != nullptr && view->Revision() != geometry->FittedRevision() && !_sharedData->animController.IsPlaying()) {
+      Relayout();
+    }
   });
 }
 
 void MainGameController::Relayout() {
   VisualHelper* geometry = _sharedData->visualHelper.Get();
   if (geometry == nullptr) return;
-  _sharedData->animController.CompleteAll();
   geometry->Calculate();
   const MainGameData& match = _gameHub->GameData();
   for (const Engine::Handle<TileRenderer>& view : _sharedData->tileRenderers) {

@@ -308,6 +308,32 @@ TEST_F(MainGameControllerTest, AfterTheScreenChangesShapeTheBoardIsDrawnAndHitWh
   EXPECT_EQ(Match().selectingTiles->front()->typeId, 2);
 }
 
+TEST_F(MainGameControllerTest, AShapeChangeDuringTheLossSequencePlaysItOutBeforeTheBoardRefits) {
+  user->isSingleTap = true;
+  Open();
+  RunUntilIdle();
+  UseBoard({"00", "0123401234", "1234012340"});
+  Touch(0, 2);  // the last group: the stage ends below its target
+  Frames(3);
+  ASSERT_TRUE(controller->Busy());
+  scenes->SetScreenSize(1536, 2048);
+  Frames(2);
+  LosePopupUI& popup = *ui->losePopupUI.Get();
+  EXPECT_FALSE(popup.Owner().ActiveSelf()) << "the loss sequence was skipped";
+  EXPECT_TRUE(controller->Busy());
+  RunUntilIdle();
+  Frames(1);
+  EXPECT_TRUE(popup.Owner().ActiveSelf());
+  // Once played out, the board stands where the new shape puts it.
+  const TilePtr& tile = Match().TileAt(0, 0);
+  ASSERT_NE(tile, nullptr);
+  const Engine::Vector2 cell = *controller->CellCenter(0, 0);
+  const TileRenderer& view = *controller->SharedData().ViewOf(tile->id);
+  EXPECT_NEAR(view.Owner().Position().x, cell.x, 1e-4);
+  EXPECT_NEAR(view.Owner().Position().y, cell.y, 1e-4);
+  EXPECT_FLOAT_EQ(view.Owner().LocalScale().x, controller->SharedData().visualHelper->TileScale());
+}
+
 TEST_F(MainGameControllerTest, AfterEightIdleSecondsTheBestGroupPulsesUntilTheNextTouch) {
   Open();
   RunUntilIdle();
