@@ -14,8 +14,8 @@ allowed_for() {
     core/screen)                      allowed="engine core" ;;
     core)                             allowed="engine/base engine/anim core" ;;
     rules|profile)                    allowed="engine/base core rules profile" ;;
-    presentation|game_screen|menus|audio) allowed="engine core rules profile presentation game_screen menus audio" ;;
-    app)                              allowed="engine core rules profile presentation game_screen menus audio app" ;;
+    widgets|presentation|game_screen|menus|audio) allowed="engine core rules profile widgets presentation game_screen menus audio" ;;
+    app)                              allowed="engine core rules profile widgets presentation game_screen menus audio app" ;;
     *)                                allowed="" ;;
   esac
 }

@@ -12,7 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_screen/ui_controller.h"
-#include "menus/base_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/stage_event_handlers.h"
 #include "presentation/tile_renderer.h"

@@ -10,9 +10,9 @@
 #include "engine/ui/focus_ring.h"
 #include "engine/ui/text.h"
 #include "game_screen/board_cursor.h"
-#include "game_screen/change_tile_color_ui.h"
+#include "widgets/change_tile_color_ui.h"
 #include "game_screen/main_game_controller.h"
-#include "game_screen/powerup_cell_ui.h"
+#include "widgets/powerup_cell_ui.h"
 #include "game_screen/ui_controller.h"
 #include "rules/main_game_data.h"
 

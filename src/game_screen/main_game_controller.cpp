@@ -9,7 +9,7 @@
 #include "engine/anim/frame_loop.h"
 #include "core/signals.h"
 #include "engine/base/log.h"
-#include "game_screen/change_tile_color_ui.h"
+#include "widgets/change_tile_color_ui.h"
 #include "game_screen/ui_controller.h"
 #include "menus/level_up_choose_reward_popup_ui.h"
 #include "menus/level_up_reward_popup_ui.h"

@@ -4,7 +4,7 @@
 
 #include "engine/scene/game_object.h"
 #include "engine/scene/object_template.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 
 namespace Engine {
 class Button;

@@ -13,7 +13,7 @@
 #include "engine/scene/object_template.h"
 #include "engine/render/sprite.h"
 #include "presentation/combo_text_config.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 #include "rules/tile.h"
 
 namespace Tundrel {

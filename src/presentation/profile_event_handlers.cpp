@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/locator.h"
-#include "game_screen/bankroll_ui.h"
+#include "widgets/bankroll_ui.h"
 #include "game_screen/ui_controller.h"
 #include "profile/user_data.h"
 
