@@ -139,7 +139,7 @@ void GameScreenWarmUp::WarmFonts(Engine::GameObject& object, Engine::Renderer& r
 }
 
 void GameScreenWarmUp::WarmDisplayTexts(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
-  const UIController* ui = _data->uiController.Get();
+  const HudView* ui = _data->uiController.Get();
   if (ui == nullptr) return;
   // The caption, the score, the selection hint, a new stage's intro and the bonus read-outs change
   // in busy moments, each in a font no other text of the screen uses; the caption's words are known.
@@ -161,7 +161,7 @@ void GameScreenWarmUp::WarmDisplayTexts(Engine::Renderer& renderer, const Engine
 }
 
 void GameScreenWarmUp::WarmUpcomingCaption(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
-  const UIController* ui = _data->uiController.Get();
+  const HudView* ui = _data->uiController.Get();
   Engine::Text* caption = ui != nullptr ? ui->imgCombo.Get() : nullptr;
   if (caption == nullptr || !_data->upcomingCaption || _warmedCaption == _data->upcomingCaption) return;
   // A caption still showing keeps its own rendering; the next one is then rendered as it shows.
@@ -176,7 +176,7 @@ void GameScreenWarmUp::WarmUpcomingCaption(Engine::Renderer& renderer, const Eng
 }
 
 void GameScreenWarmUp::WarmBadge(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
-  const UIController* ui = _data->uiController.Get();
+  const HudView* ui = _data->uiController.Get();
   Engine::Image* badge = ui != nullptr ? ui->imgStageClear.Get() : nullptr;
   if (badge == nullptr || badge->Owner().ActiveSelf()) return;
   // Faded out while hidden: warmed as it shows at its largest, where it begins its shrink.
