@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_screen/ui_controller.h"
+#include "menus/setting_popup_ui.h"
 #include "widgets/base_popup_ui.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/stage_event_handlers.h"
@@ -188,14 +189,19 @@ void GameScreenWarmUp::WarmBadge(Engine::Renderer& renderer, const Engine::DrawC
 
 void GameScreenWarmUp::WarmPopups(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
   const float peak = PopupPeak();
+  const HudView* ui = _data->uiController.Get();
+  const BasePopupUI* settings = ui != nullptr ? ui->settingPopupUI.Get() : nullptr;
   for (const Engine::Handle<BasePopupUI>& handle : _popups) {
     const BasePopupUI* popup = handle.Get();
     if (popup == nullptr || popup->IsShown()) continue;
-    // At its overshoot: the spring's every size is served from there, its rest too. Its texts and
-    // large pictures are not made ahead: kept as long as the screen is shown, for every popup,
-    // they would hold more memory than their first frames cost.
+    // At its overshoot: the spring's every size is served from there, its rest too. Large pictures
+    // are not made ahead, nor the texts of the popups the game opens itself: kept as long as the
+    // screen is shown, for every popup, they would hold more memory than their first frames cost.
+    // The settings open on the player's tap at any moment, over a board that may be busy: their
+    // texts are made ahead, so the first frame of their opening renders none.
+    const auto texts = popup == settings ? Engine::WarmChoice::Texts::Rendering : Engine::WarmChoice::Texts::None;
     if (Engine::GameObject* panel = popup->_transformPanel.Get()) {
-      WarmAtScale(*panel, peak, renderer, context, Engine::WarmChoice{Engine::WarmChoice::Texts::None, kLargestWarmSide});
+      WarmAtScale(*panel, peak, renderer, context, Engine::WarmChoice{texts, kLargestWarmSide});
     }
   }
 }
