@@ -5,7 +5,8 @@ set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 status=0
 
-# Sets `allowed` to the folders a layer may include from.
+# Sets `allowed` to the folders a layer may include from. The game's floors, lowest first:
+# engine < core < profile < rules < audio < widgets < menus < presentation < game_screen < app.
 allowed_for() {
   case "$1" in
     engine/base)                      allowed="engine/base" ;;
@@ -13,9 +14,14 @@ allowed_for() {
     engine/*)                         allowed="engine" ;;
     core/screen)                      allowed="engine core" ;;
     core)                             allowed="engine/base engine/anim core" ;;
-    rules|profile)                    allowed="engine/base core rules profile" ;;
-    presentation|game_screen|menus|audio) allowed="engine core rules profile presentation game_screen menus audio" ;;
-    app)                              allowed="engine core rules profile presentation game_screen menus audio app" ;;
+    profile)                          allowed="engine/base core profile" ;;
+    rules)                            allowed="engine/base core profile rules" ;;
+    audio)                            allowed="engine core profile rules audio" ;;
+    widgets)                          allowed="engine core profile rules audio widgets" ;;
+    menus)                            allowed="engine core profile rules audio widgets menus" ;;
+    presentation)                     allowed="engine core profile rules audio widgets menus presentation" ;;
+    game_screen)                      allowed="engine core profile rules audio widgets menus presentation game_screen" ;;
+    app)                              allowed="engine core profile rules audio widgets menus presentation game_screen app" ;;
     *)                                allowed="" ;;
   esac
 }
@@ -52,7 +58,7 @@ while IFS= read -r file; do
     done
     # The touch dispatcher and screen fitting sit on the SDL engine, above the rest of core.
     if [[ "$inc" == core/screen/* ]]; then
-      case "$layer" in core|rules|profile) ok=1 ;; esac
+      case "$layer" in core|profile|rules) ok=1 ;; esac
     fi
     if [ $ok -ne 0 ]; then
       echo "$rel: includes \"$inc\", which the $layer layer may not see" >&2

@@ -1,6 +1,6 @@
 #include "app/game_dump.h"
 
-#include "game_screen/screen_probe.h"
+#include "widgets/screen_probe.h"
 #include "core/locator.h"
 #include "profile/user_data.h"
 #include "profile/user_data_json.h"

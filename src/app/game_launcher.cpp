@@ -42,7 +42,7 @@
 #include "engine/platform/desktop_store_service.h"
 #include "engine/platform/file_analytics_service.h"
 #include "engine/render/application.h"
-#include "game_screen/toast.h"
+#include "widgets/toast.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
 

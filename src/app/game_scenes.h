@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game_screen/main_game_board.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "menus/coin_store_config.h"
 #include "menus/shop_config.h"
 #include "menus/spin_config.h"

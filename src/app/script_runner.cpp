@@ -22,7 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game_screen/screen_probe.h"
+#include "widgets/screen_probe.h"
 #include "rules/main_game_data.h"
 
 namespace Tundrel {

@@ -12,7 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_screen/ui_controller.h"
-#include "menus/base_popup_ui.h"
+#include "menus/setting_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/stage_event_handlers.h"
 #include "presentation/tile_renderer.h"
@@ -139,7 +140,7 @@ void GameScreenWarmUp::WarmFonts(Engine::GameObject& object, Engine::Renderer& r
 }
 
 void GameScreenWarmUp::WarmDisplayTexts(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
-  const UIController* ui = _data->uiController.Get();
+  const HudView* ui = _data->uiController.Get();
   if (ui == nullptr) return;
   // The caption, the score, the selection hint, a new stage's intro and the bonus read-outs change
   // in busy moments, each in a font no other text of the screen uses; the caption's words are known.
@@ -161,7 +162,7 @@ void GameScreenWarmUp::WarmDisplayTexts(Engine::Renderer& renderer, const Engine
 }
 
 void GameScreenWarmUp::WarmUpcomingCaption(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
-  const UIController* ui = _data->uiController.Get();
+  const HudView* ui = _data->uiController.Get();
   Engine::Text* caption = ui != nullptr ? ui->imgCombo.Get() : nullptr;
   if (caption == nullptr || !_data->upcomingCaption || _warmedCaption == _data->upcomingCaption) return;
   // A caption still showing keeps its own rendering; the next one is then rendered as it shows.
@@ -176,7 +177,7 @@ void GameScreenWarmUp::WarmUpcomingCaption(Engine::Renderer& renderer, const Eng
 }
 
 void GameScreenWarmUp::WarmBadge(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
-  const UIController* ui = _data->uiController.Get();
+  const HudView* ui = _data->uiController.Get();
   Engine::Image* badge = ui != nullptr ? ui->imgStageClear.Get() : nullptr;
   if (badge == nullptr || badge->Owner().ActiveSelf()) return;
   // Faded out while hidden: warmed as it shows at its largest, where it begins its shrink.
@@ -188,14 +189,19 @@ void GameScreenWarmUp::WarmBadge(Engine::Renderer& renderer, const Engine::DrawC
 
 void GameScreenWarmUp::WarmPopups(Engine::Renderer& renderer, const Engine::DrawContext& context) const {
   const float peak = PopupPeak();
+  const HudView* ui = _data->uiController.Get();
+  const BasePopupUI* settings = ui != nullptr ? ui->settingPopupUI.Get() : nullptr;
   for (const Engine::Handle<BasePopupUI>& handle : _popups) {
     const BasePopupUI* popup = handle.Get();
     if (popup == nullptr || popup->IsShown()) continue;
-    // At its overshoot: the spring's every size is served from there, its rest too. Its texts and
-    // large pictures are not made ahead: kept as long as the screen is shown, for every popup,
-    // they would hold more memory than their first frames cost.
+    // At its overshoot: the spring's every size is served from there, its rest too. Large pictures
+    // are not made ahead, nor the texts of the popups the game opens itself: kept as long as the
+    // screen is shown, for every popup, they would hold more memory than their first frames cost.
+    // The settings open on the player's tap at any moment, over a board that may be busy: their
+    // texts are made ahead, so the first frame of their opening renders none.
+    const auto texts = popup == settings ? Engine::WarmChoice::Texts::Rendering : Engine::WarmChoice::Texts::None;
     if (Engine::GameObject* panel = popup->_transformPanel.Get()) {
-      WarmAtScale(*panel, peak, renderer, context, Engine::WarmChoice{Engine::WarmChoice::Texts::None, kLargestWarmSide});
+      WarmAtScale(*panel, peak, renderer, context, Engine::WarmChoice{texts, kLargestWarmSide});
     }
   }
 }

@@ -9,7 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game_screen/hud_layout.h"
 #include "game_screen/hud_layout_follower.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 
 namespace Tundrel {
 

@@ -6,9 +6,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game_screen/change_tile_color_ui.h"
+#include "widgets/change_tile_color_ui.h"
 #include "game_screen/hud_build_context.h"
-#include "game_screen/powerup_description_ui.h"
+#include "widgets/powerup_description_ui.h"
 #include "game_screen/ui_controller.h"
 
 namespace Tundrel {

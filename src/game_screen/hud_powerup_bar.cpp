@@ -6,9 +6,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game_screen/button_pressed_event_emitter.h"
+#include "widgets/button_pressed_event_emitter.h"
 #include "game_screen/hud_build_context.h"
-#include "game_screen/powerup_cell_ui.h"
+#include "widgets/powerup_cell_ui.h"
 #include "game_screen/ui_controller.h"
 
 namespace Tundrel {

@@ -1,7 +1,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game_screen/bankroll_ui.h"
+#include "widgets/bankroll_ui.h"
 #include "game_screen/hud_build_context.h"
 #include "game_screen/ui_controller.h"
 

@@ -10,10 +10,10 @@
 #include "engine/ui/focus_ring.h"
 #include "engine/ui/text.h"
 #include "game_screen/board_cursor.h"
-#include "game_screen/change_tile_color_ui.h"
+#include "widgets/change_tile_color_ui.h"
 #include "game_screen/main_game_controller.h"
-#include "game_screen/powerup_cell_ui.h"
-#include "game_screen/ui_controller.h"
+#include "widgets/powerup_cell_ui.h"
+#include "presentation/hud_view.h"
 #include "rules/main_game_data.h"
 
 namespace Tundrel {
@@ -27,7 +27,7 @@ constexpr PowerupType kPowerupKeys[] = {PowerupType::ChangeColor, PowerupType::S
 }  // namespace
 
 KeyboardPlay::KeyboardPlay(Engine::Input& input, Engine::UiEvents& ui, Engine::Handle<MainGameController> controller,
-                           Engine::Handle<UIController> hud, Engine::Handle<BoardCursor> cursor,
+                           Engine::Handle<HudView> hud, Engine::Handle<BoardCursor> cursor,
                            Engine::Handle<Engine::FocusRing> focus)
     : _input(input), _ui(ui), _controller(controller), _hud(hud), _cursor(cursor), _focus(focus) {}
 
@@ -65,7 +65,7 @@ void KeyboardPlay::HoldCursorOverIntro() {
 }
 
 bool KeyboardPlay::IntroShown() const {
-  const UIController* hud = _hud.Get();
+  const HudView* hud = _hud.Get();
   const Engine::Text* stage = hud != nullptr ? hud->textIntroStage.Get() : nullptr;
   return stage != nullptr && stage->Owner().ActiveInHierarchy();
 }
@@ -78,7 +78,7 @@ bool KeyboardPlay::BoardTakesMoves() const {
 }
 
 const ChangeTileColorUI* KeyboardPlay::OpenPicker() const {
-  const UIController* hud = _hud.Get();
+  const HudView* hud = _hud.Get();
   const ChangeTileColorUI* picker = hud != nullptr ? hud->changeTileColorUI.Get() : nullptr;
   return picker != nullptr && picker->Owner().ActiveInHierarchy() ? picker : nullptr;
 }
@@ -107,7 +107,7 @@ void KeyboardPlay::HandleKey(const Engine::KeyPress& press) {
     return;
   }
   if (key == Engine::Key::H) {
-    const UIController* hud = _hud.Get();
+    const HudView* hud = _hud.Get();
     Press(hud != nullptr ? hud->buttonHint.Get() : nullptr);
     return;
   }
@@ -151,7 +151,7 @@ void KeyboardPlay::BoardKey(const Engine::KeyPress& press) {
 
 void KeyboardPlay::Escape() {
   const MainGameController* controller = _controller.Get();
-  const UIController* hud = _hud.Get();
+  const HudView* hud = _hud.Get();
   if (controller == nullptr || hud == nullptr) return;
   // Pressing the armed powerup's button again disarms it (in a tutorial it stays armed).
   if (const PowerupType armed = controller->SelectingPowerup(); armed != PowerupType::None) {
@@ -171,7 +171,7 @@ bool KeyboardPlay::Press(const Engine::Button* button) {
 }
 
 Engine::Button* KeyboardPlay::PowerupButton(int index) const {
-  const UIController* hud = _hud.Get();
+  const HudView* hud = _hud.Get();
   const PowerupCellUI* cell = hud != nullptr ? hud->GetPowerupCellUI(kPowerupKeys[index]) : nullptr;
   return cell != nullptr ? cell->GetButton() : nullptr;
 }

@@ -16,7 +16,7 @@ namespace Tundrel {
 class BoardCursor;
 class ChangeTileColorUI;
 class MainGameController;
-class UIController;
+class HudView;
 
 // The keyboard on the game screen. While the board can be touched, the arrows move the board's
 // cursor and Enter or Space taps the cell under it, and Tab takes the focus ring to the screen's
@@ -33,7 +33,7 @@ class UIController;
 class KeyboardPlay : public Engine::Component {
  public:
   KeyboardPlay(Engine::Input& input, Engine::UiEvents& ui, Engine::Handle<MainGameController> controller,
-               Engine::Handle<UIController> hud, Engine::Handle<BoardCursor> cursor, Engine::Handle<Engine::FocusRing> focus);
+               Engine::Handle<HudView> hud, Engine::Handle<BoardCursor> cursor, Engine::Handle<Engine::FocusRing> focus);
   ~KeyboardPlay() override;
 
   void HandleKey(const Engine::KeyPress& press);
@@ -59,7 +59,7 @@ class KeyboardPlay : public Engine::Component {
   Engine::Input& _input;
   Engine::UiEvents& _ui;
   Engine::Handle<MainGameController> _controller;
-  Engine::Handle<UIController> _hud;
+  Engine::Handle<HudView> _hud;
   Engine::Handle<BoardCursor> _cursor;
   Engine::Handle<Engine::FocusRing> _focus;
   std::uint64_t _frameStep = 0;

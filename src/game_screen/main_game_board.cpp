@@ -10,7 +10,7 @@
 #include "game_screen/game_screen_warm_up.h"
 #include "game_screen/hint_pulse.h"
 #include "game_screen/main_game_controller.h"
-#include "game_screen/powerup_cell_ui.h"
+#include "widgets/powerup_cell_ui.h"
 #include "game_screen/ui_controller.h"
 #include "presentation/board_templates.h"
 #include "presentation/main_game_shared_data.h"

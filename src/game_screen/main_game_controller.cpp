@@ -9,7 +9,7 @@
 #include "engine/anim/frame_loop.h"
 #include "core/signals.h"
 #include "engine/base/log.h"
-#include "game_screen/change_tile_color_ui.h"
+#include "widgets/change_tile_color_ui.h"
 #include "game_screen/ui_controller.h"
 #include "menus/level_up_choose_reward_popup_ui.h"
 #include "menus/level_up_reward_popup_ui.h"
@@ -78,7 +78,7 @@ void MainGameController::Awake() {
   if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetMusicVolume(kGameMusicVolume);
   InitGameHub();
   InitEvents();
-  if (UIController* ui = _sharedData->uiController.Get()) {
+  if (HudView* ui = _sharedData->uiController.Get()) {
     const Engine::LifeHandle alive = Life();
     ui->onRandomGiftPaid = [this, alive] {
       if (alive.Alive()) Process(std::make_shared<EndRandomGiftOfferCommand>());
@@ -223,7 +223,7 @@ void MainGameController::OnTouchBegan(const GameCore::TouchBeganSignal& signal) 
 }
 
 void MainGameController::OpenColourPicker(TilePos cell, const Tile& tile) {
-  const UIController* ui = _sharedData->uiController.Get();
+  const HudView* ui = _sharedData->uiController.Get();
   ChangeTileColorUI* picker = ui != nullptr ? ui->changeTileColorUI.Get() : nullptr;
   const VisualHelper& geometry = *_sharedData->visualHelper.operator->();
   if (picker == nullptr) return;
@@ -269,7 +269,7 @@ void MainGameController::SelectPowerup(PowerupType type) {
   if (type == PowerupType::None || data.selectingPowerup != PowerupType::None) return;
   if (!inStock) {
     data.selectingPowerup = PowerupType::None;
-    if (UIController* ui = data.uiController.Get()) ui->OpenShopUI(type);
+    if (HudView* ui = data.uiController.Get()) ui->OpenShopUI(type);
     return;
   }
   AddEvent(Select(type));
@@ -291,7 +291,7 @@ std::optional<Engine::Vector2> MainGameController::CellCenter(int col, int row) 
 
 std::vector<std::string> MainGameController::PopupsShown() const {
   std::vector<std::string> shown;
-  const UIController* ui = _sharedData->uiController.Get();
+  const HudView* ui = _sharedData->uiController.Get();
   if (ui == nullptr) return shown;
   const auto add = [&shown](const Engine::Component* popup) {
     if (popup != nullptr && popup->Owner().ActiveInHierarchy()) shown.push_back(popup->Owner().Name());

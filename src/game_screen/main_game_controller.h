@@ -9,7 +9,7 @@
 #include "core/game_hub.h"
 #include "core/touch_signals.h"
 #include "engine/scene/game_object.h"
-#include "game_screen/screen_probe.h"
+#include "widgets/screen_probe.h"
 #include "rules/main_game_data.h"
 #include "rules/serializer_settings.h"
 

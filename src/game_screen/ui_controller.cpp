@@ -14,7 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game_screen/game_hud_builder.h"
-#include "menus/base_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 #include "menus/level_up_choose_reward_popup_ui.h"
 #include "menus/level_up_reward_popup_ui.h"
 #include "menus/setting_popup_ui.h"

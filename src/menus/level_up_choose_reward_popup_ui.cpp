@@ -10,8 +10,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "game_screen/ui_kit.h"
-#include "menus/popup_frame.h"
+#include "widgets/ui_kit.h"
+#include "widgets/popup_frame.h"
 
 namespace Tundrel {
 

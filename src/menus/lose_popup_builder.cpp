@@ -3,7 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "menus/lose_popup_ui.h"
 
 namespace Tundrel {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "menus/coin_store_config.h"
 #include "menus/spin_config.h"
 

@@ -22,15 +22,15 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "menus/base_popup_ui.h"
-#include "menus/menu_widgets.h"
+#include "widgets/base_popup_ui.h"
+#include "widgets/menu_widgets.h"
 #include "menus/new_game_confirm_popup_ui.h"
 #include "menus/record_popup_ui.h"
 #include "menus/spin_popup_ui.h"
 #include "menus/welcome_gift_popup_ui.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 
 namespace Tundrel {
 

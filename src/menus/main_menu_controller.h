@@ -7,7 +7,7 @@
 #include "engine/anim/routine.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object_template.h"
-#include "game_screen/screen_probe.h"
+#include "widgets/screen_probe.h"
 
 namespace Engine {
 class Button;

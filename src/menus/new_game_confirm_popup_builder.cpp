@@ -3,9 +3,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "menus/new_game_confirm_popup_ui.h"
-#include "menus/popup_frame.h"
+#include "widgets/popup_frame.h"
 
 namespace Tundrel {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "menus/base_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 
 namespace Tundrel {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
-#include "menus/menu_widgets.h"
+#include "widgets/menu_widgets.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {

@@ -6,8 +6,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "menus/menu_widgets.h"
-#include "menus/popup_frame.h"
+#include "widgets/menu_widgets.h"
+#include "widgets/popup_frame.h"
 #include "menus/record_popup_ui.h"
 
 namespace Tundrel {

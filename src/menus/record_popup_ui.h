@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "menus/base_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 #include "menus/record_item_ui.h"
 
 namespace Engine {

@@ -6,7 +6,7 @@
 
 #include "engine/anim/routine.h"
 #include "engine/render/sprite.h"
-#include "menus/base_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 
 namespace Engine {
 class Image;

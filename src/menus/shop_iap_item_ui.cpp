@@ -7,9 +7,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "menus/base_popup_ui.h"
-#include "menus/coin_flight.h"
-#include "menus/menu_widgets.h"
+#include "widgets/base_popup_ui.h"
+#include "widgets/coin_flight.h"
+#include "widgets/menu_widgets.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {

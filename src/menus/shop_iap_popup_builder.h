@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/object_template.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "menus/coin_store_config.h"
 
 namespace Tundrel {

@@ -6,7 +6,7 @@
 #include "engine/anim/routine.h"
 #include "engine/anim/sequence.h"
 #include "engine/platform/ads_service.h"
-#include "menus/base_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 #include "menus/coin_store_config.h"
 #include "menus/shop_iap_item_ui.h"
 

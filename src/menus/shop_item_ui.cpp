@@ -2,7 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "menus/menu_widgets.h"
+#include "widgets/menu_widgets.h"
 
 namespace Tundrel {
 

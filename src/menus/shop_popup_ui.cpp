@@ -15,8 +15,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game_screen/ui_kit.h"
-#include "menus/menu_widgets.h"
+#include "widgets/ui_kit.h"
+#include "widgets/menu_widgets.h"
 #include "menus/shop_item_ui.h"
 #include "profile/user_data.h"
 

@@ -6,8 +6,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game_screen/bankroll_ui.h"
-#include "menus/menu_widgets.h"
+#include "widgets/bankroll_ui.h"
+#include "widgets/menu_widgets.h"
 #include "menus/spin_popup_ui.h"
 
 namespace Tundrel {

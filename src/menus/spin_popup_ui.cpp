@@ -18,11 +18,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "menus/coin_flight.h"
-#include "menus/menu_widgets.h"
+#include "widgets/coin_flight.h"
+#include "widgets/menu_widgets.h"
 #include "profile/user_data.h"
 #include "rules/game_utils.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 
 namespace Tundrel {
 

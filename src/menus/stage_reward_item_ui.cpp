@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/text.h"
-#include "menus/menu_widgets.h"
+#include "widgets/menu_widgets.h"
 
 namespace Tundrel {
 

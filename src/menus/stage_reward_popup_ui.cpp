@@ -15,13 +15,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "game_screen/bankroll_ui.h"
-#include "game_screen/powerup_widget_ui.h"
-#include "game_screen/ui_kit.h"
-#include "menus/popup_frame.h"
+#include "widgets/bankroll_ui.h"
+#include "widgets/powerup_widget_ui.h"
+#include "widgets/ui_kit.h"
+#include "widgets/popup_frame.h"
 #include "menus/stage_reward_item_ui.h"
 #include "profile/user_data.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 
 namespace Tundrel {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "menus/tutorial_tip_popup_ui.h"
 
 namespace Tundrel {

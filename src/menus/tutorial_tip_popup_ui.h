@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 
 namespace Tundrel {
 

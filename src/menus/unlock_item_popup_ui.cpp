@@ -7,8 +7,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game_screen/ui_kit.h"
-#include "menus/popup_frame.h"
+#include "widgets/ui_kit.h"
+#include "widgets/popup_frame.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {

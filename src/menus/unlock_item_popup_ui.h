@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
-#include "menus/base_popup_ui.h"
-#include "rules/powerup_type.h"
+#include "widgets/base_popup_ui.h"
+#include "profile/powerup_type.h"
 
 namespace Engine {
 class Image;

@@ -3,8 +3,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "menus/menu_widgets.h"
-#include "menus/popup_frame.h"
+#include "widgets/menu_widgets.h"
+#include "widgets/popup_frame.h"
 #include "menus/welcome_gift_popup_ui.h"
 
 namespace Tundrel {

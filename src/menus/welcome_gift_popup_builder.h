@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 
 namespace Engine {
 class Image;

@@ -8,8 +8,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "core/game_signals.h"
-#include "menus/coin_flight.h"
-#include "menus/menu_widgets.h"
+#include "widgets/coin_flight.h"
+#include "widgets/menu_widgets.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/anim/sequence.h"
-#include "menus/base_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 
 namespace Engine {
 class Button;

@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "game_screen/ui_controller.h"
+#include "presentation/hud_view.h"
 #include "presentation/tile_renderer.h"
 #include "presentation/tile_renderer_config.h"
 #include "presentation/visual_helper.h"
@@ -35,7 +35,7 @@ std::string TileName(const Tile& tile) {
 
 // The stage and target lines slide in from the right and out to the left before the board falls.
 void AddStageIntro(MainGameSharedData& data, const MainGameData& match, const Engine::SequencePtr& seq) {
-  UIController* ui = data.uiController.Get();
+  HudView* ui = data.uiController.Get();
   Engine::Text* stage = ui != nullptr ? ui->textIntroStage.Get() : nullptr;
   Engine::Text* target = ui != nullptr ? ui->textIntroTarget.Get() : nullptr;
   if (stage == nullptr || target == nullptr || stage->Owner().Rect() == nullptr || target->Owner().Rect() == nullptr) {
@@ -58,7 +58,7 @@ void AddStageIntro(MainGameSharedData& data, const MainGameData& match, const En
 }
 
 void HideIntro(const MainGameSharedData& data) {
-  const UIController* ui = data.uiController.Get();
+  const HudView* ui = data.uiController.Get();
   if (ui == nullptr) return;
   if (Engine::Text* stage = ui->textIntroStage.Get()) stage->Owner().SetActive(false);
   if (Engine::Text* target = ui->textIntroTarget.Get()) target->Owner().SetActive(false);

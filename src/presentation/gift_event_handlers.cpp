@@ -3,12 +3,12 @@
 #include "engine/anim/tween.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
-#include "game_screen/ui_controller.h"
+#include "presentation/hud_view.h"
 #include "rules/gift_checks.h"
 
 namespace Tundrel {
 
-void FlyGiftButton(const UIController& hud, Engine::Button& button, std::function<void()> onFlownAway) {
+void FlyGiftButton(const HudView& hud, Engine::Button& button, std::function<void()> onFlownAway) {
   using Self = ShowRandomGiftEventHandler;
   Engine::GameObject& object = button.Owner();
   const Engine::GameObject* out = hud.giftMarkerOut.Get();
@@ -35,7 +35,7 @@ void FlyGiftButton(const UIController& hud, Engine::Button& button, std::functio
 }
 
 void ShowRandomGiftEventHandler::Handle(ShowRandomGiftEvent&) {
-  const UIController* hud = Shared().uiController.Get();
+  const HudView* hud = Shared().uiController.Get();
   if (hud == nullptr) return;
   Engine::Button* button = hud->buttonRandomGift.Get();
   if (button == nullptr) return;
@@ -46,10 +46,10 @@ void ShowRandomGiftEventHandler::Handle(ShowRandomGiftEvent&) {
 }
 
 void ShowChestEventHandler::Handle(ShowChestEvent&) {
-  const Engine::Handle<UIController> hud = Shared().uiController;
+  const Engine::Handle<HudView> hud = Shared().uiController;
   Engine::SequencePtr turn = Shared().MakeSequence();
   turn->AppendCallback([hud] {
-    const UIController* display = hud.Get();
+    const HudView* display = hud.Get();
     if (display == nullptr) return;
     if (Engine::Button* button = display->buttonStageReward.Get()) FlyGiftButton(*display, *button);
   });

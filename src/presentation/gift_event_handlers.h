@@ -12,13 +12,13 @@ class Button;
 
 namespace Tundrel {
 
-class UIController;
+class HudView;
 
 // The gift or chest button's flight, on its own sequence bound to the button (so pressing the
 // button, which stops the button's tweens, stops it): in from giftMarkerOut to giftMarkerIn in
 // 1.5 s, four wobbles of 1.5 s, back out in 1.5 s, then hidden and `onFlownAway` called: 9 s on
 // screen. Markers that are gone leave the button where it is.
-void FlyGiftButton(const UIController& hud, Engine::Button& button, std::function<void()> onFlownAway = nullptr);
+void FlyGiftButton(const HudView& hud, Engine::Button& button, std::function<void()> onFlownAway = nullptr);
 
 // The random gift's button flies at once. When it flies away unpressed the gift is taken off
 // offer; pressed, it stays owed until its coins are paid.

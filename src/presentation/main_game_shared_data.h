@@ -13,7 +13,7 @@
 #include "engine/scene/object_template.h"
 #include "engine/render/sprite.h"
 #include "presentation/combo_text_config.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 #include "rules/tile.h"
 
 namespace Tundrel {
@@ -21,7 +21,7 @@ namespace Tundrel {
 class LevelConfig;
 class MainGameData;
 class TileRenderer;
-class UIController;
+class HudView;
 class VisualHelper;
 struct TileRendererConfig;
 
@@ -64,7 +64,7 @@ class MainGameSharedData final : public GameCore::IControllerData {
   std::vector<Engine::Handle<TileRenderer>> tileRenderers;
   std::vector<ComboTextConfig> comboTextConfigs;
   Engine::Handle<VisualHelper> visualHelper;
-  Engine::Handle<UIController> uiController;
+  Engine::Handle<HudView> uiController;
   // The same object the level configuration's service slot publishes while the screen is open.
   std::shared_ptr<LevelConfig> levelConfig;
   // Read-only configuration, shared with whoever loaded it.

@@ -15,10 +15,10 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tweens.h"
-#include "game_screen/change_tile_color_ui.h"
-#include "game_screen/powerup_cell_ui.h"
-#include "game_screen/powerup_description_ui.h"
-#include "game_screen/ui_controller.h"
+#include "widgets/change_tile_color_ui.h"
+#include "widgets/powerup_cell_ui.h"
+#include "widgets/powerup_description_ui.h"
+#include "presentation/hud_view.h"
 #include "profile/user_data.h"
 #include "presentation/tile_effects.h"
 #include "presentation/tile_renderer.h"
@@ -42,7 +42,7 @@ constexpr PowerupType kPowerups[] = {PowerupType::ChangeColor, PowerupType::Shuf
 // Using shuffle, the rocket or the bomb ends a powerup tutorial: the hand goes.
 void EndTutorial(MainGameSharedData& data) {
   if (!data.isInTutorial) return;
-  if (const UIController* ui = data.uiController.Get()) {
+  if (const HudView* ui = data.uiController.Get()) {
     if (Engine::Image* hand = ui->imgHand.Get()) {
       Engine::FrameLoop::Main().Tweens().KillByTarget(hand->Life());
       hand->Owner().SetActive(false);
@@ -68,7 +68,7 @@ Engine::Routine RocketFlight(MainGameSharedData* data, Engine::ObjectHandle rock
 
 void SelectPowerupEventHandler::Handle(SelectPowerupEvent& eventData) {
   MainGameSharedData& data = Shared();
-  UIController* ui = data.uiController.Get();
+  HudView* ui = data.uiController.Get();
   if (ui == nullptr) return;
   Engine::Image* cover = ui->imgCover.Get();
   if (eventData.type != PowerupType::None) {
@@ -116,7 +116,7 @@ void ChangeColorPowerupEventHandler::Handle(ChangeColorPowerupEvent& eventData) 
   seq->Append(Engine::DoScale(view->Owner(), 0.0f, 0.2f));
   seq->AppendCallback([&data, handle, picture] {
     if (TileRenderer* v = handle.Get()) v->SetSprite(picture, false);
-    if (UIController* ui = data.uiController.Get()) ui->HideCover(0.5f);
+    if (HudView* ui = data.uiController.Get()) ui->HideCover(0.5f);
   });
   seq->Append(Engine::DoScale(view->Owner(), Geometry().TileScale(), 0.2f));
   data.Enqueue(std::move(seq));
@@ -214,7 +214,7 @@ void BombPowerupEventHandler::Handle(BombPowerupEvent& eventData) {
 void UpdatePowerupStateEventHandler::Handle(UpdatePowerupStateEvent& eventData) {
   MainGameSharedData& data = Shared();
   const auto refresh = [&data] {
-    const UIController* ui = data.uiController.Get();
+    const HudView* ui = data.uiController.Get();
     const auto& profile = GameCore::Locator<UserData>::Instance();
     if (ui == nullptr || profile == nullptr) return;
     for (PowerupType type : kPowerups) {

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "core/locator.h"
-#include "game_screen/bankroll_ui.h"
-#include "game_screen/ui_controller.h"
+#include "widgets/bankroll_ui.h"
+#include "presentation/hud_view.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
 
 void UpdateCoinEventHandler::Handle(UpdateCoinEvent&) {
   const auto& profile = GameCore::Locator<UserData>::Instance();
-  const UIController* hud = Shared().uiController.Get();
+  const HudView* hud = Shared().uiController.Get();
   if (profile == nullptr || hud == nullptr) return;
   if (BankrollUI* bankroll = hud->bankrollUI.Get()) bankroll->SetCoin(profile->coin);
 }

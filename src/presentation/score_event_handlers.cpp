@@ -13,7 +13,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "game_screen/ui_controller.h"
+#include "presentation/hud_view.h"
 #include "presentation/tile_effects.h"
 #include "presentation/tile_renderer.h"
 #include "rules/game_utils.h"
@@ -28,7 +28,7 @@ constexpr double kPopStep = 0.1;
 void ShowCaption(MainGameSharedData& data, const std::optional<std::string>& caption) {
   data.upcomingCaption.reset();
   if (!caption) return;
-  UIController* ui = data.uiController.Get();
+  HudView* ui = data.uiController.Get();
   Engine::CanvasGroup* root = ui != nullptr ? ui->rootCombo.Get() : nullptr;
   GameCore::SignalHub::Fire(MakeComboSignal{});
   if (root == nullptr) return;
@@ -105,7 +105,7 @@ UpdateScoreEventHandler::~UpdateScoreEventHandler() {
 }
 
 void UpdateScoreEventHandler::SetScore(int score) const {
-  UIController* ui = Shared().uiController.Get();
+  HudView* ui = Shared().uiController.Get();
   if (ui == nullptr) return;
   const std::string text = std::to_string(score);
   if (Engine::Text* top = ui->textScore.Get()) top->SetText(text);
@@ -118,7 +118,7 @@ void UpdateScoreEventHandler::Handle(UpdateScoreEvent& eventData) {
     return;
   }
   if (currentTween) currentTween->Kill();
-  const UIController* ui = Shared().uiController.Get();
+  const HudView* ui = Shared().uiController.Get();
   const Engine::Text* display = ui != nullptr ? ui->textScore.Get() : nullptr;
   const Engine::LifeHandle target = display != nullptr ? display->Life() : Engine::LifeHandle();
   currentTween = Engine::Tween::MakeCount(target, eventData.oldScore, eventData.newScore, 3.0f,
@@ -128,7 +128,7 @@ void UpdateScoreEventHandler::Handle(UpdateScoreEvent& eventData) {
 }
 
 void UpdateScoreDescriptionEventHandler::Handle(UpdateScoreDescriptionEvent& eventData) {
-  const UIController* ui = Shared().uiController.Get();
+  const HudView* ui = Shared().uiController.Get();
   Engine::Text* hint = ui != nullptr ? ui->textScoreDesc.Get() : nullptr;
   if (hint == nullptr) return;
   if (eventData.total < 2) {

@@ -11,7 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "game_screen/ui_controller.h"
+#include "presentation/hud_view.h"
 #include "presentation/tile_effects.h"
 #include "presentation/tile_renderer.h"
 #include "core/locator.h"
@@ -46,7 +46,7 @@ void UpdateStageEventHandler::Handle(UpdateStageEvent&) {
   seq->AppendCallback([&data] { data.lockTouch = true; });
   seq->AppendCallback([&data] {
     const MainGameData* match = data.MainGameData();
-    const UIController* ui = data.uiController.Get();
+    const HudView* ui = data.uiController.Get();
     if (match == nullptr || ui == nullptr) return;
     SetText(ui->textStage, std::to_string(match->stage + 1));
     if (data.levelConfig) SetText(ui->textTarget, std::to_string(data.levelConfig->GetTargetPoint(match->stage)));
@@ -57,7 +57,7 @@ void UpdateStageEventHandler::Handle(UpdateStageEvent&) {
 
 void StageClearEventHandler::Handle(StageClearEvent& eventData) {
   MainGameSharedData& data = Shared();
-  const UIController* ui = data.uiController.Get();
+  const HudView* ui = data.uiController.Get();
   Engine::Image* badge = ui != nullptr ? ui->imgStageClear.Get() : nullptr;
   if (badge == nullptr) return;
   Engine::GameObject& object = badge->Owner();
@@ -103,7 +103,7 @@ void StageClearEventHandler::Handle(StageClearEvent& eventData) {
 void CalculateBonusScoreEventHandler::Handle(CalculateBonusScoreEvent& eventData) {
   MainGameSharedData& data = Shared();
   const MainGameData& match = Match();
-  UIController* ui = data.uiController.Get();
+  HudView* ui = data.uiController.Get();
   const Engine::Handle<Engine::Text> bonusText = ui != nullptr ? ui->textBonusScore : Engine::Handle<Engine::Text>();
   const Engine::Handle<Engine::Text> remainText =
       ui != nullptr ? ui->textBonusRemainingTile : Engine::Handle<Engine::Text>();
@@ -205,7 +205,7 @@ void EndGameEventHandler::Handle(EndGameEvent& eventData) {
   seq->AppendInterval(1.0);
   seq->AppendCallback([this, &data, score, target] {
     GameCore::SignalHub::Fire(GameOverSignal{});
-    UIController* ui = data.uiController.Get();
+    HudView* ui = data.uiController.Get();
     if (ui == nullptr) return;
     ui->ShowCover(0.5f);
     const MainGameData* current = data.MainGameData();
@@ -226,7 +226,7 @@ void EndGameEventHandler::Handle(EndGameEvent& eventData) {
 
 void EndGameEventHandler::Continue() {
   MainGameSharedData& data = Shared();
-  if (UIController* ui = data.uiController.Get()) ui->HideCover(0.25f);
+  if (HudView* ui = data.uiController.Get()) ui->HideCover(0.25f);
   MainGameData& match = Match();
   match.score = match.lastScore;
   Hub().Process(std::make_shared<NewStateCommand>(false));

@@ -9,7 +9,7 @@
 #include "engine/scene/particle_burst.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/text.h"
-#include "game_screen/ui_controller.h"
+#include "presentation/hud_view.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/text_score_ui.h"
 #include "presentation/tile_renderer.h"
@@ -42,7 +42,7 @@ void DestroyTile(MainGameSharedData& data, TileRenderer& tileRenderer, int score
   }
   if (score > 0 && data.textScoreSmallTemplate) {
     Engine::GameObject& text = SpawnScore(data.textScoreSmallTemplate, view, score);
-    const UIController* ui = data.uiController.Get();
+    const HudView* ui = data.uiController.Get();
     const Engine::Text* target = ui != nullptr ? ui->textScore.Get() : nullptr;
     if (target != nullptr) Engine::DoMove(text, target->Owner().Position(), 1.0f)->SetEase(Engine::Ease::InSine);
     const Engine::ObjectHandle handle = text.Handle();

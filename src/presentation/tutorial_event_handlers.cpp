@@ -6,9 +6,9 @@
 #include "engine/anim/tween.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/image.h"
-#include "game_screen/change_tile_color_ui.h"
-#include "game_screen/powerup_cell_ui.h"
-#include "game_screen/ui_controller.h"
+#include "widgets/change_tile_color_ui.h"
+#include "widgets/powerup_cell_ui.h"
+#include "presentation/hud_view.h"
 #include "menus/tutorial_tip_popup_ui.h"
 #include "menus/unlock_item_popup_ui.h"
 #include "presentation/tile_renderer.h"
@@ -21,7 +21,7 @@ namespace {
 constexpr float kBobDistance = 0.5f;
 constexpr float kBobTime = 0.5f;
 
-void HideTip(const UIController& hud) {
+void HideTip(const HudView& hud) {
   if (TutorialTipPopupUI* tip = hud.tutorialTipPopupUI.Get()) tip->Hide();
 }
 
@@ -38,11 +38,11 @@ void BobHand(Engine::GameObject& hand) {
 
 void UnlockItemEventHandler::Handle(UnlockItemEvent& eventData) {
   const PowerupType type = eventData.type;
-  const Engine::Handle<UIController> hud = Shared().uiController;
+  const Engine::Handle<HudView> hud = Shared().uiController;
   const Engine::LifeHandle life = _life.Handle();
   Engine::SequencePtr turn = Shared().MakeSequence();
   turn->AppendCallback([this, hud, life, type] {
-    UIController* display = hud.Get();
+    HudView* display = hud.Get();
     UnlockItemPopupUI* popup = display != nullptr ? display->unlockItemPopupUI.Get() : nullptr;
     if (popup == nullptr) return;
     popup->Show(type, [this, life, type] {
@@ -60,7 +60,7 @@ void UnlockItemEventHandler::StartTutorial(PowerupType type) {
   GameCore::SignalHub::Fire(UnlockItemSignal());
   MainGameSharedData& shared = Shared();
   shared.isInTutorial = true;
-  UIController* hud = shared.uiController.Get();
+  HudView* hud = shared.uiController.Get();
   if (hud == nullptr) return;
   if (TutorialTipPopupUI* tip = hud->tutorialTipPopupUI.Get()) tip->Show(type);
   hud->ShowCover(kCoverTime);
@@ -86,7 +86,7 @@ void ChangeColorTutorialEventHandler::Handle(ChangeColorTutorialEvent&) {
   const Engine::Vector3 edge{centre.x, isUp ? centre.y - halfHeight : centre.y + halfHeight, centre.z};
 
   shared.selectingPowerup = PowerupType::ChangeColor;
-  UIController* hud = shared.uiController.Get();
+  HudView* hud = shared.uiController.Get();
   if (hud == nullptr) return;
   HideTip(*hud);
   if (Engine::Image* hand = hud->imgHand.Get()) {
@@ -114,7 +114,7 @@ void ChangeColorTutorialEventHandler::Handle(ChangeColorTutorialEvent&) {
 void GenericTutorialEventHandler::Handle(GenericTutorialEvent& eventData) {
   MainGameSharedData& shared = Shared();
   shared.selectingPowerup = eventData.type;
-  UIController* hud = shared.uiController.Get();
+  HudView* hud = shared.uiController.Get();
   if (hud == nullptr) return;
   HideTip(*hud);
   if (Engine::Image* cover = hud->imgCover.Get()) cover->SetCatchesTouches(false);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "profile/match_record.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 
 namespace Engine {
 class Settings;

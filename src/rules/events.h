@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/game_event.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 #include "rules/tile.h"
 
 // The records through which the rules tell the presentation what happened. Each goes to the one

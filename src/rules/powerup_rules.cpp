@@ -8,7 +8,7 @@
 #include "rules/check_requests.h"
 #include "rules/events.h"
 #include "rules/game_utils.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 #include "rules/rules_context.h"
 
 namespace Tundrel {

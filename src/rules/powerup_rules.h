@@ -5,7 +5,7 @@
 #include "core/request.h"
 #include "core/request_handler.h"
 #include "rules/main_game_data.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 #include "rules/tile.h"
 
 namespace Tundrel {

@@ -3,7 +3,7 @@
 #include "core/request.h"
 #include "core/request_handler.h"
 #include "rules/check_requests.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 #include "rules/tile.h"
 
 namespace Tundrel {

@@ -18,7 +18,7 @@
 #include "game_screen/game_hud_builder.h"
 #include "game_screen/hud_layout.h"
 #include "game_screen/ui_controller.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "profile/user_data.h"
 
 namespace Tundrel::Testing {

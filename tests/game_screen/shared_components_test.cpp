@@ -4,10 +4,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game_screen/bankroll_ui.h"
-#include "game_screen/button_bubble_animation.h"
-#include "game_screen/button_pressed_event_emitter.h"
-#include "game_screen/powerup_widget_ui.h"
+#include "widgets/bankroll_ui.h"
+#include "widgets/button_bubble_animation.h"
+#include "widgets/button_pressed_event_emitter.h"
+#include "widgets/powerup_widget_ui.h"
 #include "hud_fixture.h"
 
 namespace Tundrel::Testing {

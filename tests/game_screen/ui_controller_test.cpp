@@ -8,9 +8,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game_screen/hud_layout_follower.h"
-#include "game_screen/powerup_description_ui.h"
+#include "widgets/powerup_description_ui.h"
 #include "hud_fixture.h"
-#include "menus/base_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 #include "menus/setting_popup_ui.h"
 
 namespace Tundrel::Testing {

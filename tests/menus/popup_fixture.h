@@ -12,7 +12,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine_fixture.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "posted_actions.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"

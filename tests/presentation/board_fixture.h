@@ -12,7 +12,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/scene/scene_manager.h"
 #include "game_screen/ui_controller.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/tile_renderer.h"
 #include "rules/main_game_data.h"

@@ -9,11 +9,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game_screen/change_tile_color_ui.h"
-#include "game_screen/powerup_cell_ui.h"
-#include "game_screen/powerup_description_ui.h"
+#include "widgets/change_tile_color_ui.h"
+#include "widgets/powerup_cell_ui.h"
+#include "widgets/powerup_description_ui.h"
 #include "game_screen/ui_controller.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 #include "menus/lose_popup_ui.h"
 
 namespace Tundrel::Testing {

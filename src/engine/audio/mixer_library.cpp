@@ -40,7 +40,11 @@ bool Fill(MixerLibrary& mix, std::string&) {
 template <typename Function>
 bool Find(void* library, Function& slot, const char* name, std::string& error) {
   slot = reinterpret_cast<Function>(SDL_LoadFunction(library, name));
-  if (slot == nullptr) error = std::string("the sound library ") + TUNDREL_MIXER_LIBRARY + " has no " + name;
+  if (slot == nullptr) {
+    // Appended, not summed: GCC 12 sees a false out-of-bounds copy in a sum of temporaries here.
+    error = "the sound library " TUNDREL_MIXER_LIBRARY " has no ";
+    error += name;
+  }
   return slot != nullptr;
 }
 
@@ -52,7 +56,8 @@ bool Fill(MixerLibrary& mix, std::string& error) {
     if ((library = SDL_LoadObject(name)) != nullptr) break;
   }
   if (library == nullptr) {
-    error = std::string("the sound library ") + TUNDREL_MIXER_LIBRARY + " can not be loaded: " + SDL_GetError();
+    error = "the sound library " TUNDREL_MIXER_LIBRARY " can not be loaded: ";
+    error += SDL_GetError();
     return false;
   }
   return Find(library, mix.openAudio, "Mix_OpenAudio", error) && Find(library, mix.closeAudio, "Mix_CloseAudio", error) &&

@@ -42,9 +42,10 @@ constexpr double kRestingMouseNap = kFramePeriod;
 // up drawing.
 constexpr double kRestSeconds = 0.5;
 // Work made ahead of the frames that need it: a frame that drew nothing may spend this long on it,
-// reading files; one that drew, what is left of this much, on what needs no file.
+// reading files; one that drew, what is left of this much, on what needs no file (the frame
+// budget: a drawn frame's work, what it makes ahead included, stays within 2 ms).
 constexpr double kIdleWarmSeconds = 0.008;
-constexpr double kDrawnFrameSeconds = 0.003;
+constexpr double kDrawnFrameSeconds = 0.002;
 // Input and drawing run before other callbacks of their phase.
 constexpr int kInputOrder = -1000;
 constexpr int kDrawOrder = 0;

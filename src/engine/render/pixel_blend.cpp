@@ -130,9 +130,9 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); 
 template <bool Modulated>
 [[gnu::always_inline]] inline void OverFour(std::uint8_t* dst, Pixels4 s, Factors m) {
   if (AllClear(s)) return;
-  if constexpr (Modulated) {
-    s = Modulate(s, m);
-  } else if (AllOpaque(s)) {
+  // Opaque pixels, tinted or not, cover what lies under them: over them blending gives them back.
+  if constexpr (Modulated) s = Modulate(s, m);
+  if (AllOpaque(s)) {
     Store4(dst, s);
     return;
   }
@@ -142,7 +142,7 @@ template <bool Modulated>
 [[gnu::always_inline]] inline void OverOne(std::uint8_t* dst, std::uint32_t s, Factors m) {
   if ((s >> 24) == 0) return;
   if constexpr (Modulated) s = Modulate(s, m);
-  Store1(dst, OverStraight(s, Load1(dst)));
+  Store1(dst, (s >> 24) == 0xffu ? s : OverStraight(s, Load1(dst)));
 }
 
 // One row of a draw of the part's own size; a mirrored row reads its source from right to left,
@@ -220,6 +220,7 @@ struct Scratch {
   std::vector<std::uint32_t> line;      // a source row premultiplied
   std::vector<std::uint32_t> resampled; // two source rows resampled to the target's columns
   std::vector<int> nearest;
+  std::vector<std::uint32_t> gathered;  // a source row sampled at the nearest columns
 };
 Scratch& TheScratch() {
   thread_local Scratch scratch;
@@ -569,13 +570,31 @@ void BlendStretched(PixelTarget target, PixelRect clip, PixelSource source, Pixe
   columns.resize(static_cast<std::size_t>(area.w));
   for (int i = 0; i < area.w; ++i) columns[static_cast<std::size_t>(i)] = nearest(area.x + i - landing.x, landing.w, part.w);
   const bool modulated = !tint.None();
+  const UnscaledRowFn blend = modulated ? UnscaledRow<false, true> : UnscaledRow<false, false>;
   const Factors factors = StraightFactors(tint);
+  // A cell stretched taller than its source repeats each source row over several target rows: such
+  // a row is sampled once and blended as an unscaled one, pixel for pixel what sampling it on
+  // every row gives. A row drawn once is sampled as it is blended.
+  std::vector<std::uint32_t>& gathered = TheScratch().gathered;
+  const auto* line = reinterpret_cast<const std::uint8_t*>(gathered.data());
+  int sampledRow = -1;
   for (int y = area.y; y < area.y + area.h; ++y) {
-    const std::uint8_t* row = PixelAt(source, part.x, part.y + nearest(y - landing.y, landing.h, part.h));
-    if (modulated) {
-      StretchedRow<true>(PixelAt(target, area.x, y), row, columns.data(), area.w, factors);
+    const int sourceRow = part.y + nearest(y - landing.y, landing.h, part.h);
+    const std::uint8_t* row = PixelAt(source, part.x, sourceRow);
+    std::uint8_t* out = PixelAt(target, area.x, y);
+    const bool repeats = y + 1 < area.y + area.h && part.y + nearest(y + 1 - landing.y, landing.h, part.h) == sourceRow;
+    if (sourceRow != sampledRow && repeats) {
+      gathered.resize(static_cast<std::size_t>(area.w));
+      line = reinterpret_cast<const std::uint8_t*>(gathered.data());
+      for (int i = 0; i < area.w; ++i) gathered[static_cast<std::size_t>(i)] = Load1(row + 4 * columns[static_cast<std::size_t>(i)]);
+      sampledRow = sourceRow;
+    }
+    if (sourceRow == sampledRow) {
+      blend(out, line, area.w, factors);
+    } else if (modulated) {
+      StretchedRow<true>(out, row, columns.data(), area.w, factors);
     } else {
-      StretchedRow<false>(PixelAt(target, area.x, y), row, columns.data(), area.w, factors);
+      StretchedRow<false>(out, row, columns.data(), area.w, factors);
     }
   }
 }

@@ -44,6 +44,10 @@ namespace Engine {
 // a draw is clipped, so any draw can be redrawn in part), and keeps a backdrop of the bottom draws.
 // Rest frees the backdrop and every rendering the last frame did not take; each is made again when
 // drawn. What cannot be read directly is drawn through SDL.
+// Its files hold one part each: sdl_renderer.cpp the frame and the draws' dispatch, _pictures.cpp
+// the picture cache, _texts.cpp the text cache and fonts, _slices.cpp sliced pictures,
+// _compositor.cpp the software blending, _backdrop.cpp the backdrop, _regions.cpp partial frames,
+// _warm_ups.cpp making ahead, and sdl_draw.h what they share, SDL's own copies among it.
 class SdlRenderer : public Renderer {
  public:
   // For a window, with the kind of renderer chosen for it (an accelerated one that cannot be made

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -27,6 +28,10 @@ class Handle {
  public:
   Handle() = default;
   Handle(T* target, LifeHandle life) : _target(target), _life(std::move(life)) {}
+  // A handle to a derived component is a handle to its base, as a pointer is.
+  template <class U>
+    requires std::is_convertible_v<U*, T*>
+  Handle(const Handle<U>& other) : _target(other.Get()), _life(other.Life()) {}
 
   T* Get() const { return _life.Alive() ? _target : nullptr; }
   bool Alive() const { return Get() != nullptr; }

@@ -1,4 +1,4 @@
-#include "menus/base_popup_ui.h"
+#include "widgets/base_popup_ui.h"
 
 #include "engine/anim/tween.h"
 #include "engine/scene/object_tweens.h"

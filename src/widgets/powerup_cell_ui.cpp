@@ -1,4 +1,4 @@
-#include "game_screen/powerup_cell_ui.h"
+#include "widgets/powerup_cell_ui.h"
 
 #include <string>
 

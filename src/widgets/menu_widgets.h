@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/scene/game_object.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 
 namespace Engine {
 class Button;

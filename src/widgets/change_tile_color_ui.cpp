@@ -1,4 +1,4 @@
-#include "game_screen/change_tile_color_ui.h"
+#include "widgets/change_tile_color_ui.h"
 
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/sequence.h"

@@ -1,4 +1,4 @@
-#include "game_screen/bankroll_ui.h"
+#include "widgets/bankroll_ui.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "game_screen/button_pressed_event_emitter.h"
+#include "widgets/button_pressed_event_emitter.h"
 
 #include <stdexcept>
 
 #include "core/signals.h"
 #include "engine/ui/button.h"
-#include "game_screen/button_bubble_animation.h"
+#include "widgets/button_bubble_animation.h"
 
 namespace Tundrel {
 

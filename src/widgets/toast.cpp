@@ -1,4 +1,4 @@
-#include "game_screen/toast.h"
+#include "widgets/toast.h"
 
 #include "engine/anim/sequence.h"
 #include "engine/scene/scene.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 
 namespace Tundrel {
 

@@ -1,8 +1,8 @@
-#include "menus/coin_flight.h"
+#include "widgets/coin_flight.h"
 
 #include "engine/anim/tween.h"
 #include "engine/ui/image.h"
-#include "menus/popup_frame.h"
+#include "widgets/popup_frame.h"
 
 namespace Tundrel::CoinFlight {
 

@@ -5,7 +5,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/scene/game_object.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 
 namespace Engine {
 class Image;

@@ -1,4 +1,4 @@
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 
 #include "engine/render/sprite_library.h"
 #include "engine/scene/scene.h"
@@ -7,7 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game_screen/button_pressed_event_emitter.h"
+#include "widgets/button_pressed_event_emitter.h"
 
 namespace Tundrel {
 

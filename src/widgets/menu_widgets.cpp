@@ -1,4 +1,4 @@
-#include "menus/menu_widgets.h"
+#include "widgets/menu_widgets.h"
 
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"

@@ -1,4 +1,4 @@
-#include "game_screen/button_bubble_animation.h"
+#include "widgets/button_bubble_animation.h"
 
 #include <stdexcept>
 

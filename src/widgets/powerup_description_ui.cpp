@@ -1,4 +1,4 @@
-#include "game_screen/powerup_description_ui.h"
+#include "widgets/powerup_description_ui.h"
 
 #include <algorithm>
 

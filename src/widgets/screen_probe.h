@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/vector2.h"
-#include "rules/powerup_type.h"
+#include "profile/powerup_type.h"
 
 namespace Tundrel {
 

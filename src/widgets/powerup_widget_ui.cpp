@@ -1,4 +1,4 @@
-#include "game_screen/powerup_widget_ui.h"
+#include "widgets/powerup_widget_ui.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
-#include "menus/popup_frame.h"
+#include "widgets/popup_frame.h"
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game_screen/ui_kit.h"
+#include "widgets/ui_kit.h"
 
 namespace Tundrel {
 
