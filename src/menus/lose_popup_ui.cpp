@@ -11,6 +11,7 @@
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "menus/menu_widgets.h"
+#include "profile/payment.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -58,9 +59,10 @@ void LosePopupUI::OnContinueFree() {
   _choosing = false;
   if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
     profile->useFreeContinue = true;
-    profile->Save();
+    SavePaymentWith(*profile, _onContinue);
+  } else if (_onContinue) {
+    _onContinue();
   }
-  if (_onContinue) _onContinue();
   Close(nullptr);
 }
 
@@ -69,9 +71,10 @@ void LosePopupUI::OnContinuePrice() {
   _choosing = false;
   if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
     profile->coin -= price;
-    profile->Save();
+    SavePaymentWith(*profile, _onContinue);
+  } else if (_onContinue) {
+    _onContinue();
   }
-  if (_onContinue) _onContinue();
   Close(nullptr);
 }
 
