@@ -13,6 +13,7 @@
 #include "core/signals.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/files.h"
+#include "engine/base/settings.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sprite_library.h"
@@ -165,6 +166,34 @@ TEST_F(MainGameControllerTest, ASavedMatchIsLoadedWhenAskedAndARecordRestartsIts
   EXPECT_EQ(Match().score, 4321);
   RunUntilIdle();
   EXPECT_EQ(ui->textScore->GetText(), "4321");
+}
+
+TEST_F(MainGameControllerTest, ARecordRestartIsChargedInTheWriteThatStartsItAndNeverGivenFree) {
+  struct Case {
+    int coins;
+    bool restarts;
+  };
+  // A record at stage 4 costs 10 coins; coins spent since it was chosen start a new match instead.
+  Engine::Settings::ResetStored();  // the stored settings of this test's data folder
+  for (const Case c : {Case{10, true}, Case{9, false}}) {
+    SCOPED_TRACE(c.coins);
+    auto record = std::make_shared<MatchRecord>();
+    record->stage = 4;
+    record->score = 6400;
+    user->coin = c.coins;
+    user->matchRecords = {record};
+    GameCore::MemCache::Set("custom_game", std::any(MatchRecordPtr(record)), GameCore::MemCache::kInfinity);
+    Open();
+    Engine::Settings::ResetStored();  // read back from the disk
+    const std::shared_ptr<UserData> stored = UserData::LoadOrCreate();
+    EXPECT_EQ(stored->coin, c.restarts ? 0 : c.coins);
+    EXPECT_EQ(Match().stage, c.restarts ? 4 : 0);
+    EXPECT_EQ(record->isPlaying, c.restarts);
+    EXPECT_EQ(stored->matchRecords.size(), c.restarts ? 1u : 2u);
+    controller->Owner().Destroy();
+    ui->Owner().Destroy();
+    Frames(1);
+  }
 }
 
 TEST_F(MainGameControllerTest, TouchesWhileTheBoardIsHeldAreIgnoredNeverQueued) {
