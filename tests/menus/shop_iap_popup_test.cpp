@@ -4,9 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/clock.h"
+#include "engine/base/settings.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "menus/purchase_crediting.h"
 #include "menus/shop_iap_popup_builder.h"
 #include "popup_fixture.h"
 
@@ -21,16 +23,19 @@ CoinStoreConfig Config() {
       "coin_store.json");
 }
 
+Engine::StoreCatalog Catalog() {
+  return Engine::StoreCatalog::FromJson(nlohmann::json::parse(R"({"products": [
+      {"name": "small", "id": "id.small", "price": "$0.99", "coin": 100, "discount": 20},
+      {"name": "big", "id": "id.big", "price": "$9.99", "coin": 1000, "discount": 50}]})"),
+                                        "store.json");
+}
+
 class ShopIAPTest : public Testing::PopupTest {
  protected:
   ShopIAPTest()
       : store(std::make_shared<Engine::DesktopStoreService>(
             *scenes, sprites, []() -> Engine::Settings& { return Engine::Settings::Stored(); },
-            Engine::StoreCatalog::FromJson(nlohmann::json::parse(R"({"products": [
-                {"name": "small", "id": "id.small", "price": "$0.99", "coin": 100, "discount": 20},
-                {"name": "big", "id": "id.big", "price": "$9.99", "coin": 1000, "discount": 50}]})"),
-                                           "store.json"),
-            storePosted.Poster())),
+            Catalog(), storePosted.Poster())),
         recipe(ShopIAPPopupTemplate(kit, Config())) {
     Engine::Clock::Device().Freeze(kShopNow);
     profile->firstLaunchTime = kShopNow;
@@ -112,26 +117,56 @@ TEST_F(ShopIAPTest, ADeclinedPurchaseChangesNothing) {
   EXPECT_TRUE(store->Pending().empty());
 }
 
-TEST_F(ShopIAPTest, ASuccessAfterThePopupClosedIsCreditedOnceWhenTheStoreIsNextUsed) {
+TEST_F(ShopIAPTest, APurchaseLeftUncreditedIsCreditedOnceAtTheNextStartAtItsSaleCoinsWithANotice) {
+  profile->Save();
   ShopIAPPopupUI& popup = Open();
   ASSERT_TRUE(Row(popup, 0).button->Click());
+  popup.Owner().Destroy();  // the game stopped before the approval was credited
+  Frames(1);
+  store->Approve();
+  storePosted.RunArrived();
+  ASSERT_EQ(store->Pending().size(), 1u);
+  EXPECT_EQ(Stored()->coin, 0);
+
+  // The next start, after the sale has ended: the store reads its list back from the disk.
+  Engine::Clock::Device().Advance(500);
+  Engine::Settings::ResetStored();
+  GameCore::Locator<UserData>::Set(UserData::LoadOrCreate());
+  store = std::make_shared<Engine::DesktopStoreService>(
+      *scenes, sprites, []() -> Engine::Settings& { return Engine::Settings::Stored(); }, Catalog(), storePosted.Poster());
+  GameCore::Locator<Engine::IStoreService>::Set(store);
+  std::vector<std::string> notices;
+  PurchaseCrediting credits(Config().saleTime, [&](const std::string& text) { notices.push_back(text); });
+  credits.CreditPending();
+  credits.CreditPending();
+  EXPECT_EQ(Stored()->coin, 120) << "once, at the coins of the sale it was bought in";
+  EXPECT_TRUE(store->Pending().empty());
+  EXPECT_EQ(notices, std::vector<std::string>{"Your purchase of 120 coins has arrived"});
+
+  // The next purchase is the row's own: the row credits it and ends it, with no notice.
+  ShopIAPPopupUI& later = Open();
+  ASSERT_TRUE(Row(later, 1).button->Click());
+  storePosted.RunArrived();
+  EXPECT_TRUE(later._cover->ActiveSelf()) << "nothing but its own answer ends a purchase";
+  store->Approve();
+  storePosted.RunArrived();
+  EXPECT_EQ(Stored()->coin, 120 + 1000);
+  EXPECT_FALSE(later._cover->ActiveSelf());
+  EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(ShopIAPTest, AnApprovalThatFindsTheStoreClosedIsCreditedAtOnceWithANotice) {
+  std::vector<std::string> notices;
+  PurchaseCrediting credits(Config().saleTime, [&](const std::string& text) { notices.push_back(text); });
+  ShopIAPPopupUI& popup = Open();
+  ASSERT_TRUE(Row(popup, 1).button->Click());
   popup.Owner().Destroy();
   Frames(1);
   store->Approve();
   storePosted.RunArrived();
-  EXPECT_EQ(profile->coin, 0);
-  ASSERT_EQ(store->Pending().size(), 1u) << "kept until a buyer credits it";
-
-  ShopIAPPopupUI& again = Open();
-  ASSERT_TRUE(Row(again, 1).button->Click());  // the next purchase's listener takes it over
-  storePosted.RunArrived();
-  EXPECT_EQ(Stored()->coin, 120);
+  EXPECT_EQ(Stored()->coin, 1500);
   EXPECT_TRUE(store->Pending().empty());
-  EXPECT_TRUE(again._cover->ActiveSelf()) << "its own purchase still waits";
-  store->Approve();
-  storePosted.RunArrived();
-  EXPECT_EQ(Stored()->coin, 120 + 1500);
-  EXPECT_FALSE(again._cover->ActiveSelf());
+  EXPECT_EQ(notices, std::vector<std::string>{"Your purchase of 1,500 coins has arrived"});
 }
 
 TEST_F(ShopIAPTest, AVideoPaysThreeCoinsThenRestsForItsCooldownEvenAcrossOpenings) {
