@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/game_signals.h"
 #include "core/locator.h"
+#include "core/signal_hub.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene.h"
@@ -72,6 +74,8 @@ void LosePopupUI::OnContinuePrice() {
   if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
     profile->coin -= price;
     SavePaymentWith(*profile, _onContinue);
+    // The coin displays follow the payment.
+    GameCore::SignalHub::Fire(BankrollUpdatedSignal{});
   } else if (_onContinue) {
     _onContinue();
   }
