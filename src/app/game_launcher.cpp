@@ -43,6 +43,7 @@
 #include "engine/platform/file_analytics_service.h"
 #include "engine/render/application.h"
 #include "widgets/toast.h"
+#include "menus/purchase_crediting.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
 
@@ -149,6 +150,7 @@ struct Session {
   Engine::DeferredAudioDevice* deferredAudio = nullptr;
   Engine::CallbackId audioPoll = 0;
   std::shared_ptr<Engine::DesktopStoreService> store;
+  std::unique_ptr<PurchaseCrediting> credits;
   std::shared_ptr<Engine::DesktopShareService> share;
   BackgroundPause background;
 
@@ -163,6 +165,7 @@ struct Session {
     // Its panel lives in the application's scenes.
     GameCore::Locator<Engine::IAdsService>::Set(nullptr);
     ads.reset();
+    credits.reset();
     GameCore::Locator<Engine::IStoreService>::Set(nullptr);
     store.reset();
     GameCore::Locator<Engine::IAnalyticsService>::Set(nullptr);
@@ -272,6 +275,12 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   // Opened straight on the game screen, the saved match goes on when there is one.
   if (firstScene == "MainGame") GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
   app.Scenes().LoadSceneNow(firstScene);
+  // Purchases a kill or a closed store left uncredited are credited now, on the profile the first
+  // screen has just published, each with its notice on that screen.
+  session->credits = std::make_unique<PurchaseCrediting>(
+      session->kit->coinStore.saleTime,
+      [&app, &kit = *session->kit](const std::string& text) { ShowToast(app.Scenes().Current(), kit.ui, text); });
+  session->credits->CreditPending();
   OnFirstFrame(*session, start);
   if (commands) {
     session->runner = std::make_unique<ScriptRunner>(app, std::move(*commands));

@@ -174,7 +174,11 @@ void MainGameController::InitGame() {
       Process(std::make_shared<NewGameAction>());
     }
   } else if (record) {
-    Process(std::make_shared<NewCustomGameAction>(record));
+    // The restart is paid here, in the call that starts it and writes the new match.
+    if (!Process(std::make_shared<NewCustomGameAction>(record, record->RestartPrice())).isValid) {
+      Engine::Log::Warning("The match record cannot be restarted: its price is more coins than are left; a new match starts");
+      Process(std::make_shared<NewGameAction>());
+    }
   } else {
     Process(std::make_shared<NewGameAction>());
   }

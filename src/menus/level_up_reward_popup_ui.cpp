@@ -6,7 +6,6 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
 #include "engine/base/saturating.h"
-#include "engine/base/write_batch.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -19,6 +18,7 @@
 #include "widgets/coin_flight.h"
 #include "widgets/menu_widgets.h"
 #include "widgets/popup_frame.h"
+#include "profile/payment.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
 
@@ -133,9 +133,7 @@ void LevelUpRewardPopupUI::OnRewardedAdsCompleted(const std::string&, const std:
 void LevelUpRewardPopupUI::SavePayment(const UserData& profile) {
   // One write, so that a kill can neither lose the payment nor leave the caller's record of it
   // (the game screen's: the gift is no longer owed) out of step with it.
-  Engine::WriteBatch stored;
-  profile.Save();
-  if (const std::function<void()> onPaid = std::exchange(_onPaid, nullptr)) onPaid();
+  SavePaymentWith(profile, std::exchange(_onPaid, nullptr));
 }
 
 void LevelUpRewardPopupUI::FlyCoins(const Engine::Handle<Engine::Image>& picture, float scale) {

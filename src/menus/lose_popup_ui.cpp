@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "core/game_signals.h"
 #include "core/locator.h"
+#include "core/signal_hub.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "widgets/menu_widgets.h"
+#include "profile/payment.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -58,9 +61,10 @@ void LosePopupUI::OnContinueFree() {
   _choosing = false;
   if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
     profile->useFreeContinue = true;
-    profile->Save();
+    SavePaymentWith(*profile, _onContinue);
+  } else if (_onContinue) {
+    _onContinue();
   }
-  if (_onContinue) _onContinue();
   Close(nullptr);
 }
 
@@ -69,9 +73,12 @@ void LosePopupUI::OnContinuePrice() {
   _choosing = false;
   if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
     profile->coin -= price;
-    profile->Save();
+    SavePaymentWith(*profile, _onContinue);
+    // The coin displays follow the payment.
+    GameCore::SignalHub::Fire(BankrollUpdatedSignal{});
+  } else if (_onContinue) {
+    _onContinue();
   }
-  if (_onContinue) _onContinue();
   Close(nullptr);
 }
 

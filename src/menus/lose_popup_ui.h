@@ -15,8 +15,10 @@ namespace Tundrel {
 
 // The game-over offer: the score reached, the target missed and a continue, free the first time
 // in the player's history and afterwards for 2 + 2 x stage coins ("Continue {0}"), pressable only
-// when the player has that many coins. Continuing runs the caller's action at once and shrinks
-// the popup away over the replayed stage; closing shrinks it and then loads the main menu. It has
+// when the player has that many coins. Continuing runs the caller's action at once, inside the
+// write that stores the payment (SavePaymentWith), so the spent continue and the replayed stage
+// reach the disk together (a paid one fires BankrollUpdatedSignal, so the coin displays follow),
+// and shrinks the popup away over the replayed stage; closing shrinks it and then loads the main menu. It has
 // no cover of its own: the caller dims the board. Once a choice is made, further presses are
 // ignored until the next Show, so a double tap never continues (or charges) twice. Parts that are
 // gone are skipped.

@@ -20,7 +20,7 @@ namespace Tundrel {
 // the row that are gone are skipped.
 class RecordItemUI : public Engine::Component {
  public:
-  static int Price(const MatchRecord& record) { return 2 * record.stage + 2; }
+  static int Price(const MatchRecord& record) { return record.RestartPrice(); }
 
   void SetItem(const MatchRecordPtr& record);
   void OnPlay();

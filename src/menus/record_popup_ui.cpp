@@ -2,10 +2,8 @@
 
 #include <any>
 
-#include "core/locator.h"
 #include "core/mem_cache.h"
 #include "engine/scene/scene_manager.h"
-#include "profile/user_data.h"
 
 namespace Tundrel {
 
@@ -35,10 +33,6 @@ void RecordPopupUI::Show() {
 void RecordPopupUI::OnContinueMatch(const MatchRecordPtr& record) {
   if (!record) return;
   if (!record->isPlaying) {
-    if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
-      profile->coin -= RecordItemUI::Price(*record);
-      profile->Save();
-    }
     GameCore::MemCache::Set("custom_game", std::any(record), GameCore::MemCache::kInfinity);
   } else {
     GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);

@@ -12,10 +12,12 @@ class SceneManager;
 namespace Tundrel {
 
 // The match records: one row per record of the profile, as many as there are rows. Continuing the
-// match in progress is free and loads its saved file; restarting a finished one pays its price
-// (the row only offers what the player can pay) and starts a new board at its stage and score.
-// Either choice is handed to the game screen through the memory cache ("load_game",
-// "custom_game"). Rows that are gone are skipped.
+// match in progress is free and loads its saved file; restarting a finished one starts a new board
+// at its stage and score for its price (the row only offers what the player can pay). Either
+// choice is handed to the game screen through the memory cache ("load_game", "custom_game"). The
+// price is not paid here: the game screen charges it in the request that starts the restarted
+// match, so the charge, the record's in-progress mark and the new match are one write and a kill
+// before it costs nothing. Rows that are gone are skipped.
 class RecordPopupUI : public BasePopupUI {
  public:
   explicit RecordPopupUI(Engine::SceneManager& scenes) : _scenes(scenes) {}

@@ -10,7 +10,7 @@
 #include "widgets/base_popup_ui.h"
 #include "widgets/coin_flight.h"
 #include "widgets/menu_widgets.h"
-#include "profile/user_data.h"
+#include "menus/purchase_crediting.h"
 
 namespace Tundrel {
 
@@ -40,7 +40,6 @@ int ShopIAPItemUI::SaleCoins(const Engine::ProductInfo& product) {
 }
 
 void ShopIAPItemUI::Setup(const std::vector<Engine::ProductInfo>& products, bool isSale) {
-  _products = products;
   _isSale = isSale;
   _productInfo.reset();
   for (const Engine::ProductInfo& product : products) {
@@ -86,24 +85,10 @@ void ShopIAPItemUI::OnBuy() {
 }
 
 void ShopIAPItemUI::OnPurchaseSuccess(const std::string& id, bool, const std::string& receipt) {
-  const Engine::ProductInfo* product = nullptr;
-  for (const Engine::ProductInfo& known : _products) {
-    if (known.Id == id) product = &known;
-  }
-  const auto& profile = GameCore::Locator<UserData>::Instance();
-  const auto& store = Store();
-  if (product == nullptr || !profile || !store) {
-    // Left pending with the store, to be credited where the product is known.
-    Engine::Log::Error("Could not found product name " + id);
-    return;
-  }
+  // The store answers a buyer only with its own purchase; a success heard while not buying is
+  // another row's left over and is credited the same way.
   const bool own = _buying && _productInfo && _productInfo->Id == id;
-  profile->coin += _isSale ? SaleCoins(*product) : product->Coin;
-  // The confirmation and the coins reach the disk in the same write of the stored settings.
-  store->ConfirmCredited(id, receipt);
-  profile->Save();
-  GameCore::SignalHub::Fire(BuyIAPItemSignal(*product));
-  Shower();
+  if (PurchaseCrediting::Credit(id, receipt, _isSale)) Shower();
   if (own) BuyComplete();
 }
 

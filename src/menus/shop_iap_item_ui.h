@@ -19,12 +19,11 @@ class Text;
 namespace Tundrel {
 
 // One coin pack of the coin store: its coins (more during the sale, by the product's discount),
-// its price, and the buy button. Buying goes through the store-purchase service; a success adds
-// the coins, confirms the credit to the store and saves the profile in one write, so the purchase
-// is credited exactly once. A success for another pack (left over from a popup that closed or an
-// earlier run, handed over by the store) is credited the same way at that pack's coins. A row
-// whose product is not in the catalogue logs "Could not found product name " and keeps its scene
-// texts. The row's purchase listeners end with it.
+// its price, and the buy button. Buying goes through the store-purchase service; a success is
+// credited by PurchaseCrediting (the coins, the store's confirmation and the profile in one
+// write), so the purchase is credited exactly once, and showers the coins. A row whose product is
+// not in the catalogue logs "Could not found product name " and keeps its scene texts. The row's
+// purchase listeners end with it.
 class ShopIAPItemUI : public Engine::Component {
  public:
   ~ShopIAPItemUI() override;
@@ -58,7 +57,6 @@ class ShopIAPItemUI : public Engine::Component {
   void Shower();
 
   std::optional<Engine::ProductInfo> _productInfo;
-  std::vector<Engine::ProductInfo> _products;
   bool _isSale = false;
   bool _buying = false;
   Engine::IStoreService::ListenerId _successListener = 0;

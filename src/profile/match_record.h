@@ -12,6 +12,9 @@ class MatchRecord {
   int stage = 0;
   int score = 0;
   bool isPlaying = false;
+
+  // The coins a restart of this match from its stage costs.
+  int RestartPrice() const { return 2 * stage + 2; }
 };
 
 using MatchRecordPtr = std::shared_ptr<MatchRecord>;

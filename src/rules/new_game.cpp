@@ -63,7 +63,11 @@ bool NewCustomGameActionExecutor::Execute(NewCustomGameAction& request) {
   if (request.record == nullptr) {
     throw std::logic_error("NewCustomGameAction needs the match record to restart from");
   }
+  if (request.price < 0) throw std::logic_error("NewCustomGameAction needs a price of 0 coins or more");
   UserData& user = Profile();
+  if (user.coin < request.price) return false;
+  // Charged first, so the coin display the start events refresh shows what is left.
+  user.coin -= request.price;
   GameCore::IDataSource& hub = DataSource();
   std::shared_ptr<MainGameData> data = NewMatch();
   data->stage = request.record->stage;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/clock.h"
 #include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "engine/base/lifetime.h"
 #include "engine/base/settings.h"
 #include "engine/engine_fixture.h"
@@ -68,6 +70,7 @@ TEST_F(StoreServiceTest, AnApprovedPurchaseIsCreditedOnceAndForgottenAfterTheCre
   ASSERT_TRUE(store->Approve());
   EXPECT_TRUE(buyer.credited.empty()) << "the answer comes through the hand-over, not at once";
   EXPECT_TRUE(store->AnswerOnItsWay());
+  EXPECT_EQ(store->Buy("large"), IStoreService::BuyStatus::Busy) << "until the answer is heard";
   handOver.RunArrived();
   EXPECT_FALSE(store->AnswerOnItsWay());
   EXPECT_EQ(buyer.credited, std::vector<std::string>{"id.small"});
@@ -81,7 +84,8 @@ TEST_F(StoreServiceTest, AnApprovedPurchaseIsCreditedOnceAndForgottenAfterTheCre
   EXPECT_EQ(settings->GetInt("coins"), 100);
 }
 
-TEST_F(StoreServiceTest, ASuccessNobodyHearsWaitsAcrossARestartForTheNextBuyer) {
+TEST_F(StoreServiceTest, ASuccessNobodyHearsIsListedAcrossARestartAndConfirmedOnlyOnce) {
+  Clock::Device().Freeze(1'800'000'000);
   auto store = MakeStore();
   {
     Buyer gone{{}, *settings, *store, {}};
@@ -93,15 +97,23 @@ TEST_F(StoreServiceTest, ASuccessNobodyHearsWaitsAcrossARestartForTheNextBuyer) 
   ASSERT_EQ(store->Pending().size(), 1u);
 
   store = Restart(store);
-  ASSERT_EQ(store->Pending().size(), 1u) << "the pending purchase survives in stored data";
+  Clock::Device().Reset();
+  const std::vector<IStoreService::Uncredited> owed = store->PendingCredits();
+  ASSERT_EQ(owed.size(), 1u) << "the pending purchase survives in stored data";
+  EXPECT_EQ(owed[0].productId, "id.large");
+  EXPECT_EQ(owed[0].approvedAt, 1'800'000'000);
+  // A buyer that starts listening is handed nothing: its own purchase is the only success it hears.
   Buyer next{{}, *settings, *store, {}};
   next.Listen();
-  next.Listen();  // a second listener in the same frame must not credit it again
   handOver.RunArrived(2);
-  EXPECT_EQ(next.credited, std::vector<std::string>{"id.large"});
-  EXPECT_EQ(settings->GetInt("coins"), 1200);
+  EXPECT_TRUE(next.credited.empty());
+  Log::Capture warnings;
+  EXPECT_TRUE(store->ConfirmCredited(owed[0].productId, owed[0].receipt));
+  EXPECT_FALSE(store->ConfirmCredited(owed[0].productId, owed[0].receipt)) << "never credited twice";
+  EXPECT_FALSE(store->ConfirmCredited("id.large", "sandbox-999"));
+  settings->Save();
   store = Restart(store);
-  EXPECT_TRUE(store->Pending().empty());
+  EXPECT_TRUE(store->PendingCredits().empty());
 }
 
 TEST_F(StoreServiceTest, ADeclinedPurchaseReportsAFailureAndOwesNothing) {

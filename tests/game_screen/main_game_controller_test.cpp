@@ -1,10 +1,15 @@
 #include "game_screen/main_game_controller.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <utility>
+#include <string>
+#include <set>
+#include <optional>
 
 #include "core/locator.h"
 #include "core/mem_cache.h"
@@ -13,6 +18,10 @@
 #include "core/signals.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/files.h"
+#include "engine/base/random.h"
+#include "engine/base/settings.h"
+#include "engine/base/write_batch.h"
+#include "engine_base/write_stops.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sprite_library.h"
@@ -28,6 +37,7 @@
 #include "game_screen/ui_controller.h"
 #include "widgets/ui_kit.h"
 #include "menus/lose_popup_ui.h"
+#include "menus/record_popup_ui.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/tile_renderer.h"
 #include "presentation/tile_renderer_config.h"
@@ -167,6 +177,34 @@ TEST_F(MainGameControllerTest, ASavedMatchIsLoadedWhenAskedAndARecordRestartsIts
   EXPECT_EQ(ui->textScore->GetText(), "4321");
 }
 
+TEST_F(MainGameControllerTest, ARecordRestartIsChargedInTheWriteThatStartsItAndNeverGivenFree) {
+  struct Case {
+    int coins;
+    bool restarts;
+  };
+  // A record at stage 4 costs 10 coins; coins spent since it was chosen start a new match instead.
+  Engine::Settings::ResetStored();  // the stored settings of this test's data folder
+  for (const Case c : {Case{10, true}, Case{9, false}}) {
+    SCOPED_TRACE(c.coins);
+    auto record = std::make_shared<MatchRecord>();
+    record->stage = 4;
+    record->score = 6400;
+    user->coin = c.coins;
+    user->matchRecords = {record};
+    GameCore::MemCache::Set("custom_game", std::any(MatchRecordPtr(record)), GameCore::MemCache::kInfinity);
+    Open();
+    Engine::Settings::ResetStored();  // read back from the disk
+    const std::shared_ptr<UserData> stored = UserData::LoadOrCreate();
+    EXPECT_EQ(stored->coin, c.restarts ? 0 : c.coins);
+    EXPECT_EQ(Match().stage, c.restarts ? 4 : 0);
+    EXPECT_EQ(record->isPlaying, c.restarts);
+    EXPECT_EQ(stored->matchRecords.size(), c.restarts ? 1u : 2u);
+    controller->Owner().Destroy();
+    ui->Owner().Destroy();
+    Frames(1);
+  }
+}
+
 TEST_F(MainGameControllerTest, TouchesWhileTheBoardIsHeldAreIgnoredNeverQueued) {
   user->isSingleTap = true;
   Open();
@@ -287,6 +325,131 @@ TEST_F(MainGameControllerTest, ContinuingALostStageRestoresItsStartScoreAndRepla
   RunUntilIdle();
   EXPECT_EQ(ui->textScore->GetText(), "300");
   EXPECT_FALSE(ui->imgCover->Owner().ActiveSelf());
+}
+
+// What a start reads back from a data folder, a save cut short finished first: the stored profile
+// and the match file.
+using StoredState = std::pair<std::string, std::string>;
+
+StoredState ReadBack(const std::filesystem::path& dir) {
+  Engine::Settings settings(dir / "settings.json");
+  const std::optional<std::string> match = Engine::Files::ReadAll(dir / MainGameController::kSaveFileName);
+  return {settings.GetString(UserData::kSavedKey, "<no profile>"), match.value_or("<no match>")};
+}
+
+TEST_F(MainGameControllerTest, AStopAtAnyWriteOfAContinueLeavesItUnpaidOrPaidWithItsStage) {
+  struct Case {
+    const char* name;
+    bool paid;  // the free continue was used before: this one costs 2 coins
+  };
+  for (const Case c : {Case{"free", false}, Case{"paid", true}}) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path work = dataDir.Path() / c.name;
+    std::filesystem::create_directory(work);
+    // A match is lost and continued; with `record`, what the disk holds after each step is kept.
+    const auto play = [&](int stopAfterWrites, std::ofstream* record) {
+      const std::filesystem::path dir = work / ("stop-" + std::to_string(stopAfterWrites));
+      std::filesystem::create_directory(dir);
+      Engine::Files::SetDataDir(dir);
+      Engine::Settings::ResetStored();
+      Engine::Random::Seed(11);  // every child plays the same boards
+      const auto note = [&] {
+        if (record != nullptr) *record << nlohmann::json(ReadBack(dir)).dump() << "\n" << std::flush;
+      };
+      user->isSingleTap = true;
+      user->useFreeContinue = c.paid;
+      user->coin = 10;
+      user->Save();
+      note();
+      Engine::Files::StopAfterWrites(stopAfterWrites);
+      Open();
+      RunUntilIdle();
+      note();
+      Match().lastScore = 300;
+      Match().score = 350;
+      UseBoard({"00", "0123401234", "1234012340"});
+      Touch(0, 2);  // the last group: the stage ends below its target
+      RunUntilIdle();
+      note();
+      LosePopupUI& popup = *ui->losePopupUI.Get();
+      c.paid ? popup.OnContinuePrice() : popup.OnContinueFree();
+      note();
+      RunUntilIdle();
+      note();
+    };
+    const std::filesystem::path turns = work / "states.jsonl";
+    ASSERT_EQ(Engine::Testing::PlayInChild([&] {
+                std::ofstream record(turns);
+                play(0, &record);
+              }),
+              0);
+    std::set<StoredState> whole;
+    std::ifstream in(turns);
+    for (std::string line; std::getline(in, line);) whole.insert(nlohmann::json::parse(line).get<StoredState>());
+    ASSERT_EQ(whole.size(), 4u) << "the start, the new match, the loss and the continue";
+    const nlohmann::json continued = nlohmann::json::parse(ReadBack(work / "stop-0").first);
+    EXPECT_TRUE(continued["useFreeContinue"].get<bool>());
+    EXPECT_EQ(continued["coin"], c.paid ? 8 : 10);
+
+    const int stops = Engine::Testing::StopAtEveryWrite(
+        [&](int writes) { play(writes, nullptr); },
+        [&](int writes) {
+          const std::filesystem::path dir = work / ("stop-" + std::to_string(writes));
+          const StoredState state = ReadBack(dir);
+          EXPECT_TRUE(whole.contains(state)) << "after write " << writes << ":\n" << state.first << "\n" << state.second;
+          EXPECT_FALSE(std::filesystem::exists(dir / Engine::WriteBatch::kJournalName)) << "after write " << writes;
+        });
+    EXPECT_GT(stops, 6);
+  }
+}
+
+TEST_F(MainGameControllerTest, AStopAtAnyWriteOfARecordRestartLeavesItUnpaidOrPaidWithItsMatch) {
+  const std::filesystem::path work = dataDir.Path() / "restart";
+  std::filesystem::create_directory(work);
+  // A record at stage 4 (10 coins) is restarted from the records popup and the game screen opens.
+  const auto play = [&](int stopAfterWrites, std::ofstream* record) {
+    const std::filesystem::path dir = work / ("stop-" + std::to_string(stopAfterWrites));
+    std::filesystem::create_directory(dir);
+    Engine::Files::SetDataDir(dir);
+    Engine::Settings::ResetStored();
+    Engine::Random::Seed(11);
+    const auto note = [&] {
+      if (record != nullptr) *record << nlohmann::json(ReadBack(dir)).dump() << "\n" << std::flush;
+    };
+    auto finished = std::make_shared<MatchRecord>();
+    finished->stage = 4;
+    finished->score = 6400;
+    user->coin = 10;
+    user->matchRecords = {finished};
+    user->Save();
+    note();
+    Engine::Files::StopAfterWrites(stopAfterWrites);
+    scenes->Current().CreateObject("records").AddComponent<RecordPopupUI>(*scenes).OnContinueMatch(finished);
+    Open();
+    RunUntilIdle();
+    note();
+  };
+  const std::filesystem::path states = work / "states.jsonl";
+  ASSERT_EQ(Engine::Testing::PlayInChild([&] {
+              std::ofstream record(states);
+              play(0, &record);
+            }),
+            0);
+  std::set<StoredState> whole;
+  std::ifstream in(states);
+  for (std::string line; std::getline(in, line);) whole.insert(nlohmann::json::parse(line).get<StoredState>());
+  ASSERT_EQ(whole.size(), 2u);
+  const StoredState restarted = ReadBack(work / "stop-0");
+  const nlohmann::json profile = nlohmann::json::parse(restarted.first);
+  EXPECT_EQ(profile["coin"], 0);
+  EXPECT_TRUE(profile["matchRecords"][0]["isPlaying"].get<bool>());
+  EXPECT_EQ(nlohmann::json::parse(restarted.second)["stage"], 4);
+
+  const int stops = Engine::Testing::StopAtEveryWrite([&](int writes) { play(writes, nullptr); }, [&](int writes) {
+    const StoredState state = ReadBack(work / ("stop-" + std::to_string(writes)));
+    EXPECT_TRUE(whole.contains(state)) << "after write " << writes << ":\n" << state.first << "\n" << state.second;
+  });
+  EXPECT_GE(stops, 3);
 }
 
 TEST_F(MainGameControllerTest, AfterTheScreenChangesShapeTheBoardIsDrawnAndHitWhereItNowIs) {

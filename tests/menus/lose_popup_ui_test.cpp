@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game_screen/hud_fixture.h"
 #include "menus/lose_popup_builder.h"
+#include "popup_fixture.h"
 
 namespace Tundrel::Testing {
 namespace {
@@ -76,12 +77,15 @@ TEST_F(LosePopup, PayingTheExactPriceLeavesNoCoinsAndContinuesOnce) {
   profile->useFreeContinue = true;
   profile->coin = 4;
   Show(1);
+  SignalCounts signals;
   ASSERT_TRUE(ButtonNamed("buttonContinuePrice").Click());
   // A second tap while the popup shrinks away neither charges nor continues again.
   ButtonNamed("buttonContinuePrice").Click();
   EXPECT_EQ(profile->coin, 0);
   EXPECT_EQ(continues, 1);
   EXPECT_EQ(UserData::LoadOrCreate()->coin, 0);
+  Frames(1);
+  EXPECT_EQ(signals.bankroll, 1) << "the coin displays follow the payment";
 }
 
 TEST_F(LosePopup, ClosingGoesToTheMainMenuOnlyAfterTheShrink) {

@@ -53,13 +53,17 @@ TEST_F(RecordPopupTest, RowsShowLevelScoreAndAPriceOfTwiceTheStagePlusTwoThatThe
   EXPECT_FALSE(Row(4)._imgLevelBG->Owner().ActiveSelf());
 }
 
-TEST_F(RecordPopupTest, RestartingAFinishedMatchPaysItsPriceSavesAndHandsTheRecordToTheGameScreen) {
+TEST_F(RecordPopupTest, RestartingAFinishedMatchHandsTheRecordToTheGameScreenWhichChargesIt) {
   profile->coin = 20;
   profile->matchRecords = {Record(9, 5000, false)};
+  profile->Save();
   popup.Show();
   ASSERT_TRUE(Row(0)._buttonPrice->Click());
-  EXPECT_EQ(profile->coin, 0);
-  EXPECT_EQ(Stored()->coin, 0) << "paid before the scene changes";
+  ASSERT_TRUE(Row(0)._buttonPrice->Click());  // a second tap before the scene changes
+  // Nothing is paid or written yet: the charge is stored with the new match, in one write.
+  EXPECT_EQ(profile->coin, 20);
+  EXPECT_EQ(Stored()->coin, 20);
+  EXPECT_FALSE(Stored()->matchRecords[0]->isPlaying);
   EXPECT_EQ(GameCore::MemCache::Get<MatchRecordPtr>("custom_game"), profile->matchRecords[0]);
   EXPECT_FALSE(GameCore::MemCache::Get<bool>("load_game"));
 }

@@ -3,11 +3,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <utility>
+
 #include "engine/base/clock.h"
+#include "engine/base/files.h"
+#include "engine/base/settings.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "menus/purchase_crediting.h"
 #include "menus/shop_iap_popup_builder.h"
+#include "engine_base/write_stops.h"
 #include "popup_fixture.h"
 
 namespace Tundrel {
@@ -21,16 +31,19 @@ CoinStoreConfig Config() {
       "coin_store.json");
 }
 
+Engine::StoreCatalog Catalog() {
+  return Engine::StoreCatalog::FromJson(nlohmann::json::parse(R"({"products": [
+      {"name": "small", "id": "id.small", "price": "$0.99", "coin": 100, "discount": 20},
+      {"name": "big", "id": "id.big", "price": "$9.99", "coin": 1000, "discount": 50}]})"),
+                                        "store.json");
+}
+
 class ShopIAPTest : public Testing::PopupTest {
  protected:
   ShopIAPTest()
       : store(std::make_shared<Engine::DesktopStoreService>(
             *scenes, sprites, []() -> Engine::Settings& { return Engine::Settings::Stored(); },
-            Engine::StoreCatalog::FromJson(nlohmann::json::parse(R"({"products": [
-                {"name": "small", "id": "id.small", "price": "$0.99", "coin": 100, "discount": 20},
-                {"name": "big", "id": "id.big", "price": "$9.99", "coin": 1000, "discount": 50}]})"),
-                                           "store.json"),
-            storePosted.Poster())),
+            Catalog(), storePosted.Poster())),
         recipe(ShopIAPPopupTemplate(kit, Config())) {
     Engine::Clock::Device().Freeze(kShopNow);
     profile->firstLaunchTime = kShopNow;
@@ -112,26 +125,115 @@ TEST_F(ShopIAPTest, ADeclinedPurchaseChangesNothing) {
   EXPECT_TRUE(store->Pending().empty());
 }
 
-TEST_F(ShopIAPTest, ASuccessAfterThePopupClosedIsCreditedOnceWhenTheStoreIsNextUsed) {
+TEST_F(ShopIAPTest, APurchaseLeftUncreditedIsCreditedOnceAtTheNextStartAtItsSaleCoinsWithANotice) {
+  profile->Save();
   ShopIAPPopupUI& popup = Open();
   ASSERT_TRUE(Row(popup, 0).button->Click());
+  popup.Owner().Destroy();  // the game stopped before the approval was credited
+  Frames(1);
+  store->Approve();
+  storePosted.RunArrived();
+  ASSERT_EQ(store->Pending().size(), 1u);
+  EXPECT_EQ(Stored()->coin, 0);
+
+  // The next start, after the sale has ended: the store reads its list back from the disk.
+  Engine::Clock::Device().Advance(500);
+  Engine::Settings::ResetStored();
+  GameCore::Locator<UserData>::Set(UserData::LoadOrCreate());
+  store = std::make_shared<Engine::DesktopStoreService>(
+      *scenes, sprites, []() -> Engine::Settings& { return Engine::Settings::Stored(); }, Catalog(), storePosted.Poster());
+  GameCore::Locator<Engine::IStoreService>::Set(store);
+  std::vector<std::string> notices;
+  PurchaseCrediting credits(Config().saleTime, [&](const std::string& text) { notices.push_back(text); });
+  credits.CreditPending();
+  credits.CreditPending();
+  EXPECT_EQ(Stored()->coin, 120) << "once, at the coins of the sale it was bought in";
+  EXPECT_TRUE(store->Pending().empty());
+  EXPECT_EQ(notices, std::vector<std::string>{"Your purchase of 120 coins has arrived"});
+
+  // The next purchase is the row's own: the row credits it and ends it, with no notice.
+  ShopIAPPopupUI& later = Open();
+  ASSERT_TRUE(Row(later, 1).button->Click());
+  storePosted.RunArrived();
+  EXPECT_TRUE(later._cover->ActiveSelf()) << "nothing but its own answer ends a purchase";
+  store->Approve();
+  storePosted.RunArrived();
+  EXPECT_EQ(Stored()->coin, 120 + 1000);
+  EXPECT_FALSE(later._cover->ActiveSelf());
+  EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(ShopIAPTest, AnApprovalThatFindsTheStoreClosedIsCreditedAtOnceWithANotice) {
+  std::vector<std::string> notices;
+  PurchaseCrediting credits(Config().saleTime, [&](const std::string& text) { notices.push_back(text); });
+  ShopIAPPopupUI& popup = Open();
+  ASSERT_TRUE(Row(popup, 1).button->Click());
   popup.Owner().Destroy();
   Frames(1);
   store->Approve();
   storePosted.RunArrived();
-  EXPECT_EQ(profile->coin, 0);
-  ASSERT_EQ(store->Pending().size(), 1u) << "kept until a buyer credits it";
-
-  ShopIAPPopupUI& again = Open();
-  ASSERT_TRUE(Row(again, 1).button->Click());  // the next purchase's listener takes it over
-  storePosted.RunArrived();
-  EXPECT_EQ(Stored()->coin, 120);
+  EXPECT_EQ(Stored()->coin, 1500);
   EXPECT_TRUE(store->Pending().empty());
-  EXPECT_TRUE(again._cover->ActiveSelf()) << "its own purchase still waits";
-  store->Approve();
-  storePosted.RunArrived();
-  EXPECT_EQ(Stored()->coin, 120 + 1500);
-  EXPECT_FALSE(again._cover->ActiveSelf());
+  EXPECT_EQ(notices, std::vector<std::string>{"Your purchase of 1,500 coins has arrived"});
+}
+
+TEST_F(ShopIAPTest, AStopAtAnyWriteOfAPurchaseLeavesItCreditedOnceAfterTheNextStart) {
+  const std::filesystem::path work = data.Path() / "stops";
+  std::filesystem::create_directory(work);
+  // The stored profile and pending list of a data folder, a save cut short finished first.
+  using StoredState = std::pair<std::string, std::string>;
+  const auto readBack = [](const std::filesystem::path& dir) {
+    Engine::Settings settings(dir / "settings.json");
+    return StoredState(settings.GetString(UserData::kSavedKey), settings.GetString(Engine::PendingPurchases::kSavedKey));
+  };
+  // Starts the game's store over the data folder, as a start does.
+  const auto startIn = [&](const std::filesystem::path& dir) {
+    Engine::Files::SetDataDir(dir);
+    Engine::Settings::ResetStored();
+    GameCore::Locator<UserData>::Set(UserData::LoadOrCreate());
+    store = std::make_shared<Engine::DesktopStoreService>(
+        *scenes, sprites, []() -> Engine::Settings& { return Engine::Settings::Stored(); }, Catalog(), storePosted.Poster());
+    GameCore::Locator<Engine::IStoreService>::Set(store);
+  };
+  const auto folder = [&](int writes) { return work / ("stop-" + std::to_string(writes)); };
+  // The small pack is bought during the sale (120 coins).
+  const auto play = [&](int stopAfterWrites, std::ofstream* record) {
+    std::filesystem::create_directory(folder(stopAfterWrites));
+    Engine::Files::SetDataDir(folder(stopAfterWrites));
+    Engine::Settings::ResetStored();
+    profile->Save();
+    startIn(folder(stopAfterWrites));
+    if (record != nullptr) *record << nlohmann::json(readBack(folder(stopAfterWrites))).dump() << "\n" << std::flush;
+    Engine::Files::StopAfterWrites(stopAfterWrites);
+    ShopIAPPopupUI& popup = Open();
+    Row(popup, 0).button->Click();
+    store->Approve();
+    storePosted.RunArrived();
+    if (record != nullptr) *record << nlohmann::json(readBack(folder(stopAfterWrites))).dump() << "\n" << std::flush;
+  };
+  const std::filesystem::path states = work / "states.jsonl";
+  ASSERT_EQ(Engine::Testing::PlayInChild([&] {
+              std::ofstream record(states);
+              play(0, &record);
+            }),
+            0);
+  std::set<StoredState> whole;
+  std::ifstream in(states);
+  for (std::string line; std::getline(in, line);) whole.insert(nlohmann::json::parse(line).get<StoredState>());
+  ASSERT_EQ(whole.size(), 2u) << "nothing bought, and the pack credited";
+  EXPECT_EQ(nlohmann::json::parse(readBack(folder(0)).first)["coin"], 120);
+
+  const int stops = Engine::Testing::StopAtEveryWrite([&](int writes) { play(writes, nullptr); }, [&](int writes) {
+    // The next start credits what the stop left approved; then the disk holds a whole state.
+    ASSERT_EQ(Engine::Testing::PlayInChild([&] {
+                startIn(folder(writes));
+                PurchaseCrediting(Config().saleTime, nullptr).CreditPending();
+              }),
+              0);
+    const StoredState state = readBack(folder(writes));
+    EXPECT_TRUE(whole.contains(state)) << "after write " << writes << ":\n" << state.first << "\n" << state.second;
+  });
+  EXPECT_GE(stops, 2);
 }
 
 TEST_F(ShopIAPTest, AVideoPaysThreeCoinsThenRestsForItsCooldownEvenAcrossOpenings) {

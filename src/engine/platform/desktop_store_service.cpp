@@ -28,7 +28,7 @@ IStoreService::BuyStatus DesktopStoreService::Buy(const std::string& productName
   if (_catalog.Products().empty()) return BuyStatus::NotInitialized;
   const ProductInfo* product = _catalog.FindByName(productName);
   if (product == nullptr) return BuyStatus::NotInStore;
-  if (IsAsking()) return BuyStatus::Busy;
+  if (IsAsking() || AnswerOnItsWay()) return BuyStatus::Busy;
   const std::string productId = product->Id;
   SandboxPurchasePanel& panel =
       SandboxPurchasePanel::Open(_scenes, _sprites, product->Name, product->Coin, _catalog.Price(productId),
@@ -82,7 +82,7 @@ void DesktopStoreService::Deliver(const PendingPurchase& purchase) {
   if (!_pending.Contains(purchase.productId, purchase.transaction)) return;
   const Listener* listener = Latest(true);
   if (listener == nullptr) {
-    Log::Line("Purchase of " + purchase.productName + " kept until the store can credit it");
+    Log::Line("Purchase of " + purchase.productName + " kept until the game credits it");
     return;
   }
   // A copy: the listener may add or remove listeners.
@@ -90,18 +90,26 @@ void DesktopStoreService::Deliver(const PendingPurchase& purchase) {
   success(purchase.productId, true, PendingPurchases::Receipt(purchase.transaction));
 }
 
-void DesktopStoreService::ConfirmCredited(const std::string& productId, const std::string& receipt) {
+bool DesktopStoreService::ConfirmCredited(const std::string& productId, const std::string& receipt) {
   const std::optional<std::uint64_t> transaction = PendingPurchases::TransactionOf(receipt);
   if (!transaction || !_pending.Remove(productId, *transaction)) {
-    Log::Warning("A purchase of " + productId + " was confirmed that is not pending; check that it is confirmed once");
+    Log::Warning("A purchase of " + productId + " was confirmed that is not pending; it is not credited again");
+    return false;
   }
+  return true;
+}
+
+std::vector<IStoreService::Uncredited> DesktopStoreService::PendingCredits() const {
+  std::vector<Uncredited> credits;
+  for (const PendingPurchase& purchase : _pending.All()) {
+    credits.push_back({purchase.productId, PendingPurchases::Receipt(purchase.transaction), purchase.approvedAt});
+  }
+  return credits;
 }
 
 IStoreService::ListenerId DesktopStoreService::AddPurchaseSucceededListener(LifeHandle owner,
                                                                            SuccessListener listener) {
   _listeners.push_back({++_lastId, std::move(owner), std::move(listener), nullptr});
-  // After the caller's own step, so a buyer that adds its listener first sees its Buy finish.
-  if (!_pending.All().empty()) PostToSelf([](DesktopStoreService& self) { self.OfferPending(); });
   return _lastId;
 }
 
@@ -113,19 +121,6 @@ IStoreService::ListenerId DesktopStoreService::AddPurchaseFailedListener(LifeHan
 
 void DesktopStoreService::RemoveListener(ListenerId id) {
   std::erase_if(_listeners, [id](const Listener& listener) { return listener.id == id; });
-}
-
-void DesktopStoreService::OfferPending() {
-  // A copy: crediting removes entries from the list.
-  const std::vector<PendingPurchase> pending = _pending.All();
-  for (const PendingPurchase& purchase : pending) Deliver(purchase);
-}
-
-void DesktopStoreService::PostToSelf(std::function<void(DesktopStoreService&)> action) {
-  std::weak_ptr<DesktopStoreService*> weak = _self;
-  _post([weak, action = std::move(action)] {
-    if (const auto self = weak.lock()) action(**self);
-  });
 }
 
 const DesktopStoreService::Listener* DesktopStoreService::Latest(bool success) {

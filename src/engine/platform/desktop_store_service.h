@@ -21,13 +21,14 @@ class SpriteLibrary;
 // real store's callback would.
 //
 // How a purchase is credited exactly once: an approved purchase is first written to the stored
-// pending list (PendingPurchases, saved at once), then offered to the most recently added success
-// listener that is still alive. That listener adds the coins, calls ConfirmCredited, and saves
-// the profile: the profile and the pending list live in the same stored settings, so the credit
-// and the removal reach the disk in one atomic write. A success that finds no listener (the popup
-// closed, the game quit) stays pending, and every pending purchase is offered again to the next
-// success listener added, in this run or a later one. A purchase is offered only while it is still
-// pending, so it can never be credited twice. Failures go to the most recent failure listener.
+// pending list (PendingPurchases, saved at once), then offered once to the most recently added
+// success listener that is still alive. That listener calls ConfirmCredited, adds the coins and
+// saves the profile: the profile and the pending list live in the same stored settings, so the
+// credit and the removal reach the disk in one atomic write. A success that finds no listener, or
+// that a kill stopped before its credit was saved, stays pending and is listed by PendingCredits()
+// until the game credits it. ConfirmCredited refuses what is no longer pending, so nothing can be
+// credited twice. Failures go to the most recent failure listener. A new Buy is refused while an
+// answer is on its way, so the answer a buyer hears is always its own.
 //
 // Scripted runs answer the panel with Approve and Decline. Main thread only; `post` must be safe
 // from any thread. A result still on its way when the service is destroyed is dropped, and the
@@ -46,7 +47,8 @@ class DesktopStoreService final : public IStoreService {
   const std::vector<ProductInfo>& Products() const override { return _catalog.Products(); }
   std::string LocalizedPrice(const std::string& productId) const override { return _catalog.Price(productId); }
   BuyStatus Buy(const std::string& productName) override;
-  void ConfirmCredited(const std::string& productId, const std::string& receipt) override;
+  bool ConfirmCredited(const std::string& productId, const std::string& receipt) override;
+  std::vector<Uncredited> PendingCredits() const override;
   ListenerId AddPurchaseSucceededListener(LifeHandle owner, SuccessListener listener) override;
   ListenerId AddPurchaseFailedListener(LifeHandle owner, FailureListener listener) override;
   void RemoveListener(ListenerId id) override;
@@ -70,8 +72,6 @@ class DesktopStoreService final : public IStoreService {
 
   void OnAnswered(const std::string& productId, bool approved);
   void Deliver(const PendingPurchase& purchase);
-  void OfferPending();
-  void PostToSelf(std::function<void(DesktopStoreService&)> action);
   const Listener* Latest(bool success);
 
   SceneManager& _scenes;

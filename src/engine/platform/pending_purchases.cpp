@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
@@ -23,6 +24,9 @@ std::vector<PendingPurchase> Parse(const nlohmann::json& json) {
     purchase.productId = item.at("id").get<std::string>();
     purchase.productName = item.at("name").get<std::string>();
     purchase.transaction = item.at("transaction").get<std::uint64_t>();
+    if (const auto approved = item.find("approvedAt"); approved != item.end()) {
+      purchase.approvedAt = approved->get<std::int64_t>();
+    }
     purchases.push_back(std::move(purchase));
   }
   return purchases;
@@ -72,7 +76,8 @@ bool PendingPurchases::Contains(const std::string& productId, std::uint64_t tran
 
 PendingPurchase PendingPurchases::Add(const std::string& productId, const std::string& productName) {
   Settings& stored = _settings();
-  PendingPurchase purchase{productId, productName, static_cast<std::uint64_t>(stored.GetInt(kTransactionKey, 0)) + 1};
+  PendingPurchase purchase{productId, productName, static_cast<std::uint64_t>(stored.GetInt(kTransactionKey, 0)) + 1,
+                           Clock::Device().UnixSeconds()};
   stored.SetInt(kTransactionKey, static_cast<int>(purchase.transaction));
   _purchases.push_back(purchase);
   Store();
@@ -99,7 +104,10 @@ void PendingPurchases::Store() {
   }
   nlohmann::json list = nlohmann::json::array();
   for (const PendingPurchase& purchase : _purchases) {
-    list.push_back({{"id", purchase.productId}, {"name", purchase.productName}, {"transaction", purchase.transaction}});
+    list.push_back({{"id", purchase.productId},
+                    {"name", purchase.productName},
+                    {"transaction", purchase.transaction},
+                    {"approvedAt", purchase.approvedAt}});
   }
   _settings().SetString(kSavedKey, nlohmann::json{{"purchases", list}}.dump());
 }

@@ -15,6 +15,8 @@ struct PendingPurchase {
   std::string productId;
   std::string productName;
   std::uint64_t transaction = 0;
+  // Unix seconds of the approval; 0 in lists stored before it was kept.
+  std::int64_t approvedAt = 0;
 };
 
 // The purchases that succeeded but are not yet credited, kept in the stored settings so that a
@@ -34,7 +36,8 @@ class PendingPurchases {
 
   const std::vector<PendingPurchase>& All() const { return _purchases; }
   bool Contains(const std::string& productId, std::uint64_t transaction) const;
-  // A new purchase with the next transaction number, written to disk at once.
+  // A new purchase with the next transaction number, approved now by the device clock, written to
+  // disk at once.
   PendingPurchase Add(const std::string& productId, const std::string& productName);
   // Drops the purchase from the stored list without writing to disk: the caller's next save of the
   // settings writes the removal together with whatever it credited. False when it was not pending.
