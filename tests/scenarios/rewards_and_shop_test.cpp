@@ -235,6 +235,7 @@ TEST_F(RewardsAndShopTest, TheChestOfTheStageIsClaimedOnceWithExactlyTheConfigur
   const Json chest = ShippedConfig("level.json")["levelRewardConfigs"][0];
   const int stage = chest["stage"];
   profile["coin"] = 500;
+  profile["maxStage"] = stage;  // the record's stage was reached
   profile["matchRecords"] = Json::array({{{"stage", stage}, {"score", 5000}, {"isPlaying", false}}});
   WriteProfile();
   // Restart the record at the chest's stage and leave the match saved after one turn.
