@@ -40,7 +40,7 @@ bool KeepStoredTextAside(const Engine::Settings& settings, const std::string& te
 }
 
 // The timers read a stored time that no run of the game wrote as long ago (StoredTime); the
-// number itself is kept, so nothing is lost, and a warning says so once, at loading. 0 is the
+// number itself is kept, so nothing is lost, and each loading warns of it. 0 is the
 // "never" of the last spin and the last video, not a damaged time.
 void WarnOfImplausibleTimes(const UserData& user, const std::string& file) {
   const std::int64_t now = Engine::Clock::Device().UnixSeconds();

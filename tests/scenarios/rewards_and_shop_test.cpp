@@ -263,6 +263,23 @@ TEST_F(RewardsAndShopTest, TheChestOfTheStageIsClaimedOnceWithExactlyTheConfigur
   EXPECT_EQ(StoredProfile()["coin"], after["coin"]);
 }
 
+// The menu's chest as a player meets it: claimed once, the button locks in the same visit (the
+// profile's save reaches the menu in the frame's signal delivery) and nothing more is paid.
+TEST_F(RewardsAndShopTest, TheMenusChestLocksAsSoonAsItIsClaimed) {
+  const Json chest = ShippedConfig("level.json")["levelRewardConfigs"][0];
+  profile["coin"] = 500;
+  profile["maxStage"] = chest["stage"];
+  WriteProfile();
+  const RunResult run = folder.Run(
+      "wait_idle\npress buttonChest\nwait 1\npress buttonOpen\nwait 2.5\npress buttonClaim\nwait 3.5\n"
+      "press buttonChest\n");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("button \"buttonChest\" is not interactable"), std::string::npos) << run.output;
+  const Json after = StoredProfile();
+  EXPECT_EQ(after["coin"].get<int>(), 500 + chest["numCoin"].get<int>());
+  EXPECT_EQ(after["lastReceivedRewardStage"], chest["stage"]);
+}
+
 TEST_F(RewardsAndShopTest, TheFirstUnlockOpensItsPopupAgainAfterAKillAndItsTutorialCannotBeLeft) {
   const int stage = ShippedConfig("level.json")["stageUnlockChangeColor"];
   profile["coin"] = 500;
