@@ -15,8 +15,9 @@ class Image;
 // itself and inside no group that is not interactable). Pointer down and up listeners run for
 // every press it receives; a click on it while it alone refuses presses (not interactable itself,
 // though its hierarchy would let it be pressed) runs the refused-click listeners instead, so the
-// screen can say what would make it pressable. Press feedback: a pressed picture, or tints of the target image for
-// normal, pressed and not-interactable looks (the target is the object's own Image unless set).
+// screen can say what would make it pressable. Press feedback: a pressed picture, or tints of the
+// target image for normal, pressed and not-interactable looks (the target is the object's own Image
+// unless set).
 class Button : public Component, public PointerHandler {
  public:
   bool Interactable() const { return _interactable; }
