@@ -65,6 +65,11 @@ struct NewStageSignal : GameCore::ISignal {
   explicit NewStageSignal(int stage) : stage(stage) {}
 };
 
+// The player profile was saved (every UserData::Save fires it, also when the disk refused the
+// write, since the profile in memory changed either way): what a screen shows of the profile, a
+// button's state or a label, is refreshed from it.
+struct ProfileSavedSignal : GameCore::ISignal {};
+
 // The player opened the in-game menu (an interstitial advert may show); nothing is paused.
 struct PauseGameSignal : GameCore::ISignal {};
 struct SelectTileSignal : GameCore::ISignal {};

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "widgets/bankroll_ui.h"
+#include "widgets/toast.h"
 #include "menus/main_menu_controller.h"
 #include "widgets/menu_widgets.h"
 #include "menus/new_game_confirm_popup_builder.h"
@@ -116,6 +117,7 @@ MenuWidgets::CoinPill BuildControls(const MainMenuParts& parts, Engine::GameObje
                                                   {kBottom, kCentre, {125, kFeatureY}, {kFeatureSize, kFeatureSize}},
                                                   Call(self, &MainMenuController::OnChestPressed));
   menu._buttonChest = HandleTo(chest);
+  chest.OnRefusedClick().Add(Call(self, &MainMenuController::OnLockedChestPressed));
   Engine::Text& complete = Caption(kit, group, "textRewardComplete", "Chest at", 125);
   complete.Owner().Rect()->SetAnchoredPosition({125, kCaptionY + 20});
   complete.SetFontSize(34.0f);
@@ -140,6 +142,8 @@ MainMenuController& BuildMainMenu(Engine::Scene& scene, const MainMenuParts& par
   const UiKit& kit = parts.kit;
   Engine::GameObject& canvas = kit.Canvas(scene, "MainMenu");
   MainMenuController& menu = canvas.AddComponent<MainMenuController>(parts.scenes, parts.levelConfig, parts.createAudio);
+  // The menu lives in the scene, and the kit outlives it.
+  menu._showNotice = [&scene, &kit](const std::string& text) { ShowToast(scene, kit, text); };
 
   Engine::GameObject& group = kit.Group(canvas, "menuControls", Place{});
   group.Rect()->Stretch();

@@ -27,6 +27,7 @@
 #include "menus/new_game_confirm_popup_ui.h"
 #include "menus/record_popup_ui.h"
 #include "menus/spin_popup_ui.h"
+#include "menus/stage_reward_progress.h"
 #include "menus/welcome_gift_popup_ui.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
@@ -96,7 +97,10 @@ MainMenuController::MainMenuController(Engine::SceneManager& scenes, std::shared
 
 MainMenuController::~MainMenuController() {
   if (_firstLaunch) GameCore::Runner::StopRoutine(_firstLaunch);
-  if (_bound) GameCore::SignalHub::Unbind(GameCore::Bind(this, &MainMenuController::OnHighScoreUpdated));
+  if (_bound) {
+    GameCore::SignalHub::Unbind(GameCore::Bind(this, &MainMenuController::OnHighScoreUpdated));
+    GameCore::SignalHub::Unbind(GameCore::Bind(this, &MainMenuController::OnProfileSaved));
+  }
 }
 
 bool MainMenuController::HasSaveFile() {
@@ -109,9 +113,8 @@ void MainMenuController::Open() {
   GameCore::Locator<LevelConfig>::Set(_levelConfig);
   const UserData& profile = *GameCore::Locator<UserData>::Instance();
   if (Engine::Button* button = _buttonContinue.Get()) button->SetInteractable(HasSaveFile());
-  if (Engine::Button* button = _buttonMyRecord.Get()) button->SetInteractable(!profile.matchRecords.empty());
   if (Engine::Text* text = _textHighScore.Get()) text->SetText(std::to_string(profile.highscore));
-  ShowRewardProgress();
+  OnProfileSaved(ProfileSavedSignal{});
   OnHighScoreUpdated(HighScoreUpdatedSignal{});
   InitAudio();
   InitEventListeners();
@@ -119,20 +122,27 @@ void MainMenuController::Open() {
   _firstLaunch = GameCore::Runner::StartRoutine(CheckFirstLaunch(), Life());
   if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetMusicVolume(1.0f);
   GameCore::SignalHub::Bind(GameCore::Bind(this, &MainMenuController::OnHighScoreUpdated), false);
+  GameCore::SignalHub::Bind(GameCore::Bind(this, &MainMenuController::OnProfileSaved), false);
   _bound = true;
 }
 
-void MainMenuController::ShowRewardProgress() {
+void MainMenuController::OnProfileSaved(const ProfileSavedSignal&) {
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  if (!profile) return;
+  if (Engine::Button* button = _buttonMyRecord.Get()) button->SetInteractable(!profile->matchRecords.empty());
+  ShowRewardProgress(*profile);
+}
+
+std::string MainMenuController::RewardLevelText(int stage) { return "Level " + std::to_string(stage); }
+
+void MainMenuController::ShowRewardProgress(const UserData& profile) {
   if (!_levelConfig) return;
-  const UserData& profile = *GameCore::Locator<UserData>::Instance();
-  const LevelRewardConfig next = _levelConfig->GetNextReward(profile.lastReceivedRewardStage);
-  const bool ahead = profile.maxStage < next.stage;
-  ShowAll(_textRewardLevels, ahead);
-  ShowAll(_textRewardCompletes, ahead);
-  ShowAll(_textRewardOpens, !ahead);
-  if (!ahead) return;
-  MenuWidgets::WriteAll(_textRewardLevels, "Level " + std::to_string(next.stage));
-  if (Engine::Button* chest = _buttonChest.Get()) chest->SetInteractable(false);
+  const StageRewardProgress progress = StageRewardProgress::Of(*_levelConfig, profile);
+  ShowAll(_textRewardLevels, !progress.reached);
+  ShowAll(_textRewardCompletes, !progress.reached);
+  ShowAll(_textRewardOpens, progress.reached);
+  if (!progress.reached) MenuWidgets::WriteAll(_textRewardLevels, RewardLevelText(progress.next.stage));
+  if (Engine::Button* chest = _buttonChest.Get()) chest->SetInteractable(progress.reached);
 }
 
 void MainMenuController::OnHighScoreUpdated(const HighScoreUpdatedSignal&) {
@@ -231,6 +241,13 @@ void MainMenuController::OnSpinPressed() {
 
 void MainMenuController::OnChestPressed() {
   if (BasePopupUI* popup = _stageRewardPopupUI.Get()) popup->Show();
+}
+
+void MainMenuController::OnLockedChestPressed() {
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  if (!profile || !_levelConfig || !_showNotice) return;
+  const StageRewardProgress progress = StageRewardProgress::Of(*_levelConfig, *profile);
+  if (!progress.reached) _showNotice("Reach " + RewardLevelText(progress.next.stage) + " to open the chest");
 }
 
 bool MainMenuController::Busy() const {

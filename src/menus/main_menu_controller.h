@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/anim/routine.h"
@@ -24,7 +25,9 @@ class NewGameConfirmPopupUI;
 class RecordPopupUI;
 class SpinPopupUI;
 class WelcomeGiftPopupUI;
+class UserData;
 struct HighScoreUpdatedSignal;
+struct ProfileSavedSignal;
 
 // The main menu, the screen every match starts from and returns to. Opening it (Open, once the
 // scene is wired) loads and publishes the profile and the level configuration, makes the audio
@@ -33,8 +36,10 @@ struct HighScoreUpdatedSignal;
 // next chest's progress, and offers the welcome gift 0.5 s later on a profile's first launch. Its
 // buttons start a new match (asking first when it would replace a saved one), continue the saved
 // match, and open the records, settings, coin store, lucky spin and chest popups; a match is
-// handed to the game screen through the memory cache ("load_game"). Popups that are missing are
-// skipped; the high-score listener ends with the screen.
+// handed to the game screen through the memory cache ("load_game"). The records button and the
+// chest's button and labels follow every save of the profile (ProfileSavedSignal), so a claimed
+// chest is not offered again; pressing the chest before it is reached shows a notice of the level
+// that opens it. Popups that are missing are skipped; the listeners end with the screen.
 class MainMenuController : public Engine::Component, public ScreenProbe {
  public:
   static constexpr const char* kSaveFileName = "SaveGame.data";
@@ -53,9 +58,12 @@ class MainMenuController : public Engine::Component, public ScreenProbe {
   void OnShopPressed();
   void OnSpinPressed();
   void OnChestPressed();
+  // A press on the chest button while it cannot be pressed.
+  void OnLockedChestPressed();
 
   static bool HasSaveFile();
   void OnHighScoreUpdated(const HighScoreUpdatedSignal& signal);
+  void OnProfileSaved(const ProfileSavedSignal& signal);
 
   // ScreenProbe
   bool Busy() const override;
@@ -82,13 +90,17 @@ class MainMenuController : public Engine::Component, public ScreenProbe {
   std::vector<Engine::Handle<Engine::Text>> _textRewardCompletes;
   std::vector<Engine::Handle<Engine::Text>> _textRewardOpens;
   Engine::Handle<Engine::Button> _buttonChest;
+  // Shows a short notice to the player; wired by the builder, may be empty.
+  std::function<void(const std::string&)> _showNotice;
 
  private:
   void InitAudio();
   static void InitEventListeners();
   static void InitInterstitialAds();
   Engine::Routine CheckFirstLaunch();
-  void ShowRewardProgress();
+  void ShowRewardProgress(const UserData& profile);
+  // How the chest's labels name the stage of a chest.
+  static std::string RewardLevelText(int stage);
   void StartMatch(bool loadGame);
 
   static inline bool _isInitializeEvent = false;

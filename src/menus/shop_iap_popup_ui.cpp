@@ -10,6 +10,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/stored_time.h"
 #include "engine/platform/store_service.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -46,14 +47,12 @@ ShopIAPPopupUI::~ShopIAPPopupUI() {
 
 std::int64_t ShopIAPPopupUI::RemainSaleTime() const {
   if (!_userData) return 0;
-  // Capped at the sale's length: a profile created "in the future" (the clock set back since)
-  // never shows a longer sale.
-  return std::min(_saleTime, _saleTime + _userData->firstLaunchTime - Now());
+  return Engine::StoredTime::SecondsLeft(_userData->firstLaunchTime, Now(), _saleTime);
 }
 
 std::int64_t ShopIAPPopupUI::RemainWatchAdsCountDownTime() const {
   if (!_userData) return 0;
-  return _watchAdsCooldown + std::min(_userData->lastWatchAdsShop, Now()) - Now();
+  return Engine::StoredTime::SecondsLeft(_userData->lastWatchAdsShop, Now(), _watchAdsCooldown);
 }
 
 void ShopIAPPopupUI::BindRows() {
@@ -78,12 +77,6 @@ void ShopIAPPopupUI::BindRows() {
 void ShopIAPPopupUI::Show() {
   BindRows();
   BasePopupUI::Show();
-  if (_userData && _userData->lastWatchAdsShop > Now()) {
-    // The device clock was set back since the last video: counting from then would lengthen the
-    // cool-down, without end if set back far; it counts as now.
-    _userData->lastWatchAdsShop = Now();
-    _userData->Save();
-  }
   const bool hasSale = RemainSaleTime() > 0;
   const auto& store = GameCore::Locator<Engine::IStoreService>::Instance();
   static const std::vector<Engine::ProductInfo> kNoProducts;
@@ -95,19 +88,23 @@ void ShopIAPPopupUI::Show() {
   CheckWatchAdsCountDown();
 }
 
+// Each countdown reads the clock every second, so it ends exactly when the clock says, and counts
+// the seconds it has shown as well, so a clock behind the stored time (which reads as a whole wait
+// each time) cannot keep it going longer than one wait.
 Engine::Routine ShopIAPPopupUI::CountDownSaleTime() {
-  while (true) {
-    const std::int64_t remaining = RemainSaleTime();
-    if (remaining <= 0) break;
+  for (std::int64_t remaining = RemainSaleTime(); remaining > 0;
+       remaining = std::min(remaining - 1, RemainSaleTime())) {
     MenuWidgets::WriteAll(_textCountdowns, GameUtils::TimeToString(remaining));
     co_await Engine::WaitSeconds(1.0);
   }
   _saleCountDown = {};
 }
 
+bool ShopIAPPopupUI::WatchAdsWaitOver() const { return _watchAdsWaited || RemainWatchAdsCountDownTime() <= 0; }
+
 void ShopIAPPopupUI::CheckWatchAdsCountDown() {
   Engine::Button* button = _buttonWatchAds.Get();
-  if (RemainWatchAdsCountDownTime() <= 0) {
+  if (WatchAdsWaitOver()) {
     if (button != nullptr) button->SetInteractable(Ads() && Ads()->IsRewardedVideoReady());
     MenuWidgets::WriteAll(_textWatchAdsCountDowns, "WATCH");
     return;
@@ -117,19 +114,19 @@ void ShopIAPPopupUI::CheckWatchAdsCountDown() {
 }
 
 Engine::Routine ShopIAPPopupUI::CountDownWatchAds() {
-  while (true) {
-    const std::int64_t remaining = RemainWatchAdsCountDownTime();
-    if (remaining <= 0) break;
+  for (std::int64_t remaining = RemainWatchAdsCountDownTime(); remaining > 0;
+       remaining = std::min(remaining - 1, RemainWatchAdsCountDownTime())) {
     MenuWidgets::WriteAll(_textWatchAdsCountDowns, GameUtils::TimeToString(remaining));
     co_await Engine::WaitSeconds(1.0);
   }
   _watchAdsCountDown = {};
+  _watchAdsWaited = true;
   CheckWatchAdsCountDown();
 }
 
 void ShopIAPPopupUI::OnWatchAdsForFreeCoin() {
   const auto& ads = Ads();
-  if (!ads || !ads->IsRewardedVideoReady() || RemainWatchAdsCountDownTime() > 0) return;
+  if (!ads || !ads->IsRewardedVideoReady() || !WatchAdsWaitOver()) return;
   if (Engine::Button* button = _buttonWatchAds.Get()) button->SetInteractable(false);
   const Engine::Handle<ShopIAPPopupUI> self = Engine::GameObject::HandleOf(*this);
   if (_adsListener != 0) ads->RemoveRewardedVideoCompletedListener(_adsListener);
@@ -143,9 +140,11 @@ void ShopIAPPopupUI::OnWatchAdsForFreeCoin() {
 void ShopIAPPopupUI::OnRewardedAdsCompleted(const std::string&, const std::string&, double) {
   if (Ads()) Ads()->RemoveRewardedVideoCompletedListener(_adsListener);
   _adsListener = 0;
+  _watchAdsWaited = false;
   if (_userData) {
     _userData->coin += _watchAdsCoins;
-    _userData->lastWatchAdsShop = Now();
+    _userData->lastWatchAdsShop =
+        Engine::StoredTime::StampAfterWait(_userData->lastWatchAdsShop, Now(), _watchAdsCooldown);
     _userData->Save();
   }
   const Engine::Image* start = startCoin.Get();

@@ -23,9 +23,10 @@ class UserData;
 // more coins while the sale runs (the configured time from the profile's creation, counted down
 // once a second from the device clock, so it ends exactly at its time); a rewarded video gives a
 // few coins, then the button rests for its cool-down, stored with device time in the profile so it
-// holds across openings and restarts. A last video stored in the future (the device clock set
-// back) counts as now, and a sale never shows more time left than it lasts, so neither wait grows
-// past its configured length. An input-blocking cover shows while a purchase is in progress. The
+// holds across openings and restarts. Both stored times are read as Engine::StoredTime says: one
+// in the future (the device clock set back) counts as now and is not rewritten, so neither wait
+// grows past its configured length; one that no run wrote counts as long ago (no sale, the video
+// free). An input-blocking cover shows while a purchase is in progress. The
 // popup stops its countdowns, showers and video listener when it is destroyed.
 class ShopIAPPopupUI : public BasePopupUI {
  public:
@@ -58,11 +59,14 @@ class ShopIAPPopupUI : public BasePopupUI {
   Engine::Routine CountDownSaleTime();
   Engine::Routine CountDownWatchAds();
   void CheckWatchAdsCountDown();
+  // The cool-down since the last video has passed, by the clock or counted down in this popup.
+  bool WatchAdsWaitOver() const;
   void StopCountDowns();
 
   int _watchAdsCoins;
   std::shared_ptr<UserData> _userData;
   bool _rowsBound = false;
+  bool _watchAdsWaited = false;
   Engine::RoutineHandle _saleCountDown;
   Engine::RoutineHandle _watchAdsCountDown;
   Engine::IAdsService::ListenerId _adsListener = 0;

@@ -11,6 +11,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
+#include "engine/base/stored_time.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -108,22 +109,15 @@ void SpinPopupUI::ShowButton() {
 }
 
 void SpinPopupUI::CheckSpinTime() {
-  const std::int64_t now = Engine::Clock::Device().UnixSeconds();
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) return;
-  // A last spin in the future means the device clock was set back: counting from it would make the
-  // rest longer than configured, without end if it was set back far. It counts as now instead.
-  if (profile->lastSpinTime > now) {
-    profile->lastSpinTime = now;
-    profile->Save();
-  }
-  const std::int64_t elapsed = now - profile->lastSpinTime;
+  const std::int64_t remain = Engine::StoredTime::SecondsLeft(
+      profile->lastSpinTime, Engine::Clock::Device().UnixSeconds(), _waitTimeBeforeNextSpin);
   StopCountDown();
-  if (elapsed < _waitTimeBeforeNextSpin) {
+  if (remain > 0) {
     if (Engine::Button* button = _buttonSpin.Get()) button->Owner().SetActive(false);
     SetTextsActive(_textCountdowns, true);
-    _countDown =
-        GameCore::Runner::StartRoutine(CountDown(_waitTimeBeforeNextSpin + profile->lastSpinTime - now), Owner().Life());
+    _countDown = GameCore::Runner::StartRoutine(CountDown(remain), Owner().Life());
   } else {
     ShowButton();
   }
@@ -177,7 +171,8 @@ void SpinPopupUI::Spin() {
   } else {
     profile->powerupQuantities[PowerupType::ChangeColor] += item.quantity;
   }
-  profile->lastSpinTime = Engine::Clock::Device().UnixSeconds();
+  profile->lastSpinTime = Engine::StoredTime::StampAfterWait(
+      profile->lastSpinTime, Engine::Clock::Device().UnixSeconds(), _waitTimeBeforeNextSpin);
   profile->Save();
 
   const int turns = Engine::Random::Range(4, 6);

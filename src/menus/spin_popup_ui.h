@@ -27,8 +27,10 @@ namespace Tundrel {
 // then stops with the prize's segment at the pointer while the prize flies to its counter. The
 // wheel then rests for the configured time, counted down once a second; the rest is measured from
 // the last spin's device time stored in the profile, so it carries on while the popup is closed
-// and across restarts. A last spin stored in the future (the device clock set back) counts as now,
-// so the rest never lasts longer than its configured time. Without a video ready the spin button
+// and across restarts. The stored time is read as Engine::StoredTime says: one in the future (the
+// device clock set back) counts as now and is not rewritten, so the rest never lasts longer than
+// its configured time and setting the clock back and forth again gives no early spin; one that no
+// run wrote counts as long ago. Without a video ready the spin button
 // shows but cannot be pressed. The popup stops its countdown, its wheel and its video listener
 // when it is destroyed; parts that are gone are skipped.
 class SpinPopupUI : public Engine::Component {

@@ -1,12 +1,14 @@
 #include "menus/stage_reward_popup_ui.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "core/game_signals.h"
 #include "core/locator.h"
 #include "core/signal_hub.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
+#include "engine/base/log.h"
 #include "engine/base/saturating.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -20,6 +22,7 @@
 #include "widgets/ui_kit.h"
 #include "widgets/popup_frame.h"
 #include "menus/stage_reward_item_ui.h"
+#include "menus/stage_reward_progress.h"
 #include "profile/user_data.h"
 #include "profile/powerup_type.h"
 
@@ -85,7 +88,7 @@ void StageRewardPopupUI::Show() {
     if (Engine::CanvasGroup* target = group->Get()) target->SetAlpha(0.0f);
   }
 
-  _rewardConfig = config->GetNextReward(Profile().lastReceivedRewardStage);
+  _rewardConfig = StageRewardProgress::Of(*config, Profile()).next;
   const int amounts[] = {_rewardConfig.numCoin, _rewardConfig.numChangeColor, _rewardConfig.numRocket};
   for (std::size_t i = 0; i < _items.size() && i < std::size(amounts); ++i) {
     if (StageRewardItemUI* cell = _items[i].Get()) cell->SetValue(amounts[i]);
@@ -128,10 +131,23 @@ void StageRewardPopupUI::OnOpenPressed() {
   Play(sequence);
 }
 
-void StageRewardPopupUI::OnClaimRequest() {
-  if (_claimed || !IsShown()) return;
-  _claimed = true;
+bool StageRewardPopupUI::OnClaimRequest() {
+  if (_claimed || !IsShown()) return false;
   UserData& profile = Profile();
+  const auto& config = GameCore::Locator<LevelConfig>::Instance();
+  const StageRewardProgress progress =
+      config ? StageRewardProgress::Of(*config, profile) : StageRewardProgress{_rewardConfig, false};
+  // Only the chest shown, while it is still the next one and reached: wherever the popup was opened
+  // from, a chest of a stage not reached (or one claimed meanwhile) pays nothing and the popup goes.
+  if (!progress.reached || progress.next.stage != _rewardConfig.stage) {
+    Engine::Log::Line("Stage reward: the chest of stage " + std::to_string(_rewardConfig.stage) +
+                      " is not due (highest stage reached " + std::to_string(profile.maxStage) +
+                      ", last chest claimed at " + std::to_string(profile.lastReceivedRewardStage) +
+                      "); nothing is claimed");
+    Hide();
+    return false;
+  }
+  _claimed = true;
   profile.coin = Engine::SaturatingAdd(profile.coin, _rewardConfig.numCoin);
   int& changeColor = profile.powerupQuantities[PowerupType::ChangeColor];
   changeColor = Engine::SaturatingAdd(changeColor, _rewardConfig.numChangeColor);
@@ -189,6 +205,7 @@ void StageRewardPopupUI::OnClaimRequest() {
     if (StageRewardPopupUI* popup = self.Get()) popup->Hide();
   });
   Play(sequence);
+  return true;
 }
 
 void StageRewardPopupUI::Hide() {

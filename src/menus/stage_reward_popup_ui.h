@@ -21,7 +21,8 @@ class UiKit;
 // change-colour and rocket powerups), opens it laying the cells out, and on claim credits the
 // rewards, moves the last claimed stage on and saves the profile before any animation, then
 // flies an icon of each kind to its counter and closes. A chest is claimed at most once per
-// opening. It does not check that the chest is due: its callers only offer it when it is. Built
+// opening, and only while it is the next chest and its stage is reached (StageRewardProgress):
+// otherwise the claim is refused, nothing changes and the popup closes. Built
 // by BuildStageRewardPopup; elements not built are skipped. Needs the profile and the level
 // configuration in their service slots (std::logic_error otherwise).
 class StageRewardPopupUI : public BasePopupUI {
@@ -31,7 +32,8 @@ class StageRewardPopupUI : public BasePopupUI {
   void Show() override;
   void Hide() override;
   void OnOpenPressed();
-  void OnClaimRequest();
+  // True when the chest was claimed; false, changing nothing, when it was refused.
+  bool OnClaimRequest();
   const LevelRewardConfig& RewardConfig() const { return _rewardConfig; }
 
   // The opacity groups of the coin display and of the two powerup counters inside the popup.

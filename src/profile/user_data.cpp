@@ -3,15 +3,20 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "core/game_signals.h"
+#include "core/signal_hub.h"
 #include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
 #include "engine/base/stored_json.h"
+#include "engine/base/stored_time.h"
 #include "profile/user_data_json.h"
 
 namespace Tundrel {
@@ -32,6 +37,22 @@ bool KeepStoredTextAside(const Engine::Settings& settings, const std::string& te
   Engine::Log::Warning(std::string(kProfileName) + ": its original text could not be kept aside beside " +
                        settings.File().string() + ", so the profile is not saved over it until it can be");
   return false;
+}
+
+// The timers read a stored time that no run of the game wrote as long ago (StoredTime); the
+// number itself is kept, so nothing is lost, and each loading warns of it. 0 is the
+// "never" of the last spin and the last video, not a damaged time.
+void WarnOfImplausibleTimes(const UserData& user, const std::string& file) {
+  const std::int64_t now = Engine::Clock::Device().UnixSeconds();
+  const std::pair<std::string_view, std::int64_t> times[] = {{"lastSpinTime", user.lastSpinTime},
+                                                               {"firstLaunchTime", user.firstLaunchTime},
+                                                               {"lastWatchAdsShop", user.lastWatchAdsShop}};
+  for (const auto& [name, time] : times) {
+    if (Engine::StoredTime::IsPlausible(time, now) || (time == 0 && name != "firstLaunchTime")) continue;
+    Engine::Log::Warning(std::string(kProfileName) + " in " + file + ": member \"" + std::string(name) + "\" is " +
+                         std::to_string(time) +
+                         ", which is before 2000 or more than a year ahead of the clock; it counts as long ago");
+  }
 }
 
 }  // namespace
@@ -77,6 +98,7 @@ std::shared_ptr<UserData> UserData::LoadOrCreate(Engine::Settings& settings) {
     Engine::Log::Warning(std::string(kProfileName) + " in " + settings.File().string() + ": " + problem);
   }
   if (!problems.empty() && !KeepStoredTextAside(settings, text)) user->_storedTextNotKeptAside = text;
+  WarnOfImplausibleTimes(*user, settings.File().string());
   return user;
 }
 
@@ -85,6 +107,7 @@ std::shared_ptr<UserData> UserData::LoadOrCreate() {
 }
 
 bool UserData::Save(Engine::Settings& settings) const {
+  GameCore::SignalHub::Fire(ProfileSavedSignal{});
   if (_storedTextNotKeptAside) {
     if (!KeepStoredTextAside(settings, *_storedTextNotKeptAside)) return false;
     _storedTextNotKeptAside.reset();

@@ -57,7 +57,8 @@ class UserData {
   static std::shared_ptr<UserData> LoadOrCreate();
 
   // Writes the profile under kSavedKey and the settings to disk; false when the write failed
-  // (the settings have logged why).
+  // (the settings have logged why). Fires ProfileSavedSignal, so the screens showing the profile
+  // follow the change.
   bool Save(Engine::Settings& settings) const;
   bool Save() const;
 

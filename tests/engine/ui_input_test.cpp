@@ -74,20 +74,31 @@ TEST_F(UiInput, DownAndUpOnTheSameButtonClickOnTheSecondFrame) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(UiInput, NonInteractableButtonsDoNotClick) {
+TEST_F(UiInput, NonInteractableButtonsDoNotClickAndOnlyTheirOwnRefusalIsHeard) {
   CanvasGroup& group = canvasObject->AddComponent<CanvasGroup>();
-  const std::function<void(bool)> blockers[] = {
-      [this](bool off) { button->SetInteractable(!off); },
-      [&group](bool off) { group.SetInteractable(!off); },
+  int refused = 0;
+  button->OnRefusedClick().Add([&refused] { ++refused; });
+  // The button's own state is its refusal to report; a group that refuses presses silences it.
+  const std::pair<std::function<void(bool)>, int> blockers[] = {
+      {[this](bool off) { button->SetInteractable(!off); }, 1},
+      {[&group](bool off) { group.SetInteractable(!off); }, 0},
   };
-  for (const auto& block : blockers) {
+  for (const auto& [block, heard] : blockers) {
+    refused = 0;
     block(true);
     input.InjectTap(kOnButton);
     Frames(2);
     EXPECT_FALSE(button->Click());
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(refused, heard);
     block(false);
   }
+  refused = 0;
+  input.InjectTap(kOnButton);
+  Frames(2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(refused, 0);
+  clicks = 0;
   EXPECT_TRUE(button->Click());
   EXPECT_EQ(clicks, 1);
 }

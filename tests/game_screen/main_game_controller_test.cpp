@@ -29,6 +29,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/sprite_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "widgets/change_tile_color_ui.h"
@@ -38,6 +39,8 @@
 #include "widgets/ui_kit.h"
 #include "menus/lose_popup_ui.h"
 #include "menus/record_popup_ui.h"
+#include "menus/shop_config.h"
+#include "menus/shop_popup_ui.h"
 #include "presentation/main_game_shared_data.h"
 #include "presentation/tile_renderer.h"
 #include "presentation/tile_renderer_config.h"
@@ -248,6 +251,31 @@ TEST_F(MainGameControllerTest, APowerupButtonArmsAndDisarmsAndAnotherCannotBeSwi
   user->powerupUnlocked[PowerupType::Shuffle] = true;
   controller->OnPowerupShuffleBoardPressed();  // no stock: the shop's turn, nothing armed
   EXPECT_EQ(controller->SelectingPowerup(), PowerupType::None);
+}
+
+TEST_F(MainGameControllerTest, AnItemBoughtInTheShopShowsOnItsPowerupButtonAtOnce) {
+  user->powerupUnlocked[PowerupType::Shuffle] = true;
+  user->powerupQuantities[PowerupType::Shuffle] = 0;
+  const ShopConfig shop = ShopConfig::Load(kSourceAssets / ShopConfig::kAssetPath,
+                                           [this](const std::string& name) { return sprites.Get(name); });
+  Open();
+  ShopPopupUI& popup = BuildShopPopup(ui->Owner(), kit, shop);
+  ui->shopPopupUI = Engine::GameObject::HandleOf(popup);
+  RunUntilIdle();
+  Engine::GameObject& button = ui->powerupShuffle->Owner();
+  ASSERT_TRUE(button.FindChild("add")->ActiveSelf()) << "none left: the add-more mark";
+  controller->OnPowerupShuffleBoardPressed();
+  ASSERT_TRUE(popup.IsShown());
+  const auto page = std::find_if(shop.pages.begin(), shop.pages.end(),
+                                 [](const ShopTypeConfig& p) { return p.type == PowerupType::Shuffle; });
+  ASSERT_NE(page, shop.pages.end());
+  const ShopItem offer = page->items.at(0);
+  user->coin = offer.price;
+  ASSERT_TRUE(popup.Owner().FindInHierarchy("shopItem0")->GetComponent<Engine::Button>()->Click());
+  Frames(1);
+  EXPECT_EQ(button.FindChild("count")->GetComponent<Engine::Text>()->GetText(), std::to_string(offer.quantity));
+  EXPECT_TRUE(button.FindChild("count")->ActiveSelf());
+  EXPECT_FALSE(button.FindChild("add")->ActiveSelf());
 }
 
 TEST_F(MainGameControllerTest, DuringATutorialOnlyAButtonInStockLeadsIntoItsStep) {

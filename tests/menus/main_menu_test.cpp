@@ -12,6 +12,7 @@
 #include "menu_fixture.h"
 #include "menus/shop_iap_popup_ui.h"
 #include "menus/spin_popup_ui.h"
+#include "menus/stage_reward_popup_ui.h"
 #include "menus/welcome_gift_popup_ui.h"
 
 namespace Tundrel {
@@ -92,6 +93,50 @@ TEST_F(MainMenuTest, TheChestCountsAsReachedFromItsOwnStage) {
   EXPECT_TRUE(reached._buttonChest->Interactable());
   ASSERT_TRUE(reached._buttonChest->Click());
   EXPECT_TRUE(reached._stageRewardPopupUI->IsShown());
+}
+
+// The visit: a profile at the first chest's stage claims it, then presses the chest again
+// and again. The button and its label follow the claim at once, and nothing more is paid.
+TEST_F(MainMenuTest, AClaimedChestIsNotOfferedAgainInTheSameVisitAndItsLockSaysWhatOpensIt) {
+  const LevelRewardConfig first = config->GetNextReward(0);
+  const LevelRewardConfig second = config->GetNextReward(first.stage);
+  profile->receiveWelcomeGift = true;
+  profile->maxStage = first.stage;
+  profile->coin = 0;
+  profile->Save();
+  MainMenuController& menu = OpenMenu();
+  auto& chest = static_cast<StageRewardPopupUI&>(*menu._stageRewardPopupUI.Get());
+  ASSERT_TRUE(menu._buttonChest->Click());
+  chest.OnOpenPressed();
+  Seconds(2.5);
+  ASSERT_TRUE(chest.OnClaimRequest());
+  GameCore::SignalHub::Dispatch();  // the game's late-frame delivery
+  EXPECT_FALSE(menu._buttonChest->Interactable()) << "the next chest is still ahead";
+  EXPECT_TRUE(menu._textRewardLevels[0]->Owner().ActiveSelf());
+  EXPECT_EQ(menu._textRewardLevels[0]->GetText(), "Level " + std::to_string(second.stage));
+  EXPECT_FALSE(menu._textRewardOpens[0]->Owner().ActiveSelf());
+  Seconds(3.5);
+
+  for (int press = 0; press < 10; ++press) {
+    EXPECT_FALSE(menu._buttonChest->Click());
+    // Even opened some other way, the popup pays nothing for a chest not reached.
+    menu.OnChestPressed();
+    chest.OnOpenPressed();
+    Seconds(2.5);
+    EXPECT_FALSE(chest.OnClaimRequest());
+    Seconds(0.6);
+  }
+  const auto stored = Stored();
+  EXPECT_EQ(stored->coin, first.numCoin);
+  EXPECT_EQ(stored->lastReceivedRewardStage, first.stage);
+
+  // A press on the locked button says what opens it, in the label's own words.
+  menu._buttonChest->OnRefusedClick().Invoke();
+  Frames(1);
+  Engine::GameObject* notice = CurrentScene().Find("Toast");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->FindInHierarchy("toastText")->GetComponent<Engine::Text>()->GetText(),
+            "Reach Level " + std::to_string(second.stage) + " to open the chest");
 }
 
 TEST_F(MainMenuTest, TheSpinHidesTheMenuBeforeItShowsAndBringsItBackWhenClosed) {

@@ -1,6 +1,8 @@
 #include "menus/shop_iap_popup_ui.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "menus/purchase_crediting.h"
 #include "menus/shop_iap_popup_builder.h"
 #include "engine_base/write_stops.h"
+#include "rules/game_utils.h"
 #include "popup_fixture.h"
 
 namespace Tundrel {
@@ -262,11 +265,62 @@ TEST_F(ShopIAPTest, AVideoPaysThreeCoinsThenRestsForItsCooldownEvenAcrossOpening
   EXPECT_TRUE(again._buttonWatchAds->Interactable());
 }
 
-TEST_F(ShopIAPTest, AVideoStoredInTheFutureCountsAsNow) {
-  profile->lastWatchAdsShop = kShopNow + 50'000;
+TEST_F(ShopIAPTest, StoredTimesAheadOfTheClockWaitTheWholeTimeAndImplausibleOnesReadAsLongAgo) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  struct Case {
+    std::int64_t stored;
+    std::int64_t videoLeft, saleLeft;  // with the stored time as the last video, as the profile's creation
+    const char* why;
+  };
+  const Case cases[] = {
+      {kShopNow - 30, 30, 70, "part of each wait has passed"},
+      {kShopNow + 50'000, 60, 100, "the clock was set back: each whole wait, no longer"},
+      {kMin, 0, 0, "the least 64-bit time is long ago"},
+      {kMax, 0, 0, "the greatest too"},
+      {kMax - 5, 0, 0, "and near it"},
+      {kShopNow + 2 * 366 * 86'400, 0, 0, "two years ahead is no time this game stored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    profile->lastWatchAdsShop = c.stored;
+    profile->firstLaunchTime = c.stored;
+    profile->Save();
+    ShopIAPPopupUI& popup = Open();
+    EXPECT_EQ(popup.RemainWatchAdsCountDownTime(), c.videoLeft);
+    EXPECT_EQ(popup._buttonWatchAds->Interactable(), c.videoLeft == 0);
+    EXPECT_EQ(popup._textWatchAdsCountDowns[0]->GetText(),
+              c.videoLeft == 0 ? "WATCH" : GameUtils::TimeToString(c.videoLeft));
+    EXPECT_EQ(popup.RemainSaleTime(), c.saleLeft);
+    EXPECT_EQ(popup._saleGroup->ActiveSelf(), c.saleLeft > 0);
+    const auto stored = Stored();
+    EXPECT_EQ(stored->lastWatchAdsShop, c.stored) << "opening the store writes no time";
+    EXPECT_EQ(stored->firstLaunchTime, c.stored);
+    popup.Close();
+    Seconds(0.6);
+  }
+}
+
+// A video watched while the clock was behind its last one: setting the clock right again gives no
+// early video.
+TEST_F(ShopIAPTest, SettingTheClockBackAndRightAgainGivesNoEarlyVideo) {
+  profile->lastWatchAdsShop = kShopNow - 10;
+  Engine::Clock::Device().Advance(-3600);
   ShopIAPPopupUI& popup = Open();
   EXPECT_EQ(popup.RemainWatchAdsCountDownTime(), 60);
-  EXPECT_EQ(Stored()->lastWatchAdsShop, kShopNow);
+  // A minute passes with the clock still behind: the countdown has counted it, the video is free.
+  Engine::Clock::Device().Advance(60);
+  Seconds(60.1);
+  EXPECT_EQ(popup._textWatchAdsCountDowns[0]->GetText(), "WATCH");
+  ASSERT_TRUE(popup._buttonWatchAds->Click());
+  ads->Complete();
+  posted.RunArrived();
+  popup.Close();
+  Seconds(0.6);
+  Engine::Clock::Device().Advance(3600);
+  ShopIAPPopupUI& later = Open();
+  EXPECT_GT(later.RemainWatchAdsCountDownTime(), 0);
+  EXPECT_FALSE(later._buttonWatchAds->Interactable());
 }
 
 TEST_F(ShopIAPTest, ARowWhoseProductIsMissingKeepsItsTexts) {

@@ -75,6 +75,13 @@ TEST_F(ShopTest, BuyingMovesTheExactPriceIntoStockAndKeepsItAcrossARestart) {
   EXPECT_EQ(profile->coin, 0);
   EXPECT_EQ(Stock(PowerupType::Shuffle), offer.quantity);
   EXPECT_EQ(signals.bankroll, 1);
+
+  // One coin short of the offer is not enough either.
+  profile->coin = offer.price - 1;
+  ASSERT_TRUE(Press(popup.Owner(), "shopItem1"));
+  EXPECT_EQ(notEnoughCoins, 2);
+  EXPECT_EQ(profile->coin, offer.price - 1);
+  EXPECT_EQ(Stock(PowerupType::Shuffle), offer.quantity);
 }
 
 TEST_F(ShopTest, RowsFollowThePagesLengthAndClosingTellsTheCallerAtOnce) {

@@ -1,6 +1,7 @@
 #include "menus/spin_popup_ui.h"
 
 #include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -91,31 +92,83 @@ TEST_F(SpinPopupTest, TheRestCountsDownFromTheStoredTimeAndTheButtonComesBackASe
   EXPECT_FALSE(popup.CountingDown());
 }
 
-TEST_F(SpinPopupTest, ClockChangesNeverGiveAnEarlySpinNorLockTheWheel) {
+TEST_F(SpinPopupTest, StoredTimesNeverGiveAnEarlySpinNorLockTheWheelAndAreNeverRewritten) {
   struct Case {
     std::int64_t lastSpin;
-    bool free;
+    const char* countdown;  // the first text of the rest, or nullptr when the wheel is free
     const char* why;
   };
   const Case cases[] = {
-      {kNow - kRest, true, "exactly the rest period has passed"},
-      {kNow - kRest + 1, false, "one second is left"},
-      {kNow - 1'000'000, true, "the clock was set forward"},
-      {kNow + 1'000'000, false, "the clock was set back: the rest starts again from now, no longer"},
+      {kNow - kRest, nullptr, "exactly the rest period has passed"},
+      {kNow - kRest + 1, "00:00", "one second is left"},
+      {kNow - 1'000'000, nullptr, "the clock was set forward"},
+      {kNow + 1'000'000, "09:59", "the clock was set back: the whole rest, no longer"},
+      {std::numeric_limits<std::int64_t>::min(), nullptr, "the least 64-bit time reads as long ago"},
+      {std::numeric_limits<std::int64_t>::max(), nullptr, "the greatest reads as long ago"},
+      {std::numeric_limits<std::int64_t>::max() - 5, nullptr, "near the greatest too"},
+      {kNow + 2 * 366 * 86'400, nullptr, "two years ahead is no time this game stored"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     profile->lastSpinTime = c.lastSpin;
+    profile->Save();
     Open();
-    EXPECT_EQ(ButtonShown(), c.free);
-    if (c.lastSpin > kNow) {
-      EXPECT_EQ(Stored()->lastSpinTime, kNow);
-      EXPECT_EQ(Countdown(), "09:59");
+    EXPECT_EQ(ButtonShown(), c.countdown == nullptr);
+    EXPECT_EQ(popup.CountingDown(), c.countdown != nullptr);
+    if (c.countdown != nullptr) {
+      EXPECT_EQ(Countdown(), c.countdown);
     }
+    EXPECT_EQ(Stored()->lastSpinTime, c.lastSpin) << "opening the wheel writes no time";
     popup.Close();
     Seconds(0.6);
     EXPECT_FALSE(popup.CountingDown()) << "closing stops the countdown";
   }
+}
+
+// The clock set back and forth around a spin: the rest always follows the last real spin.
+TEST_F(SpinPopupTest, SettingTheClockBackAndRightAgainGivesNoFreeSpin) {
+  const std::int64_t kFiveHours = 5 * 3600;
+  profile->lastSpinTime = kNow - 60;  // spun a minute ago
+  Engine::Clock::Device().Advance(-kFiveHours);
+  Open();
+  EXPECT_EQ(Countdown(), "09:59") << "a last spin ahead of the clock rests the whole time";
+  popup.Close();
+  Seconds(0.6);
+  Engine::Clock::Device().Advance(kFiveHours);
+  Open();
+  EXPECT_FALSE(ButtonShown());
+  EXPECT_EQ(Countdown(), "08:59") << "set right again, the rest goes on from the real spin";
+  popup.Close();
+  Seconds(0.6);
+
+  // Waiting the rest out with the clock still behind earns one spin; setting the clock right
+  // after it earns none more.
+  Engine::Clock::Device().Advance(-kFiveHours);
+  Open();
+  Engine::Clock::Device().Advance(kRest);
+  Seconds(static_cast<double>(kRest) + 0.1);
+  ASSERT_TRUE(ButtonShown());
+  SpinWithVideo();
+  Seconds(6.0);
+  popup.Close();
+  Seconds(0.6);
+  Engine::Clock::Device().Advance(kFiveHours);
+  Open();
+  EXPECT_FALSE(ButtonShown()) << "no second spin from setting the clock right";
+  popup.Close();
+  Seconds(0.6);
+
+  // A spin made with the clock ahead rests the whole time once the clock is set right.
+  profile->lastSpinTime = 0;
+  Engine::Clock::Device().Advance(kFiveHours);
+  Open();
+  SpinWithVideo();
+  Seconds(6.0);
+  popup.Close();
+  Seconds(0.6);
+  Engine::Clock::Device().Advance(-kFiveHours);
+  Open();
+  EXPECT_EQ(Countdown(), "09:59");
 }
 
 TEST_F(SpinPopupTest, ASkippedVideoGivesNothingAndClosingFadesBackTheMenu) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -13,7 +15,9 @@ namespace {
 
 class StageRewardTest : public Testing::PopupTest {
  protected:
-  StageRewardTest() : popup(BuildStageRewardPopup(canvas, kit)) {}
+  StageRewardTest() : popup(BuildStageRewardPopup(canvas, kit)) {
+    profile->maxStage = 1000;  // every configured chest is in reach unless a test says otherwise
+  }
   std::string Cell(std::size_t i) { return popup._items.at(i)->_texts.at(0)->GetText(); }
   bool Shown(const char* name) { return popup.Owner().FindInHierarchy(name)->ActiveSelf(); }
   int Stock(const UserData& user, PowerupType type) {
@@ -84,6 +88,38 @@ TEST_F(StageRewardTest, ClaimingCreditsExactlyOnceAndSavesBeforeAnythingMoves) {
   Seconds(1.2 + 0.5 + 0.05);  // hides at 2.5 s, the panel shrinks for 0.5 s
   EXPECT_FALSE(popup.IsShown());
   EXPECT_EQ(popup.Owner().FindInHierarchy("rewardRocketIconFlying"), nullptr);
+}
+
+TEST_F(StageRewardTest, AChestNotReachedOrClaimedMeanwhileIsRefusedChangingNothing) {
+  const LevelRewardConfig reward = config->GetNextReward(0);
+  struct Case {
+    const char* why;
+    std::function<void()> change;  // after the chest was shown and opened
+  };
+  const Case cases[] = {
+      {"its stage is not reached", [this, &reward] { profile->maxStage = reward.stage - 1; }},
+      {"it was claimed meanwhile", [this, &reward] { profile->lastReceivedRewardStage = reward.stage; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    profile->maxStage = 1000;
+    profile->lastReceivedRewardStage = 0;
+    profile->coin = 7;
+    profile->Save();
+    popup.Show();
+    popup.OnOpenPressed();
+    Seconds(2.5);
+    c.change();
+    const UserData before = *profile;
+    EXPECT_FALSE(popup.OnClaimRequest());
+    EXPECT_EQ(profile->coin, 7);
+    EXPECT_EQ(profile->powerupQuantities, before.powerupQuantities);
+    EXPECT_EQ(profile->lastReceivedRewardStage, before.lastReceivedRewardStage);
+    EXPECT_EQ(Stored()->coin, 7);
+    Seconds(0.6);
+    EXPECT_FALSE(popup.IsShown()) << "the refused chest closes rather than wait for a claim";
+    EXPECT_EQ(signals.bankroll, 0);
+  }
 }
 
 TEST_F(StageRewardTest, ShowingAgainAfterAClaimOffersTheNextChestClosed) {

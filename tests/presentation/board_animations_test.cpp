@@ -232,6 +232,14 @@ TEST_F(BoardAnimationsTest, TheRedrawPutsEveryTileInItsCellInTurn) {
   EXPECT_EQ(VisibleViews(), 4);
 }
 
+TEST_F(BoardAnimationsTest, AnAnimatedScoreCountsForThreeSecondsExactly) {
+  hub->AddEvent(std::make_shared<UpdateScoreEvent>(0, 100'000, true));
+  Seconds(2.9);
+  EXPECT_LT(std::stoi(ui->textScore->GetText()), 100'000) << "still counting a tenth of a second before its end";
+  Seconds(0.1);
+  EXPECT_EQ(ui->textScore->GetText(), "100000");
+}
+
 TEST_F(BoardAnimationsTest, AnimatedScoresCountAndAStartedCountStopsTheEarlierOne) {
   hub->AddEvent(std::make_shared<UpdateScoreEvent>(0, 500, true));
   Seconds(1.5);

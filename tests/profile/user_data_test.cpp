@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -16,6 +18,7 @@
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
 #include "engine_base/aside_names.h"
+#include "profile/user_data_json.h"
 
 namespace {
 
@@ -175,6 +178,8 @@ TEST_F(Profile, SaveAndLoadGiveBackEveryField) {
     ASSERT_TRUE(Played().Save(settings));
   }
   Log::Capture capture;
+  // A clock past 2106, for which every time of the played profile is a plausible moment.
+  Engine::Clock::Device().Freeze(5'000'000'000);
   Settings reopened(SettingsFile());
   const auto loaded = UserData::LoadOrCreate(reopened);
   ExpectSameProfile(*loaded, Played());
@@ -275,6 +280,38 @@ TEST_F(Profile, UnreadableProfileIsKeptAsideAndANewOneUsed) {
     // Saving the new profile replaces the stored text but not the copy kept aside.
     ASSERT_TRUE(user->Save(settings));
     EXPECT_EQ(Files::ReadAll(CorruptFile()), text);
+  }
+}
+
+// Times no run of the game wrote load as they are (the timers read them as long ago), with a
+// warning naming each; the rest of the profile loads and nothing is kept aside, since nothing is lost.
+TEST_F(Profile, ImplausibleStoredTimesAreKeptWithAWarningAndTheProfileLoads) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  const struct {
+    std::int64_t lastSpinTime, firstLaunchTime, lastWatchAdsShop;
+    std::vector<const char*> warned;
+  } cases[] = {
+      {kMin, kMax, kMax - 1, {"\"lastSpinTime\" is -9223372036854775808", "\"firstLaunchTime\"", "\"lastWatchAdsShop\""}},
+      // 1999-12-31 23:59:59, and a second more than a year ahead of the clock.
+      {946'684'799, kNow, kNow + 366 * 86'400 + 1, {"\"lastSpinTime\"", "\"lastWatchAdsShop\""}},
+      {0, 0, 0, {"\"firstLaunchTime\" is 0"}},  // 0 is "never" for the last spin and video only
+      // An hour ago; exactly a year ahead, the furthest a stored time may be.
+      {kNow - 3600, kNow - 3600, kNow + 366 * 86'400, {}},
+  };
+  for (const auto& c : cases) {
+    UserData played = Played();
+    played.lastSpinTime = c.lastSpinTime;
+    played.firstLaunchTime = c.firstLaunchTime;
+    played.lastWatchAdsShop = c.lastWatchAdsShop;
+    const std::string stored = Tundrel::UserDataToJson(played);
+    SCOPED_TRACE(stored);
+    Log::Capture capture;
+    const auto user = LoadFrom(stored);
+    ExpectSameProfile(*user, played);
+    EXPECT_EQ(capture.Entries().size(), c.warned.size());
+    for (const char* member : c.warned) EXPECT_TRUE(capture.Contains(LogLevel::Warning, member)) << member;
+    EXPECT_FALSE(std::filesystem::exists(CorruptFile()));
   }
 }
 

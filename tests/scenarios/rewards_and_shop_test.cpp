@@ -235,6 +235,7 @@ TEST_F(RewardsAndShopTest, TheChestOfTheStageIsClaimedOnceWithExactlyTheConfigur
   const Json chest = ShippedConfig("level.json")["levelRewardConfigs"][0];
   const int stage = chest["stage"];
   profile["coin"] = 500;
+  profile["maxStage"] = stage;  // the record's stage was reached
   profile["matchRecords"] = Json::array({{{"stage", stage}, {"score", 5000}, {"isPlaying", false}}});
   WriteProfile();
   // Restart the record at the chest's stage and leave the match saved after one turn.
@@ -260,6 +261,23 @@ TEST_F(RewardsAndShopTest, TheChestOfTheStageIsClaimedOnceWithExactlyTheConfigur
   EXPECT_EQ(again.exitCode, 1);
   EXPECT_NE(again.output.find("button \"buttonStageReward\" is not active"), std::string::npos) << again.output;
   EXPECT_EQ(StoredProfile()["coin"], after["coin"]);
+}
+
+// The menu's chest as a player meets it: claimed once, the button locks in the same visit (the
+// profile's save reaches the menu in the frame's signal delivery) and nothing more is paid.
+TEST_F(RewardsAndShopTest, TheMenusChestLocksAsSoonAsItIsClaimed) {
+  const Json chest = ShippedConfig("level.json")["levelRewardConfigs"][0];
+  profile["coin"] = 500;
+  profile["maxStage"] = chest["stage"];
+  WriteProfile();
+  const RunResult run = folder.Run(
+      "wait_idle\npress buttonChest\nwait 1\npress buttonOpen\nwait 2.5\npress buttonClaim\nwait 3.5\n"
+      "press buttonChest\n");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.output.find("button \"buttonChest\" is not interactable"), std::string::npos) << run.output;
+  const Json after = StoredProfile();
+  EXPECT_EQ(after["coin"].get<int>(), 500 + chest["numCoin"].get<int>());
+  EXPECT_EQ(after["lastReceivedRewardStage"], chest["stage"]);
 }
 
 TEST_F(RewardsAndShopTest, TheFirstUnlockOpensItsPopupAgainAfterAKillAndItsTutorialCannotBeLeft) {

@@ -13,4 +13,12 @@ constexpr Int SaturatingAdd(Int a, Int b) {
   return b > 0 ? std::numeric_limits<Int>::max() : std::numeric_limits<Int>::min();
 }
 
+// a - b held to the range of the integer kind, as SaturatingAdd.
+template <typename Int>
+constexpr Int SaturatingSub(Int a, Int b) {
+  Int difference = 0;
+  if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+  return b < 0 ? std::numeric_limits<Int>::max() : std::numeric_limits<Int>::min();
+}
+
 }  // namespace Engine

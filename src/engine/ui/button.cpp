@@ -10,8 +10,10 @@ void Button::SetInteractable(bool on) {
   ApplyLook();
 }
 
-bool Button::IsInteractableInHierarchy() const {
-  if (!_interactable || !IsActiveAndEnabled()) return false;
+bool Button::IsInteractableInHierarchy() const { return _interactable && HierarchyAllowsPresses(); }
+
+bool Button::HierarchyAllowsPresses() const {
+  if (!IsActiveAndEnabled()) return false;
   for (const GameObject* object = &Owner(); object != nullptr; object = object->Parent()) {
     for (const auto& component : object->Components()) {
       const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
@@ -54,7 +56,8 @@ void Button::OnPointerUp(const PointerEvent&) {
 }
 
 void Button::OnPointerClick(const PointerEvent&) {
-  if (IsInteractableInHierarchy()) _onClick.Invoke();
+  if (!HierarchyAllowsPresses()) return;
+  _interactable ? _onClick.Invoke() : _onRefusedClick.Invoke();
 }
 
 void Button::ApplyLook() {

@@ -13,8 +13,11 @@ class Image;
 // A pressable interface element. A press that starts and ends on it is a click; the click
 // listeners run only while it is interactable in the hierarchy (active, enabled, interactable
 // itself and inside no group that is not interactable). Pointer down and up listeners run for
-// every press it receives. Press feedback: a pressed picture, or tints of the target image for
-// normal, pressed and not-interactable looks (the target is the object's own Image unless set).
+// every press it receives; a click on it while it alone refuses presses (not interactable itself,
+// though its hierarchy would let it be pressed) runs the refused-click listeners instead, so the
+// screen can say what would make it pressable. Press feedback: a pressed picture, or tints of the
+// target image for normal, pressed and not-interactable looks (the target is the object's own Image
+// unless set).
 class Button : public Component, public PointerHandler {
  public:
   bool Interactable() const { return _interactable; }
@@ -27,6 +30,7 @@ class Button : public Component, public PointerHandler {
   void SetCancel(bool on) { _cancel = on; }
 
   ListenerList<>& OnClick() { return _onClick; }
+  ListenerList<>& OnRefusedClick() { return _onRefusedClick; }
   ListenerList<>& OnPointerDownListeners() { return _onDown; }
   ListenerList<>& OnPointerUpListeners() { return _onUp; }
   // Clicks it as a player would (scripted runs); false, doing nothing, when not interactable.
@@ -43,6 +47,8 @@ class Button : public Component, public PointerHandler {
 
  private:
   void ApplyLook();
+  // Active, enabled and inside no group that refuses presses: whether pressing it is up to it.
+  bool HierarchyAllowsPresses() const;
 
   bool _interactable = true;
   bool _pressed = false;
@@ -54,6 +60,7 @@ class Button : public Component, public PointerHandler {
   Color _pressedTint = Color{0.8f, 0.8f, 0.8f, 1.0f};
   Color _disabledTint = Color{0.6f, 0.6f, 0.6f, 0.8f};
   ListenerList<> _onClick;
+  ListenerList<> _onRefusedClick;
   ListenerList<> _onDown;
   ListenerList<> _onUp;
 };
