@@ -19,7 +19,7 @@ namespace {
 
 // Above the tiles (0) and the tiles a powerup raises (1).
 constexpr int kMarkOrder = 2;
-constexpr float kLowOpacity = 0.2f;
+constexpr float kLowOpacity = 0.1f;
 constexpr float kHighOpacity = 1.0f;
 // The glow moves through this many steps of opacity each way, about 20 a second: smooth to the
 // eye, while the frames between steps draw nothing.

@@ -342,7 +342,7 @@ TEST_F(MainGameControllerTest, AfterEightIdleSecondsTheBestGroupPulsesUntilTheNe
     highest = std::max(highest, mark->Opacity());
     if (mark->Opacity() != before) ++changes;
   }
-  EXPECT_NEAR(lowest, 0.2f, 1e-4f);
+  EXPECT_NEAR(lowest, 0.1f, 1e-4f);
   EXPECT_NEAR(highest, 1.0f, 1e-4f);
   EXPECT_GE(changes, 28);
   EXPECT_LE(changes, 36) << "of " << static_cast<int>(1.6f / kFrame) << " frames";

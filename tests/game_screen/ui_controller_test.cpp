@@ -7,7 +7,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/input/input.h"
+#include "engine/input/ui_events.h"
 #include "game_screen/hud_layout_follower.h"
+#include "presentation/gift_event_handlers.h"
 #include "game_screen/powerup_description_ui.h"
 #include "hud_fixture.h"
 #include "menus/base_popup_ui.h"
@@ -116,6 +119,31 @@ TEST_F(Hud, PressingTheGiftStopsItsFlightAndTakesItAway) {
   Seconds(0.5f);
   EXPECT_FALSE(gift.ActiveSelf());
   Engine::Testing::ExpectNear(gift.Position(), stopped);
+}
+
+// A finger's tap on the flying gift, however short, as the window delivers it: the input's frame
+// step and the interface's routing, with the button's press feedback in the way.
+TEST_F(Hud, AQuickTapOnTheFlyingGiftOpensItsGiftAsALongPressDoes) {
+  Engine::Input input;
+  Engine::UiEvents events(*scenes, input);
+  loop.Add(Engine::FramePhase::Input, [&] {
+    input.NewFrame();
+    events.Step();
+  });
+  for (const int heldFrames : {0, 1, 20}) {
+    Engine::GameObject& gift = Object("buttonRandomGift");
+    FlyGiftButton(*ui, *gift.GetComponent<Engine::Button>());
+    Seconds(2.0f);  // in, and wobbling
+    Engine::Log::Capture log;
+    const Engine::Vector2 at = camera->WorldToScreen(gift.Position());
+    input.InjectDown(at);
+    Frames(1 + heldFrames);
+    input.InjectUp(at);
+    Frames(2);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "level-up reward popup")) << heldFrames << " frames held: no click";
+    EXPECT_FALSE(gift.ActiveSelf()) << heldFrames;
+    Seconds(10.0f);
+  }
 }
 
 TEST_F(Hud, TheGiftChestAndItemShopStayHiddenUntilTheirPopupsExist) {
