@@ -48,6 +48,8 @@ class UIController : public Engine::Component {
   void ShowCover(float time);
   void HideCover(float time);
   void ShowShopIAP();
+  // The item shop found too few coins: says so (showNotice), then opens the coin store.
+  void NotEnoughCoins();
 
   Engine::Handle<Engine::Text> textScore;
   Engine::Handle<Engine::Text> textScoreUnder;
@@ -91,9 +93,18 @@ class UIController : public Engine::Component {
   // Runs when the random gift's coins are paid, in the same write (the game screen records that
   // the gift is no longer owed).
   std::function<void()> onRandomGiftPaid;
+  // Shows a short notice over the screen (set where the display is built; none shows nothing).
+  std::function<void(const std::string&)> showNotice;
+  // Said before the item shop hands a player who has too few coins over to the coin store.
+  static constexpr const char* kNotEnoughCoins = "Not enough coins - get more in the coin store";
+  // How long the notice shows alone before the coin store opens under it.
+  static constexpr float kNoticeBeforeStore = 0.6f;
 
  protected:
   void Awake() override;
+
+ private:
+  bool _storeOnItsWay = false;
 };
 
 }  // namespace Tundrel

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "engine/anim/frame_loop.h"
@@ -144,6 +145,22 @@ TEST_F(Hud, AQuickTapOnTheFlyingGiftOpensItsGiftAsALongPressDoes) {
     EXPECT_FALSE(gift.ActiveSelf()) << heldFrames;
     Seconds(10.0f);
   }
+}
+
+TEST_F(Hud, TooFewCoinsForTheItemShopSaySoBeforeTheCoinStoreOpens) {
+  Engine::Log::Capture log;
+  ui->NotEnoughCoins();
+  ui->NotEnoughCoins();  // a second tap on the way
+  Frames(1);
+  const Engine::GameObject* notice = CurrentScene().Find("toastText");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->GetComponent<Engine::Text>()->GetText(), UIController::kNotEnoughCoins);
+  EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "coin store")) << "not yet";
+  Seconds(UIController::kNoticeBeforeStore);
+  const auto stores = std::count_if(log.Entries().begin(), log.Entries().end(), [](const Engine::LogEntry& entry) {
+    return entry.text.find("coin store") != std::string::npos;
+  });
+  EXPECT_EQ(stores, 1) << "the store, once";
 }
 
 TEST_F(Hud, TheGiftChestAndItemShopStayHiddenUntilTheirPopupsExist) {

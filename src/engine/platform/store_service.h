@@ -28,7 +28,11 @@ class IStoreService {
   virtual const std::vector<ProductInfo>& Products() const = 0;
   // The price as the store shows it ("$0.99"), or empty when the product is unknown.
   virtual std::string LocalizedPrice(const std::string& productId) const = 0;
-  virtual BuyStatus Buy(const std::string& productName) = 0;
+  // `coinsCredited` is what the game will credit for it (more than the pack's own coins during a
+  // sale), for a payment sheet of ours to show; 0 shows the pack's own coins. A platform's own
+  // sheet shows the store's text instead.
+  virtual BuyStatus Buy(const std::string& productName, int coinsCredited) = 0;
+  BuyStatus Buy(const std::string& productName) { return Buy(productName, 0); }
   // Marks a successful purchase as credited; until then it is offered again after a restart.
   virtual void ConfirmCredited(const std::string& productId, const std::string& receipt) = 0;
 
