@@ -83,9 +83,10 @@ std::optional<double> HintPulse::NextWake() const {
   if (!BoardWaits()) return std::nullopt;
   const double now = Engine::FrameLoop::Main().Time();
   if (_controller->Match()->Version() != _version || !_solver || !_solver->Done()) return now;
-  // A glowing hint's tween keeps the frames coming by itself.
-  if (!_shown.empty()) return std::nullopt;
-  return now + std::max(0.0, static_cast<double>(kIdleSeconds - _idle));
+  // A glowing hint's tween keeps the frames coming by itself; a hint that is due and shows nothing
+  // (a board without a group, a screen without its parts) has nothing left to wake for.
+  if (!_shown.empty() || _idle >= kIdleSeconds) return std::nullopt;
+  return now + static_cast<double>(kIdleSeconds - _idle);
 }
 
 void HintPulse::Step() {

@@ -82,6 +82,8 @@ class MainGameControllerTest : public HeadlessScreenTest {
   // Replaces the match's board with text rows, in play, and draws it.
   void UseBoard(const std::vector<std::string>& rows) {
     SetBoard(Match(), rows);
+    // As a changing turn does, so what follows the match's version sees the new board.
+    Match().SetVersion(Match().Version() + 1);
     Match().selectingTiles.reset();
     controller->Hub().AddEvent(std::make_shared<UpdateBoardEvent>());
     RunUntilIdle();
@@ -375,6 +377,13 @@ TEST_F(MainGameControllerTest, TheHintKeepsTheLoopAwakeWhileItSearchesAndWakesIt
   while (loop.Time() < wake) loop.Step(0.1f);
   Frames(1);
   EXPECT_FALSE(hint.Shown().empty());
+
+  // A board without a group has no hint to show: once its wait is over the loop may sleep.
+  UseBoard({"01", "10"});
+  Frames(static_cast<int>((HintPulse::kIdleSeconds + 0.5f) / kFrame));
+  EXPECT_TRUE(hint.Shown().empty());
+  EXPECT_TRUE(loop.Idle());
+  EXPECT_FALSE(loop.NextWakeTime());
 }
 
 TEST_F(MainGameControllerTest, TheHintButtonShowsAGroupAtOnceOnlyWhileTheBoardWaits) {
