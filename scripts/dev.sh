@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian or Ubuntu machine for Tundrel and then plays or tests it.
-#   bash scripts/dev.sh play [game options]   install what is missing, build, start the game
+#   bash scripts/dev.sh play [game options]   install what is missing, build the game alone, start it
 #   bash scripts/dev.sh test                  install what is missing, build, run every test
 #   bash scripts/dev.sh web                   the same game built for WebAssembly, as a page
 #   bash scripts/dev.sh web-test              the page played in headless Chromium
@@ -39,10 +39,15 @@ install_missing() {
 
 jobs() { echo "${JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
+# Options after the first `--` name the targets to build (default: everything).
 configure_and_build() {
+  local options=() targets=()
+  while [ $# -gt 0 ] && [ "$1" != "--" ]; do options+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  for t in "$@"; do targets+=(--target "$t"); done
   say "Configuring and building in $build"
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$build" -j "$(jobs)"
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  cmake --build "$build" -j "$(jobs)" "${targets[@]}"
 }
 
 # The WebAssembly build in build-web/: Debian's emscripten, SDL2 and its companions built once from
@@ -67,7 +72,8 @@ make_page() {
 case "$mode" in
   play)
     install_missing
-    configure_and_build
+    # Only the game and what it needs (its assets and sounds): no test or benchmark programs.
+    configure_and_build -- tundrel
     say "Starting Tundrel"
     exec "$build/tundrel" "$@"
     ;;

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game_screen/hud_build_context.h"
+#include "widgets/toast.h"
 #include "game_screen/ui_controller.h"
 #include "menus/lose_popup_builder.h"
 #include "menus/lose_popup_ui.h"
@@ -38,6 +39,8 @@ UIController& BuildGameHud(Engine::Scene& scene, const UiKit& kit, const HudLayo
   ui.settingPopupUI = Engine::GameObject::HandleOf(BuildSettingPopup(
       popups, kit, SettingPopupOptions{options.sharePicture, options.onQuit, true}));
 
+  // The display lives in the scene and the kit outlives every scene.
+  ui.showNotice = [&scene, &kit](const std::string& text) { ShowToast(scene, kit, text); };
   ui.OnHighScoreUpdated(HighScoreUpdatedSignal());
   return ui;
 }

@@ -19,11 +19,11 @@ namespace {
 
 // Above the tiles (0) and the tiles a powerup raises (1).
 constexpr int kMarkOrder = 2;
-constexpr float kLowOpacity = 0.15f;
-constexpr float kHighOpacity = 0.95f;
-// The pulse moves through this many steps of opacity each way, about 20 a second: smooth to the
+constexpr float kLowOpacity = 0.1f;
+constexpr float kHighOpacity = 1.0f;
+// The glow moves through this many steps of opacity each way, about 20 a second: smooth to the
 // eye, while the frames between steps draw nothing.
-constexpr int kPulseSteps = 12;
+constexpr int kPulseSteps = 16;
 
 float PulseStep(float opacity) {
   const float step = (kHighOpacity - kLowOpacity) / kPulseSteps;
@@ -36,21 +36,24 @@ HintPulse::HintPulse(Engine::Handle<MainGameController> controller, std::shared_
     : _controller(controller), _sharedData(std::move(sharedData)) {}
 
 HintPulse::~HintPulse() {
-  if (_frameStep != 0) Engine::FrameLoop::Main().Remove(_frameStep);
+  Engine::FrameLoop& loop = Engine::FrameLoop::Main();
+  if (_frameStep != 0) loop.Remove(_frameStep);
+  if (_wakeSource != 0) loop.RemoveWakeSource(_wakeSource);
   if (_bound) GameCore::SignalHub::Unbind<GameCore::TouchBeganSignal>(GameCore::Bind(this, &HintPulse::OnTouchBegan));
 }
 
 void HintPulse::Awake() {
   GameCore::SignalHub::Bind<GameCore::TouchBeganSignal>(GameCore::Bind(this, &HintPulse::OnTouchBegan));
   _bound = true;
-  _frameStep = Engine::FrameLoop::Main().Add(Engine::FramePhase::Update, [this] { Step(); });
+  Engine::FrameLoop& loop = Engine::FrameLoop::Main();
+  _frameStep = loop.Add(Engine::FramePhase::Update, [this] { Step(); });
+  _wakeSource = loop.AddWakeSource([this] { return NextWake(); });
 }
 
-void HintPulse::OnTouchBegan(const GameCore::TouchBeganSignal&) { Restart(); }
+void HintPulse::OnTouchBegan(const GameCore::TouchBeganSignal&) { RestartWait(); }
 
-void HintPulse::Restart() {
+void HintPulse::RestartWait() {
   _idle = 0.0f;
-  _solver.reset();
   Hide();
 }
 
@@ -66,32 +69,44 @@ void HintPulse::ShowNow() {
   // A board that changed since the last frame is caught up with first, so the ask is not lost.
   Follow(*_controller->Match());
   _idle = std::max(_idle, kIdleSeconds);
+  Show(_solver->BestGroup());
 }
 
 void HintPulse::Follow(const MainGameData& match) {
-  if (match.Version() == _version) return;
+  if (match.Version() == _version && _solver) return;
   _version = match.Version();
-  Restart();
+  RestartWait();
+  _solver.emplace(match, match.score, _sharedData->levelConfig->GetTargetPoint(match.stage));
+}
+
+std::optional<double> HintPulse::NextWake() const {
+  if (!BoardWaits()) return std::nullopt;
+  const double now = Engine::FrameLoop::Main().Time();
+  if (_controller->Match()->Version() != _version || !_solver || !_solver->Done()) return now;
+  // A glowing hint's tween keeps the frames coming by itself; a hint that is due and shows nothing
+  // (a board without a group, a screen without its parts) has nothing left to wake for.
+  if (!_shown.empty() || _idle >= kIdleSeconds) return std::nullopt;
+  return now + static_cast<double>(kIdleSeconds - _idle);
 }
 
 void HintPulse::Step() {
   if (!BoardWaits()) {
-    Restart();
+    RestartWait();
     return;
   }
-  const MainGameData* match = _controller->Match();
-  Follow(*match);
+  Follow(*_controller->Match());
+  if (!_solver->Done() && _solver->Step(kWorkPerFrame) && !_shown.empty()) {
+    // Shown early from the button: the finished search may have found a better group.
+    Show(_solver->BestGroup());
+  }
   if (!_shown.empty()) return;
   _idle += Engine::FrameLoop::Main().DeltaTime();
-  if (_idle < kIdleSeconds) return;
-  if (!_solver) _solver.emplace(*match, match->score, _sharedData->levelConfig->GetTargetPoint(match->stage));
-  if (_solver->Step(kWorkPerFrame)) {
-    Show(_solver->BestGroup());
-    _solver.reset();
-  }
+  if (_idle >= kIdleSeconds && _solver->Done()) Show(_solver->BestGroup());
 }
 
 void HintPulse::Show(const std::vector<TilePos>& cells) {
+  if (cells == _shown) return;
+  Hide();
   const VisualHelper* geometry = _sharedData->visualHelper.Get();
   const TileRendererConfig* tiles = _sharedData->tileRendererConfig.get();
   if (geometry == nullptr || tiles == nullptr || cells.empty()) return;
@@ -99,7 +114,7 @@ void HintPulse::Show(const std::vector<TilePos>& cells) {
     Engine::GameObject& mark = Owner().AddChild("HintMark");
     mark.SetPosition(geometry->BoardPos(cell.col, cell.row, 0.0f));
     mark.SetLocalScale(geometry->TileScaleV3());
-    auto& sprite = mark.AddComponent<Engine::SpriteRenderer>(tiles->selected);
+    auto& sprite = mark.AddComponent<Engine::SpriteRenderer>(tiles->hint);
     sprite.SetSortingOrder(kMarkOrder);
     sprite.SetOpacity(kLowOpacity);
     const Engine::Handle<Engine::SpriteRenderer> handle = Engine::GameObject::HandleOf(sprite);

@@ -15,26 +15,29 @@ class MainGameController;
 class MainGameSharedData;
 
 // The hint: after kIdleSeconds of play without a touch or a move, or at once when the player asks
-// for it with the hint button, one group of the board pulses
-// gently until the player touches the screen or the board changes. The group comes from the
-// rules' HintSolver, run a few units of work each frame on its own copy of the board, so looking
-// for it never holds up a frame. It waits while the board is animating, a powerup is armed or the
-// match is not being played. If the screen's parts are gone it shows nothing.
+// for it with the hint button, one group of the board glows gently until the player touches the
+// screen or the board changes. The group comes from the rules' HintSolver, which starts as soon as
+// the board waits for a move and runs a few units of work each frame on its own copy of the board,
+// so looking for it never holds up a frame. It keeps the frame loop awake (a wake source) while the
+// search is unfinished and wakes it when the idle time is up, so a window that sleeps between
+// inputs still shows the hint. The button shows the best group found so far at once; should the
+// finished search find a better one, the glow moves to it. It waits while the board is animating, a
+// powerup is armed or the match is not being played. If the screen's parts are gone it shows nothing.
 class HintPulse : public Engine::Component {
  public:
   static constexpr float kIdleSeconds = 8.0f;
   // Solver units per frame: about 0.5 ms; a full board's search (some 240 units) takes a
   // third of a second.
   static constexpr int kWorkPerFrame = 12;
-  static constexpr float kPulseSeconds = 0.6f;
+  static constexpr float kPulseSeconds = 0.8f;
 
   HintPulse(Engine::Handle<MainGameController> controller, std::shared_ptr<MainGameSharedData> sharedData);
   ~HintPulse() override;
 
-  // The hint button: the wait is over at once, so the group pulses as soon as the solver has it
-  // (at once when it already has). Only while the board waits for a move; otherwise nothing.
+  // The hint button: the wait is over at once and the best group found so far glows. Only while
+  // the board waits for a move; otherwise nothing.
   void ShowNow();
-  // The cells pulsing now; empty when no hint shows.
+  // The cells glowing now; empty when no hint shows.
   const std::vector<TilePos>& Shown() const { return _shown; }
 
  protected:
@@ -43,11 +46,14 @@ class HintPulse : public Engine::Component {
  private:
   // Playing, with nothing moving, held or armed: the board waits for the player's move.
   bool BoardWaits() const;
-  // A changed board takes the hint and the wait back to the start.
+  // A changed board starts a new search and takes the hint and the wait back to the start.
   void Follow(const MainGameData& match);
   void Step();
+  // When the loop must run the next frame for the hint (see Engine::WakeQuery).
+  std::optional<double> NextWake() const;
   void OnTouchBegan(const GameCore::TouchBeganSignal& signal);
-  void Restart();
+  // Hides the hint and starts the idle wait again; the search goes on.
+  void RestartWait();
   void Show(const std::vector<TilePos>& cells);
   void Hide();
 
@@ -59,6 +65,7 @@ class HintPulse : public Engine::Component {
   float _idle = 0.0f;
   int _version = -1;
   std::uint64_t _frameStep = 0;
+  std::uint64_t _wakeSource = 0;
   bool _bound = false;
 };
 

@@ -5,6 +5,7 @@
 #include "core/locator.h"
 #include "core/signals.h"
 #include "engine/anim/frame_loop.h"
+#include "engine/anim/sequence.h"
 #include "engine/anim/tween.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
@@ -121,8 +122,26 @@ void UIController::OpenShopUI(PowerupType type) {
         if (UIController* hud = self.Get()) hud->HideCover(kShopCoverTime);
       },
       [self] {
-        if (UIController* hud = self.Get()) hud->ShowShopIAP();
+        if (UIController* hud = self.Get()) hud->NotEnoughCoins();
       });
+}
+
+void UIController::NotEnoughCoins() {
+  // A second tap while the store is on its way changes nothing.
+  if (_storeOnItsWay) return;
+  _storeOnItsWay = true;
+  if (showNotice) showNotice(kNotEnoughCoins);
+  const Engine::Handle<UIController> self = Engine::GameObject::HandleOf(*this);
+  Engine::Sequence::Make()
+      ->AppendInterval(kNoticeBeforeStore)
+      ->AppendCallback([self] {
+        UIController* hud = self.Get();
+        if (hud == nullptr) return;
+        hud->_storeOnItsWay = false;
+        hud->ShowShopIAP();
+      })
+      ->SetTarget(Life())
+      ->Play();
 }
 
 void UIController::ShowCover(float time) {

@@ -26,11 +26,22 @@ class UIController : public HudView {
   void ShowCover(float time) override;
   void HideCover(float time) override;
   void ShowShopIAP();
+  // The item shop found too few coins: says so (showNotice), then opens the coin store.
+  void NotEnoughCoins();
 
   Engine::ObjectTemplate shopIAPPopupUITemplate;
+  // Shows a short notice over the screen (set where the display is built; none shows nothing).
+  std::function<void(const std::string&)> showNotice;
+  // Said before the item shop hands a player who has too few coins over to the coin store.
+  static constexpr const char* kNotEnoughCoins = "Not enough coins - get more in the coin store";
+  // How long the notice shows alone before the coin store opens under it.
+  static constexpr float kNoticeBeforeStore = 0.6f;
 
  protected:
   void Awake() override;
+
+ private:
+  bool _storeOnItsWay = false;
 };
 
 }  // namespace Tundrel

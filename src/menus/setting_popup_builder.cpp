@@ -44,9 +44,10 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
   const Switch switches[] = {
       {"buttonMusic", "icon_music_on", "Music", &P::OnMusicPressed},
       {"buttonSound", "icon_sound_on", "Sound", &P::OnSoundPressed},
-      {"buttonTap", "icon_tap_double", "Tap mode", &P::OnTapPressed},
+      {"buttonTap", "icon_tap_double", P::kDoubleTapName, &P::OnTapPressed},
   };
   Engine::Image* icons[3] = {};
+  Engine::Text* captions[3] = {};
   for (int i = 0; i < 3; ++i) {
     const float x = static_cast<float>(i - 1) * kSwitchStep;
     Engine::Button& button = kit.IconButton(panel, switches[i].name, "blue", switches[i].icon,
@@ -55,8 +56,8 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
     icons[i] = button.Owner()
                    .FindChild(std::string(switches[i].name) + "Icon")
                    ->GetComponent<Engine::Image>();
-    kit.Label(panel, std::string(switches[i].name) + "Caption", switches[i].caption, 44,
-              {{0.5f, 1}, {0.5f, 1}, {x, -410}, {kSwitchStep, 60}}, UiKit::kMuted);
+    captions[i] = &kit.Label(panel, std::string(switches[i].name) + "Caption", switches[i].caption, 44,
+                             {{0.5f, 1}, {0.5f, 1}, {x, -410}, {kSwitchStep, 60}}, UiKit::kMuted);
   }
 
   struct Action {
@@ -92,6 +93,7 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
   looks.btnMusic = Engine::GameObject::HandleOf(*icons[0]);
   looks.btnSound = Engine::GameObject::HandleOf(*icons[1]);
   looks.imgTap = Engine::GameObject::HandleOf(*icons[2]);
+  looks.textTap = Engine::GameObject::HandleOf(*captions[2]);
   SettingPopupUI& settings = frame.root.AddComponent<SettingPopupUI>(
       std::move(looks), options.sharePicture, options.onQuit);
   settings._imgCover = Engine::GameObject::HandleOf(frame.cover);

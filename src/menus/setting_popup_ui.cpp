@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -45,6 +46,7 @@ void SettingPopupUI::UpdateTapState() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) return;
   ShowSprite(_looks.imgTap, profile->isSingleTap ? _looks.sprSingleTap : _looks.sprTwoTap);
+  if (Engine::Text* caption = _looks.textTap.Get()) caption->SetText(profile->isSingleTap ? kSingleTapName : kDoubleTapName);
 }
 
 void SettingPopupUI::OnMusicPressed() {

@@ -10,11 +10,13 @@
 
 namespace Engine {
 class Image;
+class Text;
 }
 
 namespace Tundrel {
 
-// The settings and pause dialog: music, sound and tap-mode switches kept in the player profile
+// The settings and pause dialog: music, sound and tap-mode switches (the tap mode named under its
+// switch) kept in the player profile
 // (saved at once, so they survive a restart), share, support mail, rating, back to the main menu
 // and quit. Share runs one routine at a time: pressing it again restarts it. The share picture is
 // copied once from the read-only assets into the data folder and reused; when it cannot be read
@@ -29,7 +31,11 @@ class SettingPopupUI : public BasePopupUI {
     Engine::SpritePtr sprSoundOn, sprSoundOff;
     Engine::SpritePtr sprSingleTap, sprTwoTap;
     Engine::Handle<Engine::Image> btnMusic, btnSound, imgTap;
+    // The caption under the tap switch: the name of the mode in use.
+    Engine::Handle<Engine::Text> textTap;
   };
+  static constexpr const char* kSingleTapName = "Single tap";
+  static constexpr const char* kDoubleTapName = "Double tap";
 
   // `sharePictureSource` is the picture in the read-only assets; `onQuit` ends the application.
   SettingPopupUI(Looks looks, std::filesystem::path sharePictureSource,

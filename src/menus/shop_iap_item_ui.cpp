@@ -77,7 +77,8 @@ void ShopIAPItemUI::OnBuy() {
   });
   _buying = true;
   if (OnBuyStart) OnBuyStart();
-  const Engine::IStoreService::BuyStatus status = store->Buy(_productInfo->Name);
+  const Engine::IStoreService::BuyStatus status =
+      store->Buy(_productInfo->Name, _isSale ? SaleCoins(*_productInfo) : _productInfo->Coin);
   if (status == Engine::IStoreService::BuyStatus::InProgress) return;
   // A store that answers at once reports success through its listener too, so only a refusal
   // ends the purchase here.

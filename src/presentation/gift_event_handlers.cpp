@@ -1,9 +1,13 @@
 #include "presentation/gift_event_handlers.h"
 
+#include "core/runner.h"
+#include "engine/anim/routine.h"
 #include "engine/anim/tween.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
 #include "presentation/hud_view.h"
+#include "engine/ui/image.h"
+#include "menus/unlock_item_popup_ui.h"
 #include "rules/gift_checks.h"
 
 namespace Tundrel {
@@ -45,13 +49,39 @@ void ShowRandomGiftEventHandler::Handle(ShowRandomGiftEvent&) {
   });
 }
 
+namespace {
+
+// How often a chest that waits looks again; timed waits let the window sleep in between.
+constexpr double kCoveredCheckSeconds = 0.25;
+
+// The unlock popup ("New powerup!"), or the cover of the tutorial after it, takes every touch above
+// the status row: a chest flying in then could not be tapped.
+bool ChestCovered(const HudView& hud) {
+  const UnlockItemPopupUI* unlock = hud.unlockItemPopupUI.Get();
+  if (unlock != nullptr && unlock->IsShown()) return true;
+  const Engine::Image* cover = hud.imgCover.Get();
+  return cover != nullptr && cover->Owner().ActiveInHierarchy() && cover->CatchesTouches();
+}
+
+Engine::Routine FlyChestWhenUncovered(Engine::Handle<HudView> hud) {
+  for (;;) {
+    const HudView* display = hud.Get();
+    if (display == nullptr) co_return;
+    if (!ChestCovered(*display)) {
+      if (Engine::Button* button = display->buttonStageReward.Get()) FlyGiftButton(*display, *button);
+      co_return;
+    }
+    co_await Engine::WaitSeconds(kCoveredCheckSeconds);
+  }
+}
+
+}  // namespace
+
 void ShowChestEventHandler::Handle(ShowChestEvent&) {
   const Engine::Handle<HudView> hud = Shared().uiController;
   Engine::SequencePtr turn = Shared().MakeSequence();
   turn->AppendCallback([hud] {
-    const HudView* display = hud.Get();
-    if (display == nullptr) return;
-    if (Engine::Button* button = display->buttonStageReward.Get()) FlyGiftButton(*display, *button);
+    if (const HudView* display = hud.Get()) GameCore::Runner::StartRoutine(FlyChestWhenUncovered(hud), display->Life());
   });
   Shared().Enqueue(std::move(turn));
 }

@@ -37,7 +37,8 @@ class ShowRandomGiftEventHandler final : public BoardEventHandler<ShowRandomGift
 };
 
 // The chest's button flies in its turn on the animation queue, after what was queued before it
-// (the new stage's fall-in among them).
+// (the new stage's fall-in among them), and not while the unlock popup or the tutorial's cover
+// takes the touches: it waits until they are gone, so it can always be tapped.
 class ShowChestEventHandler final : public BoardEventHandler<ShowChestEvent> {
  protected:
   void Handle(ShowChestEvent& eventData) override;

@@ -86,6 +86,11 @@ TileRendererConfig TileRendererConfig::Load(const std::filesystem::path& file, E
     FailTileConfig(file, "\"selected\" needs the name of the selection highlight picture");
   }
   config.selected = sprites.Get(selected->get<std::string>());
+  const auto hint = json.find("hint");
+  if (hint == json.end() || !hint->is_string()) {
+    FailTileConfig(file, "\"hint\" needs the name of the hint's glow picture");
+  }
+  config.hint = sprites.Get(hint->get<std::string>());
   return config;
 }
 

@@ -20,7 +20,7 @@ struct TileSpriteConfig {
 };
 
 // The tile pictures of the board, read from the tile configuration: per colour (typeId) its
-// variants and explosion, plus the selection highlight. Loading refuses a file that is missing, is
+// variants and explosion, plus the selection highlight and the hint's glow. Loading refuses a file that is missing, is
 // not JSON, or has fewer than five colours of five variants each, naming the file and the field; a
 // picture file that is missing only draws as a placeholder (the library warns). Looking up a
 // colour or variant beyond the lists throws std::out_of_range.
@@ -29,6 +29,7 @@ struct TileRendererConfig {
 
   std::vector<TileSpriteConfig> spriteConfigs;
   Engine::SpritePtr selected;
+  Engine::SpritePtr hint;
 
   static TileRendererConfig Load(const std::filesystem::path& file, Engine::SpriteLibrary& sprites);
 

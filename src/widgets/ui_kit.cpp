@@ -69,6 +69,7 @@ Engine::Button& UiKit::TextButton(Engine::GameObject& parent, std::string name, 
   Engine::Text& text = Label(object, labelName, std::move(label), place.size.y * 0.42f,
                              Place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 6.0f}, place.size}, kPaper);
   text.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.6f), 3.0f);
+  button.SetDisabledLook(_sprites.Get(kDisabledFace), Engine::GameObject::HandleOf<Engine::Graphic>(text));
   AddPressFeedback(object);
   return button;
 }

@@ -67,6 +67,8 @@ class UiKit {
   Engine::Text& ShadowedLabel(Engine::GameObject& parent, std::string name, std::string text, float fontSize,
                               const Place& place, Engine::Color color, Engine::Text** shadow = nullptr) const;
 
+  // The face of a text button that is not interactable.
+  static constexpr const char* kDisabledFace = "button_disabled";
   static constexpr Engine::Color kInk = Engine::Color::Hex(0x3b2a3f);
   static constexpr Engine::Color kPaper = Engine::Color::Hex(0xffffff);
   // Small captions over the read-outs.

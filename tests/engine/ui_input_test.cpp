@@ -103,6 +103,33 @@ TEST_F(UiInput, NonInteractableButtonsDoNotClickAndOnlyTheirOwnRefusalIsHeard) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiInput, ADisabledButtonShowsItsOwnFaceAndAFadedLabelAndNoPressedLook) {
+  const auto picture = [](const char* name) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    return sprite;
+  };
+  const SpritePtr normal = picture("normal");
+  image->SetSprite(normal);
+  Text& label = buttonObject->AddChild("label").AddComponent<Text>("GO", 40.0f);
+  button->SetPressedSprite(picture("pressed"));
+  button->SetDisabledLook(picture("disabled"), GameObject::HandleOf<Graphic>(label));
+  EXPECT_EQ(image->GetSprite(), normal);
+  button->SetInteractable(false);
+  EXPECT_EQ(image->GetSprite()->name, "disabled");
+  EXPECT_FLOAT_EQ(label.Opacity(), Button::kDisabledLabelOpacity);
+  input.InjectDown(kOnButton);
+  Frames(1);
+  EXPECT_EQ(image->GetSprite()->name, "disabled") << "a press changes nothing while disabled";
+  button->SetInteractable(true);
+  EXPECT_EQ(image->GetSprite()->name, "pressed") << "still held";
+  EXPECT_FLOAT_EQ(label.Opacity(), 1.0f);
+  input.InjectUp(kOnButton);
+  Frames(1);
+  EXPECT_EQ(image->GetSprite(), normal);
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiInput, OverInterfaceOnlyOnActiveTouchTargetsInBlockingGroups) {
   struct Case {
     const char* name;

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/anim/frame_loop.h"
@@ -75,6 +77,41 @@ TEST(WindowLoop, PlaysEveryQueuedClickBeforeSleeping) {
   app->Run();
   SDL_RemoveTimer(failsafe);
   EXPECT_EQ(presses, 3);
+  app.reset();
+  loop.Reset();
+}
+
+// Work that is neither a tween nor a routine wakes the sleeping loop through a wake source: it
+// runs frame after frame while unfinished, and a timer of its own fires on time with no input.
+TEST(WindowLoop, AWakeSourceRunsUnfinishedWorkAndWakesTheLoopForItsTimer) {
+  FrameLoop& loop = FrameLoop::Main();
+  std::string error;
+  auto app = OpenWindow(loop, error);
+  ASSERT_TRUE(app) << error;
+  int workLeft = 20;
+  std::optional<double> timerAt;
+  double firedAt = 0.0;
+  const auto started = std::chrono::steady_clock::now();
+  double wallAtFire = 0.0;
+  loop.Add(FramePhase::Update, [&] {
+    if (workLeft > 0 && --workLeft == 0) timerAt = loop.Time() + 0.3;
+    if (timerAt && loop.Time() >= *timerAt) {
+      firedAt = loop.Time();
+      wallAtFire = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      timerAt.reset();
+      app->Quit();
+    }
+  });
+  loop.AddWakeSource([&]() -> std::optional<double> {
+    if (workLeft > 0) return loop.Time();
+    return timerAt;
+  });
+  const SDL_TimerID failsafe = SDL_AddTimer(3000, QuitLater, nullptr);
+  app->Run();
+  SDL_RemoveTimer(failsafe);
+  EXPECT_EQ(workLeft, 0) << "the work ran without any input";
+  EXPECT_GT(firedAt, 0.3) << "the timer fired, and not before its time";
+  EXPECT_LT(wallAtFire, 2.5) << "woken by its time, not by the failsafe";
   app.reset();
   loop.Reset();
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -107,6 +108,25 @@ TEST_F(FrameLoopTest, IdleOnlyWhenNothingMovesAndReportsTheNextTimedWake) {
   auto frameByFrame = []() -> Engine::Routine { co_await Engine::NextFrame(); };
   Loop().Routines().Start(frameByFrame());
   EXPECT_FALSE(Loop().Idle());
+}
+
+TEST_F(FrameLoopTest, AWakeSourceDueNowKeepsTheLoopAwakeAndALaterOneSetsTheWake) {
+  std::optional<double> due;
+  const Engine::CallbackId id = Loop().AddWakeSource([&] { return due; });
+  EXPECT_TRUE(Loop().Idle()) << "a source that waits for input alone";
+  due = Loop().Time();
+  EXPECT_FALSE(Loop().Idle()) << "unfinished work";
+  due = Loop().Time() + 2.0;
+  EXPECT_TRUE(Loop().Idle());
+  auto timed = []() -> Engine::Routine { co_await Engine::WaitSeconds(3.0); };
+  Loop().Routines().Start(timed());
+  ASSERT_TRUE(Loop().NextWakeTime());
+  EXPECT_NEAR(*Loop().NextWakeTime(), *due, 1e-9) << "the earlier of the source and the routine";
+  Frames(static_cast<int>(2.05 / kFrame));
+  EXPECT_FALSE(Loop().Idle()) << "its time has come";
+  Loop().RemoveWakeSource(id);
+  EXPECT_TRUE(Loop().Idle());
+  EXPECT_THROW(Loop().AddWakeSource(nullptr), std::logic_error);
 }
 
 TEST_F(FrameLoopTest, AnExceptionLeavesTheFrameAndTheLoopUsable) {

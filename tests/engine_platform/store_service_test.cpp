@@ -188,6 +188,7 @@ TEST(StoreCatalog, RefusesCataloguesThatBreakTheirLimitsNamingTheField) {
       {R"({"products": [{"name": "a", "id": "x", "price": "1", "coin": 5, "discount": 0},
                         {"name": "a", "id": "y", "price": "1", "coin": 5, "discount": 0}]})", "repeats \"a\""},
       {R"({"products": [{"id": "x", "price": "1", "coin": 5, "discount": 0}]})", "\"name\" is missing"},
+      {R"({"products": [{"name": "a", "id": "x", "price": "1", "coin": 5, "discount": 0, "title": 7}]})", "\"title\""},
   };
   for (const auto& [text, expected] : cases) {
     try {

@@ -95,6 +95,8 @@ class MainGameControllerTest : public HeadlessScreenTest {
   // Replaces the match's board with text rows, in play, and draws it.
   void UseBoard(const std::vector<std::string>& rows) {
     SetBoard(Match(), rows);
+    // As a changing turn does, so what follows the match's version sees the new board.
+    Match().SetVersion(Match().Version() + 1);
     Match().selectingTiles.reset();
     controller->Hub().AddEvent(std::make_shared<UpdateBoardEvent>());
     RunUntilIdle();
@@ -552,22 +554,53 @@ TEST_F(MainGameControllerTest, AfterEightIdleSecondsTheBestGroupPulsesUntilTheNe
   float lowest = 1.0f;
   float highest = 0.0f;
   int changes = 0;
-  for (int i = 0, frames = static_cast<int>(1.2f / kFrame); i < frames; ++i) {
+  for (int i = 0, frames = static_cast<int>(1.6f / kFrame); i < frames; ++i) {
     const float before = mark->Opacity();
     Frames(1);
     lowest = std::min(lowest, mark->Opacity());
     highest = std::max(highest, mark->Opacity());
     if (mark->Opacity() != before) ++changes;
   }
-  EXPECT_NEAR(lowest, 0.15f, 1e-4f);
-  EXPECT_NEAR(highest, 0.95f, 1e-4f);
-  EXPECT_GE(changes, 20);
-  EXPECT_LE(changes, 26) << "of " << static_cast<int>(1.2f / kFrame) << " frames";
+  EXPECT_NEAR(lowest, 0.1f, 1e-4f);
+  EXPECT_NEAR(highest, 1.0f, 1e-4f);
+  EXPECT_GE(changes, 28);
+  EXPECT_LE(changes, 36) << "of " << static_cast<int>(1.6f / kFrame) << " frames";
 
   Touch(2, 4);
   EXPECT_TRUE(hint->Shown().empty()) << "a touch takes the hint away";
   Frames(static_cast<int>(4.0f / kFrame));
   EXPECT_TRUE(hint->Shown().empty()) << "and the idle time starts again";
+}
+
+// A window sleeps while the loop is idle: the hint's search and its idle time must keep it awake
+// or wake it, or no hint ever shows on an untouched board.
+TEST_F(MainGameControllerTest, TheHintKeepsTheLoopAwakeWhileItSearchesAndWakesItWhenTheWaitIsOver) {
+  Open();
+  RunUntilIdle();
+  Engine::FrameLoop& loop = Engine::FrameLoop::Main();
+  const HintPulse& hint = *controller->Owner().GetComponent<HintPulse>();
+  EXPECT_FALSE(loop.Idle()) << "the search has work left";
+  int frames = 0;
+  while (!loop.Idle() && frames < 600) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_LT(frames, 60) << "the search takes a fraction of a second";
+  ASSERT_TRUE(loop.NextWakeTime());
+  const double wake = *loop.NextWakeTime();
+  EXPECT_GT(wake - loop.Time(), HintPulse::kIdleSeconds - 1.5);
+  EXPECT_LE(wake - loop.Time(), HintPulse::kIdleSeconds);
+  // Sleeping until that time, as the window does, in the loop's capped steps.
+  while (loop.Time() < wake) loop.Step(0.1f);
+  Frames(1);
+  EXPECT_FALSE(hint.Shown().empty());
+
+  // A board without a group has no hint to show: once its wait is over the loop may sleep.
+  UseBoard({"01", "10"});
+  Frames(static_cast<int>((HintPulse::kIdleSeconds + 0.5f) / kFrame));
+  EXPECT_TRUE(hint.Shown().empty());
+  EXPECT_TRUE(loop.Idle());
+  EXPECT_FALSE(loop.NextWakeTime());
 }
 
 TEST_F(MainGameControllerTest, TheHintButtonShowsAGroupAtOnceOnlyWhileTheBoardWaits) {
@@ -577,8 +610,7 @@ TEST_F(MainGameControllerTest, TheHintButtonShowsAGroupAtOnceOnlyWhileTheBoardWa
   UseBoard({"0011", "2233"});
   HintPulse& hint = *controller->Owner().GetComponent<HintPulse>();
   hint.ShowNow();
-  Frames(static_cast<int>(0.5f / kFrame));  // the solver's few frames, not eight seconds
-  EXPECT_FALSE(hint.Shown().empty());
+  EXPECT_FALSE(hint.Shown().empty()) << "at once, before the search has had a frame";
 
   // Asked while a pop plays, it is not remembered: the board had no move to wait for.
   Touch(0, 0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include "engine/anim/frame_loop.h"
@@ -7,8 +8,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/input/input.h"
+#include "engine/input/ui_events.h"
 #include "game_screen/hud_layout_follower.h"
 #include "widgets/powerup_description_ui.h"
+#include "presentation/gift_event_handlers.h"
 #include "hud_fixture.h"
 #include "widgets/base_popup_ui.h"
 #include "menus/setting_popup_ui.h"
@@ -116,6 +120,47 @@ TEST_F(Hud, PressingTheGiftStopsItsFlightAndTakesItAway) {
   Seconds(0.5f);
   EXPECT_FALSE(gift.ActiveSelf());
   Engine::Testing::ExpectNear(gift.Position(), stopped);
+}
+
+// A finger's tap on the flying gift, however short, as the window delivers it: the input's frame
+// step and the interface's routing, with the button's press feedback in the way.
+TEST_F(Hud, AQuickTapOnTheFlyingGiftOpensItsGiftAsALongPressDoes) {
+  Engine::Input input;
+  Engine::UiEvents events(*scenes, input);
+  loop.Add(Engine::FramePhase::Input, [&] {
+    input.NewFrame();
+    events.Step();
+  });
+  for (const int heldFrames : {0, 1, 20}) {
+    Engine::GameObject& gift = Object("buttonRandomGift");
+    FlyGiftButton(*ui, *gift.GetComponent<Engine::Button>());
+    Seconds(2.0f);  // in, and wobbling
+    Engine::Log::Capture log;
+    const Engine::Vector2 at = camera->WorldToScreen(gift.Position());
+    input.InjectDown(at);
+    Frames(1 + heldFrames);
+    input.InjectUp(at);
+    Frames(2);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "level-up reward popup")) << heldFrames << " frames held: no click";
+    EXPECT_FALSE(gift.ActiveSelf()) << heldFrames;
+    Seconds(10.0f);
+  }
+}
+
+TEST_F(Hud, TooFewCoinsForTheItemShopSaySoBeforeTheCoinStoreOpens) {
+  Engine::Log::Capture log;
+  ui->NotEnoughCoins();
+  ui->NotEnoughCoins();  // a second tap on the way
+  Frames(1);
+  const Engine::GameObject* notice = CurrentScene().Find("toastText");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->GetComponent<Engine::Text>()->GetText(), UIController::kNotEnoughCoins);
+  EXPECT_FALSE(log.Contains(Engine::LogLevel::Warning, "coin store")) << "not yet";
+  Seconds(UIController::kNoticeBeforeStore);
+  const auto stores = std::count_if(log.Entries().begin(), log.Entries().end(), [](const Engine::LogEntry& entry) {
+    return entry.text.find("coin store") != std::string::npos;
+  });
+  EXPECT_EQ(stores, 1) << "the store, once";
 }
 
 TEST_F(Hud, TheGiftChestAndItemShopStayHiddenUntilTheirPopupsExist) {

@@ -19,7 +19,7 @@ TEST_F(MenuListenersTest, AnalyticsListenersAreBoundOncePerProcessAndCountEachUs
   };
   fire(ChangeColorSignal{});
   fire(NewStageSignal(4));
-  fire(BuyIAPItemSignal(Engine::ProductInfo{"coins_small", "tundrel.coins.100", 100, 20}));
+  fire(BuyIAPItemSignal(Engine::ProductInfo{"coins_small", "tundrel.coins.100", 100, 20, "Pouch of coins"}));
   fire(ChangeColorSignal{});
   fire(BombSignal{});
 

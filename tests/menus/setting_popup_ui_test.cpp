@@ -96,6 +96,8 @@ TEST_F(SettingPopup, SwitchesTakeEffectAtOnceAndSurviveARestart) {
   settings->Show();
   EXPECT_EQ(IconOf("buttonMusic"), "icon_music_on");
   EXPECT_EQ(IconOf("buttonTap"), "icon_tap_double");
+  const auto tapName = [this] { return CurrentScene().Find("buttonTapCaption")->GetComponent<Engine::Text>()->GetText(); };
+  EXPECT_EQ(tapName(), "Double tap");
   Press("buttonMusic");
   Press("buttonSound");
   Press("buttonTap");
@@ -104,6 +106,7 @@ TEST_F(SettingPopup, SwitchesTakeEffectAtOnceAndSurviveARestart) {
   EXPECT_EQ(IconOf("buttonMusic"), "icon_music_off");
   EXPECT_EQ(IconOf("buttonSound"), "icon_sound_off");
   EXPECT_EQ(IconOf("buttonTap"), "icon_tap_single");
+  EXPECT_EQ(tapName(), "Single tap");
   const std::shared_ptr<UserData> stored = Restarted();
   EXPECT_FALSE(stored->enableMusic);
   EXPECT_FALSE(stored->enableSound);

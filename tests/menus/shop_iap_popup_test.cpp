@@ -15,6 +15,8 @@
 #include "engine/base/files.h"
 #include "engine/base/settings.h"
 #include "engine/platform/desktop_store_service.h"
+#include "engine/platform/sandbox_purchase_panel.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menus/purchase_crediting.h"
@@ -36,7 +38,7 @@ CoinStoreConfig Config() {
 
 Engine::StoreCatalog Catalog() {
   return Engine::StoreCatalog::FromJson(nlohmann::json::parse(R"({"products": [
-      {"name": "small", "id": "id.small", "price": "$0.99", "coin": 100, "discount": 20},
+      {"name": "small", "id": "id.small", "price": "$0.99", "coin": 100, "discount": 20, "title": "Pouch"},
       {"name": "big", "id": "id.big", "price": "$9.99", "coin": 1000, "discount": 50}]})"),
                                         "store.json");
 }
@@ -58,6 +60,16 @@ class ShopIAPTest : public Testing::PopupTest {
     Engine::Clock::Device().Reset();
   }
 
+  // The texts of the store's confirmation that is open now, top to bottom.
+  std::vector<std::string> ConfirmationTexts() {
+    std::vector<std::string> texts;
+    Engine::GameObject* panel = scenes->Persistent().Find(Engine::SandboxPurchasePanel::kObjectName);
+    if (panel == nullptr) return texts;
+    for (const char* name : {"sandboxProduct", "sandboxPrice"}) {
+      if (const Engine::GameObject* label = panel->FindInHierarchy(name)) texts.push_back(label->GetComponent<Engine::Text>()->GetText());
+    }
+    return texts;
+  }
   // A fresh popup from the template, shown, as the menu's store button makes it.
   ShopIAPPopupUI& Open() {
     ShopIAPPopupUI& popup = *canvas.Instantiate(recipe).GetComponent<ShopIAPPopupUI>();
@@ -86,6 +98,8 @@ TEST_F(ShopIAPTest, DuringTheSalePacksShowAndCreditTheirDiscountAndAfterItTheirP
   EXPECT_FALSE(Row(popup, 0).textCoins[0]->Owner().ActiveSelf());
   ASSERT_TRUE(Row(popup, 0).button->Click());
   EXPECT_TRUE(popup._cover->ActiveSelf()) << "input is blocked while the store asks";
+  EXPECT_EQ(ConfirmationTexts(), (std::vector<std::string>{"120 coins", "Pouch - $0.99"}))
+      << "the coins the sale credits and the pack's name, never its internal one";
   store->Approve();
   storePosted.RunArrived();
   EXPECT_EQ(Stored()->coin, 120);
@@ -98,7 +112,10 @@ TEST_F(ShopIAPTest, DuringTheSalePacksShowAndCreditTheirDiscountAndAfterItTheirP
   ShopIAPPopupUI& later = Open();
   EXPECT_FALSE(later._saleGroup->ActiveSelf());
   EXPECT_EQ(Row(later, 1).textCoins[0]->GetText(), "1000");
-  Buy(later, 1, true);
+  ASSERT_TRUE(Row(later, 1).button->Click());
+  EXPECT_EQ(ConfirmationTexts(), (std::vector<std::string>{"1000 coins", "$9.99"})) << "a pack without a title";
+  ASSERT_TRUE(store->Approve());
+  storePosted.RunArrived();
   EXPECT_EQ(Stored()->coin, 1120);
 }
 

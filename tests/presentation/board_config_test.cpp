@@ -52,6 +52,7 @@ TEST(TileRendererConfig, ABrokenFileIsRefusedNamingTheField) {
       {"{" + colours + R"(, "explosions": )" + five + "}", "selected"},
       {"{" + colours + R"(, "explosions": )" + five + R"(, "explosion": {"count": "many"}, "selected": "x"})",
        "explosion.count"},
+      {"{" + colours + R"(, "explosions": )" + five + R"(, "selected": "x", "hint": 3})", "hint"},
   };
   for (const Case& c : cases) {
     try {

@@ -139,6 +139,28 @@ TEST_F(MetaGameHandlersTest, AChestOfferedWithAGiftFliesAfterTheQueuedAnimations
   EXPECT_TRUE(Chest().ActiveSelf());
 }
 
+// A chest offered at a stage that unlocks a powerup would otherwise fly in behind "New powerup!"
+// and then under the tutorial's cover, where no tap reaches it.
+TEST_F(MetaGameHandlersTest, AChestWaitsForTheUnlockPopupAndTheTutorialsCoverToGo) {
+  user->powerupUnlocked[PowerupType::Rocket] = false;
+  auto unlock = std::make_shared<UnlockItemEvent>();
+  unlock->type = PowerupType::Rocket;
+  Emit(unlock);
+  Emit<ShowChestEvent>();
+  Seconds(3.0);
+  ASSERT_TRUE(ui->unlockItemPopupUI->IsShown());
+  EXPECT_FALSE(Chest().ActiveSelf()) << "behind the popup";
+  ui->unlockItemPopupUI->Hide();
+  Seconds(3.0);
+  ASSERT_TRUE(ui->imgCover->CatchesTouches());
+  EXPECT_FALSE(Chest().ActiveSelf()) << "under the tutorial's cover";
+  auto tutorial = std::make_shared<GenericTutorialEvent>();
+  tutorial->type = PowerupType::Rocket;
+  Emit(tutorial);  // the rocket's button pressed: the cover lets taps through to the board
+  Seconds(0.3);
+  EXPECT_TRUE(Chest().ActiveSelf());
+}
+
 TEST_F(MetaGameHandlersTest, ClosingTheUnlockPopupStartsTheTutorialOverThePowerupsButton) {
   user->powerupUnlocked[PowerupType::Bomb] = false;
   auto unlock = std::make_shared<UnlockItemEvent>();

@@ -44,7 +44,7 @@ class TilesChecker {
 
   void Check(const json& tiles) {
     if (!tiles.is_object()) {
-      Problem("the file must hold one object with spriteConfigs, explosions and selected");
+      Problem("the file must hold one object with spriteConfigs, explosions, selected and hint");
       return;
     }
     CheckColours(tiles);
@@ -53,6 +53,11 @@ class TilesChecker {
       Problem("selected must name the selection highlight sprite");
     } else {
       CheckExists(tiles["selected"].get<std::string>());
+    }
+    if (!tiles.contains("hint") || !tiles["hint"].is_string()) {
+      Problem("hint must name the hint's glow sprite");
+    } else {
+      CheckExists(tiles["hint"].get<std::string>());
     }
   }
 

@@ -105,13 +105,31 @@ void FrameLoop::Step(float dt) {
   RunPhase(FramePhase::EndOfFrame);
 }
 
+CallbackId FrameLoop::AddWakeSource(WakeQuery query) {
+  if (!query) throw std::logic_error("Function can not be null");
+  const CallbackId id = _nextId++;
+  _wakeSources.emplace_back(id, std::move(query));
+  return id;
+}
+
+void FrameLoop::RemoveWakeSource(CallbackId id) {
+  std::erase_if(_wakeSources, [id](const auto& source) { return source.first == id; });
+}
+
 bool FrameLoop::Idle() const {
   if (_tweens.PlayingCount() > 0 || _routines.NeedsNextFrame()) return false;
   const std::optional<double> wake = NextWakeTime();
   return !wake || *wake > _time;
 }
 
-std::optional<double> FrameLoop::NextWakeTime() const { return _routines.NextDueTime(); }
+std::optional<double> FrameLoop::NextWakeTime() const {
+  std::optional<double> earliest = _routines.NextDueTime();
+  for (const auto& [id, query] : _wakeSources) {
+    const std::optional<double> due = query();
+    if (due && (!earliest || *due < *earliest)) earliest = due;
+  }
+  return earliest;
+}
 
 void FrameLoop::RequestWake() {
   std::lock_guard lock(_wakeLock);
@@ -132,6 +150,7 @@ void FrameLoop::Reset() {
     list.added.clear();
     list.dirty = false;
   }
+  _wakeSources.clear();
   _deltaTime = 0.0f;
   _time = 0.0;
   _frameCount = 0;

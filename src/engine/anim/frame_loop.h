@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/routine_scheduler.h"
@@ -24,6 +25,11 @@ enum class FramePhase {
 
 // Names a callback added to the frame loop; 0 names none.
 using CallbackId = std::uint64_t;
+
+// Tells when something outside the routines next needs a frame: a game time (one at or before
+// FrameLoop::Time() means the next frame, as for unfinished work done a little each frame), or
+// nothing while it waits for input alone. Asked between frames, so it must be cheap.
+using WakeQuery = std::function<std::optional<double>()>;
 
 // The process's frame loop: runs one whole frame per Step, phase by phase, keeps the game clock
 // and owns the tweens and routines. Within a phase, callbacks run by ascending order, then in the
@@ -58,17 +64,24 @@ class FrameLoop {
   TweenManager& Tweens() { return _tweens; }
   RoutineScheduler& Routines() { return _routines; }
 
-  // Nothing would change before the next input: no tween playing, no routine due in the next frame.
+  // Wakes a sleeping window loop for a timer or for work that is not a routine: the loop is not
+  // idle while the query answers a time already reached, and sleeps no longer than the earliest
+  // time it answers. Removing during a query is not allowed; ids are never reused.
+  CallbackId AddWakeSource(WakeQuery query);
+  void RemoveWakeSource(CallbackId id);
+
+  // Nothing would change before the next input: no tween playing, no routine or wake source due
+  // in the next frame.
   bool Idle() const;
-  // The game time of the earliest timed routine wait, if any.
+  // The game time of the earliest timed routine wait or wake source's time, if any.
   std::optional<double> NextWakeTime() const;
   // Asks a sleeping window loop to run a frame; safe from any thread. The handler (which must be
   // thread-safe itself) is set by the window build.
   void RequestWake();
   void SetWakeHandler(std::function<void()> handler);
 
-  // For tests and shutdown: kills every tween, stops every routine, drops every callback and sets
-  // the clock back to 0. Throws std::logic_error during a frame.
+  // For tests and shutdown: kills every tween, stops every routine, drops every callback and wake
+  // source and sets the clock back to 0. Throws std::logic_error during a frame.
   void Reset();
   // Changes with every Reset, so a service registered on the loop can see its callbacks are gone.
   std::uint64_t Generation() const { return _generation; }
@@ -92,6 +105,7 @@ class FrameLoop {
   PhaseList& List(FramePhase phase) { return _phases[static_cast<std::size_t>(phase)]; }
 
   std::vector<PhaseList> _phases;
+  std::vector<std::pair<CallbackId, WakeQuery>> _wakeSources;
   TweenManager _tweens;
   RoutineScheduler _routines;
   CallbackId _nextId = 1;

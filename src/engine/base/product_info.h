@@ -10,6 +10,7 @@ struct ProductInfo {
   std::string Id;    // the store identifier
   int Coin = 0;      // coins in the pack
   int Discount = 0;  // extra coins in percent during a sale
+  std::string Title; // the pack's name as the player reads it ("Pouch of coins"); may be empty
 };
 
 }  // namespace Engine

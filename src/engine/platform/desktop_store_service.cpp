@@ -24,14 +24,15 @@ bool DesktopStoreService::IsAsking() const {
   return panel != nullptr && !panel->IsAnswered();
 }
 
-IStoreService::BuyStatus DesktopStoreService::Buy(const std::string& productName) {
+IStoreService::BuyStatus DesktopStoreService::Buy(const std::string& productName, int coinsCredited) {
   if (_catalog.Products().empty()) return BuyStatus::NotInitialized;
   const ProductInfo* product = _catalog.FindByName(productName);
   if (product == nullptr) return BuyStatus::NotInStore;
   if (IsAsking() || AnswerOnItsWay()) return BuyStatus::Busy;
   const std::string productId = product->Id;
   SandboxPurchasePanel& panel =
-      SandboxPurchasePanel::Open(_scenes, _sprites, product->Name, product->Coin, _catalog.Price(productId),
+      SandboxPurchasePanel::Open(_scenes, _sprites, product->Title, coinsCredited > 0 ? coinsCredited : product->Coin,
+                                 _catalog.Price(productId),
                                  [this, productId](bool approved) {
                                    ++_answersOnTheirWay;
                                    auto answer = [weak = std::weak_ptr<DesktopStoreService*>(_self), productId, approved] {

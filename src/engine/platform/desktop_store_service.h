@@ -46,7 +46,8 @@ class DesktopStoreService final : public IStoreService {
 
   const std::vector<ProductInfo>& Products() const override { return _catalog.Products(); }
   std::string LocalizedPrice(const std::string& productId) const override { return _catalog.Price(productId); }
-  BuyStatus Buy(const std::string& productName) override;
+  using IStoreService::Buy;
+  BuyStatus Buy(const std::string& productName, int coinsCredited) override;
   bool ConfirmCredited(const std::string& productId, const std::string& receipt) override;
   std::vector<Uncredited> PendingCredits() const override;
   ListenerId AddPurchaseSucceededListener(LifeHandle owner, SuccessListener listener) override;

@@ -58,7 +58,7 @@ void AnswerButton(GameObject& card, SpriteLibrary& sprites, std::string name, co
 }  // namespace
 
 SandboxPurchasePanel& SandboxPurchasePanel::Open(SceneManager& scenes, SpriteLibrary& sprites,
-                                                 const std::string& productName, int coins,
+                                                 const std::string& title, int coins,
                                                  const std::string& price, Answered onAnswer) {
   GameObject& root = scenes.Persistent().CreateObject(kObjectName);
   root.AddComponent<Canvas>().SetSortingOrder(kSortingOrder);
@@ -72,7 +72,7 @@ SandboxPurchasePanel& SandboxPurchasePanel::Open(SceneManager& scenes, SpriteLib
   Label(cardObject, "sandboxTitle", "Confirm purchase", 74.0f, {0.0f, 340.0f}, kInk);
   Picture(cardObject, "sandboxCoin", sprites.Get("coin"), {0.0f, 150.0f}, {200.0f, 200.0f});
   Label(cardObject, "sandboxProduct", std::to_string(coins) + " coins", 66.0f, {0.0f, -10.0f}, kInk);
-  Label(cardObject, "sandboxPrice", productName + " - " + price, 46.0f, {0.0f, -95.0f}, kMuted);
+  Label(cardObject, "sandboxPrice", title.empty() ? price : title + " - " + price, 46.0f, {0.0f, -95.0f}, kMuted);
   Label(cardObject, "sandboxNotice", "Sandbox store: nothing is charged", 40.0f, {0.0f, -170.0f}, kMuted);
   const Handle<SandboxPurchasePanel> self = GameObject::HandleOf(panel);
   AnswerButton(cardObject, sprites, "buttonSandboxDecline", "grey", "Cancel", {-190.0f, -320.0f}, self, false);

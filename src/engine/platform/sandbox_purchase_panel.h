@@ -12,7 +12,8 @@ class SpriteLibrary;
 
 // The desktop's stand-in for the store's payment sheet: a panel in the persistent scene, drawn
 // above everything and swallowing every touch, that asks the player to approve or decline a
-// sandbox purchase ("buttonSandboxApprove", "buttonSandboxDecline"). `onAnswer(approved)` runs
+// sandbox purchase ("buttonSandboxApprove", "buttonSandboxDecline"). It shows the coins the player
+// will receive and the pack's name as the player reads it (never the catalogue's internal name). `onAnswer(approved)` runs
 // exactly once, when either button is pressed or Answer is called; the panel's object is
 // destroyed at the end of that frame. No money is involved.
 class SandboxPurchasePanel : public Component {
@@ -22,7 +23,7 @@ class SandboxPurchasePanel : public Component {
   static constexpr int kSortingOrder = 31000;
   static constexpr const char* kObjectName = "SandboxPurchasePanel";
 
-  static SandboxPurchasePanel& Open(SceneManager& scenes, SpriteLibrary& sprites, const std::string& productName,
+  static SandboxPurchasePanel& Open(SceneManager& scenes, SpriteLibrary& sprites, const std::string& title,
                                     int coins, const std::string& price, Answered onAnswer);
 
   explicit SandboxPurchasePanel(Answered onAnswer) : _onAnswer(std::move(onAnswer)) {}

@@ -61,6 +61,7 @@ StoreCatalog StoreCatalog::FromJson(const nlohmann::json& json, const std::strin
     if (!ids.insert(product.Id).second) {
       throw std::runtime_error(where + ": field \"id\" repeats \"" + product.Id + "\"; identifiers must be unique");
     }
+    if (item.contains("title")) product.Title = Word(item, "title", where);
     catalog._prices[product.Id] = Word(item, "price", where);
     catalog._products.push_back(std::move(product));
   }

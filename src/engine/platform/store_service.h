@@ -38,8 +38,11 @@ class IStoreService {
   virtual const std::vector<ProductInfo>& Products() const = 0;
   // The price as the store shows it ("$0.99"), or empty when the product is unknown.
   virtual std::string LocalizedPrice(const std::string& productId) const = 0;
-  // Busy while another purchase asks or its answer is on its way.
-  virtual BuyStatus Buy(const std::string& productName) = 0;
+  // Busy while another purchase asks or its answer is on its way. `coinsCredited` is what the game
+  // will credit for it (more than the pack's own coins during a sale), for a payment sheet of ours
+  // to show; 0 shows the pack's own coins. A platform's own sheet shows the store's text instead.
+  virtual BuyStatus Buy(const std::string& productName, int coinsCredited) = 0;
+  BuyStatus Buy(const std::string& productName) { return Buy(productName, 0); }
   // Marks a successful purchase as credited, held for the caller's next save of the stored
   // settings; false (nothing to credit) when it is not pending.
   virtual bool ConfirmCredited(const std::string& productId, const std::string& receipt) = 0;

@@ -7,7 +7,14 @@ namespace Engine {
 
 void Button::SetInteractable(bool on) {
   _interactable = on;
+  if (Graphic* label = _disabledLabel.Get()) label->SetOpacity(on ? 1.0f : kDisabledLabelOpacity);
   ApplyLook();
+}
+
+void Button::SetDisabledLook(SpritePtr face, Handle<Graphic> label) {
+  _disabledSprite = std::move(face);
+  _disabledLabel = label;
+  SetInteractable(_interactable);
 }
 
 bool Button::IsInteractableInHierarchy() const { return _interactable && HierarchyAllowsPresses(); }
@@ -64,16 +71,17 @@ void Button::ApplyLook() {
   Image* target = TargetImage();
   if (target == nullptr) return;
   const bool pressedLook = _pressed && _interactable;
-  if (_pressedSprite) {
-    // Swap pictures in place; the normal picture is remembered while the pressed one shows.
-    if (pressedLook && !_normalSprite) {
-      _normalSprite = target->GetSprite();
-      target->SetSprite(_pressedSprite);
-    } else if (!pressedLook && _normalSprite) {
+  if (_pressedSprite || _disabledSprite) {
+    // Swap pictures in place; the normal picture is remembered while another one shows.
+    const SpritePtr& swap = !_interactable ? _disabledSprite : pressedLook ? _pressedSprite : _normalSprite;
+    if (swap && swap != _normalSprite) {
+      if (!_normalSprite) _normalSprite = target->GetSprite();
+      target->SetSprite(swap);
+    } else if (_normalSprite) {
       target->SetSprite(_normalSprite);
       _normalSprite = nullptr;
     }
-    target->SetTint(_interactable ? _normalTint : _disabledTint);
+    target->SetTint(_interactable || _disabledSprite ? _normalTint : _disabledTint);
     return;
   }
   target->SetTint(!_interactable ? _disabledTint : pressedLook ? _pressedTint : _normalTint);

@@ -8,6 +8,7 @@
 
 namespace Engine {
 
+class Graphic;
 class Image;
 
 // A pressable interface element. A press that starts and ends on it is a click; the click
@@ -18,6 +19,8 @@ class Image;
 // screen can say what would make it pressable. Press feedback: a pressed picture, or tints of the
 // target image for normal, pressed and not-interactable looks (the target is the object's own Image
 // unless set).
+// A disabled look (a face of its own and a faded label) makes a button that is not interactable
+// read as such at a glance, whatever its colour.
 class Button : public Component, public PointerHandler {
  public:
   bool Interactable() const { return _interactable; }
@@ -40,6 +43,10 @@ class Button : public Component, public PointerHandler {
   Image* TargetImage() const;
   void SetPressedSprite(SpritePtr sprite) { _pressedSprite = std::move(sprite); }
   void SetTints(Color normal, Color pressed, Color disabled);
+  // While not interactable the target shows `face` untinted and `label` (if any) fades to
+  // kDisabledLabelOpacity.
+  void SetDisabledLook(SpritePtr face, Handle<Graphic> label);
+  static constexpr float kDisabledLabelOpacity = 0.55f;
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
@@ -55,6 +62,8 @@ class Button : public Component, public PointerHandler {
   bool _cancel = false;
   Handle<Image> _target;
   SpritePtr _pressedSprite;
+  SpritePtr _disabledSprite;
+  Handle<Graphic> _disabledLabel;
   SpritePtr _normalSprite;
   Color _normalTint = Color::White();
   Color _pressedTint = Color{0.8f, 0.8f, 0.8f, 1.0f};
