@@ -1,4 +1,5 @@
 #include "menus/lose_popup_ui.h"
+#include "engine/base/translation.h"
 
 #include <string>
 
@@ -43,7 +44,7 @@ void LosePopupUI::Show(int score, int target, int stage, std::function<void()> o
     SetShown(_buttonContinueFree, false);
     SetShown(_buttonContinuePrice, true);
     price = ContinuePrice(stage);
-    MenuWidgets::WriteAll(_textPrices, "Continue " + std::to_string(price));
+    MenuWidgets::WriteAll(_textPrices, Engine::FormatText(Engine::Tr("Continue {0}"), {std::to_string(price)}));
     if (Engine::Button* button = _buttonContinuePrice.Get())
       button->SetInteractable(profile->coin >= price);
   }

@@ -1,4 +1,5 @@
 #include "menus/main_menu_controller.h"
+#include "engine/base/translation.h"
 
 #include <any>
 #include <filesystem>
@@ -131,7 +132,7 @@ void MainMenuController::ShowRewardProgress() {
   ShowAll(_textRewardCompletes, ahead);
   ShowAll(_textRewardOpens, !ahead);
   if (!ahead) return;
-  MenuWidgets::WriteAll(_textRewardLevels, "Level " + std::to_string(next.stage));
+  MenuWidgets::WriteAll(_textRewardLevels, Engine::FormatText(Engine::Tr("Level {0}"), {std::to_string(next.stage)}));
   if (Engine::Button* chest = _buttonChest.Get()) chest->SetInteractable(false);
 }
 

@@ -1,4 +1,5 @@
 #include "menus/setting_popup_builder.h"
+#include "engine/base/translation.h"
 
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
@@ -26,7 +27,7 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
   const Engine::ObjectHandle popup = frame.root.Handle();
   using P = SettingPopupUI;
 
-  Engine::Text& title = kit.Label(panel, "textSettingsTitle", "SETTINGS", 84,
+  Engine::Text& title = kit.Label(panel, "textSettingsTitle", Engine::Tr("SETTINGS"), 84,
                                   {{0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 110}});
   title.SetOutline(Engine::Color::Hex(0xffffff, 0.9f), 4.0f);
   kit.PictureButton(panel, "buttonCloseSettings", "icon_close",
@@ -42,9 +43,9 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
     void (P::*action)();
   };
   const Switch switches[] = {
-      {"buttonMusic", "icon_music_on", "Music", &P::OnMusicPressed},
-      {"buttonSound", "icon_sound_on", "Sound", &P::OnSoundPressed},
-      {"buttonTap", "icon_tap_double", "Tap mode", &P::OnTapPressed},
+      {"buttonMusic", "icon_music_on", Engine::TrNoop("Music"), &P::OnMusicPressed},
+      {"buttonSound", "icon_sound_on", Engine::TrNoop("Sound"), &P::OnSoundPressed},
+      {"buttonTap", "icon_tap_double", Engine::TrNoop("Tap mode"), &P::OnTapPressed},
   };
   Engine::Image* icons[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -55,7 +56,7 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
     icons[i] = button.Owner()
                    .FindChild(std::string(switches[i].name) + "Icon")
                    ->GetComponent<Engine::Image>();
-    kit.Label(panel, std::string(switches[i].name) + "Caption", switches[i].caption, 44,
+    kit.Label(panel, std::string(switches[i].name) + "Caption", Engine::Tr(switches[i].caption), 44,
               {{0.5f, 1}, {0.5f, 1}, {x, -410}, {kSwitchStep, 60}}, UiKit::kMuted);
   }
 
@@ -66,17 +67,17 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
     void (P::*action)();
   };
   std::vector<Action> actions = {
-      {"buttonShare", "green", "Share", &P::OnSharePressed},
-      {"buttonSupport", "blue", "Support", &P::OnSupportPressed},
-      {"buttonRate", "orange", "Rate us", &P::OnRateUsPressed},
+      {"buttonShare", "green", Engine::TrNoop("Share"), &P::OnSharePressed},
+      {"buttonSupport", "blue", Engine::TrNoop("Support"), &P::OnSupportPressed},
+      {"buttonRate", "orange", Engine::TrNoop("Rate us"), &P::OnRateUsPressed},
   };
   if (options.showMainMenu)
-    actions.push_back({"buttonMainMenu", "blue", "Main menu", &P::OnMainMenuPressed});
-  actions.push_back({"buttonQuit", "grey", "Quit", &P::OnQuitPressed});
+    actions.push_back({"buttonMainMenu", "blue", Engine::TrNoop("Main menu"), &P::OnMainMenuPressed});
+  actions.push_back({"buttonQuit", "grey", Engine::TrNoop("Quit"), &P::OnQuitPressed});
   float y = -510;
   const float step = (kPanel.y - 560.0f) / static_cast<float>(actions.size());
   for (const Action& action : actions) {
-    kit.TextButton(panel, action.name, action.colour, action.label,
+    kit.TextButton(panel, action.name, action.colour, Engine::Tr(action.label),
                    {{0.5f, 1}, {0.5f, 1}, {0, y}, kWideButton}, CallOn<P>(popup, action.action));
     y -= step;
   }

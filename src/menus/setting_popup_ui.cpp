@@ -1,4 +1,5 @@
 #include "menus/setting_popup_ui.h"
+#include "engine/base/translation.h"
 
 #include "audio/audio_system_interface.h"
 #include "core/locator.h"
@@ -82,8 +83,8 @@ void SettingPopupUI::OnSharePressed() {
 
 std::string SettingPopupUI::ShareMessage(const std::string& gameName, const std::string& storeLink,
                                          int highscore) {
-  return "Join with me and play " + gameName + " at here " + storeLink + ". My high score is " +
-         std::to_string(highscore) + " scores";
+  return Engine::FormatText(Engine::Tr("Join with me and play {0} at here {1}. My high score is {2} scores"),
+                            {gameName, storeLink, std::to_string(highscore)});
 }
 
 Engine::Routine SettingPopupUI::IEShare() {

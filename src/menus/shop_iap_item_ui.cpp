@@ -1,4 +1,5 @@
 #include "menus/shop_iap_item_ui.h"
+#include "engine/base/translation.h"
 
 #include "core/game_signals.h"
 #include "core/locator.h"
@@ -54,7 +55,7 @@ void ShopIAPItemUI::Setup(const std::vector<Engine::ProductInfo>& products, bool
     return;
   }
   const auto& store = Store();
-  MenuWidgets::WriteAll(textOldPrices, "For " + std::to_string(_productInfo->Coin));
+  MenuWidgets::WriteAll(textOldPrices, Engine::FormatText(Engine::Tr("For {0}"), {std::to_string(_productInfo->Coin)}));
   MenuWidgets::WriteAll(textPrices, store ? store->LocalizedPrice(_productInfo->Id) : std::string());
   MenuWidgets::WriteAll(textCoinSales, std::to_string(SaleCoins(*_productInfo)));
   MenuWidgets::WriteAll(textCoins, std::to_string(_productInfo->Coin));

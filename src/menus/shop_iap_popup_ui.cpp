@@ -1,4 +1,5 @@
 #include "menus/shop_iap_popup_ui.h"
+#include "engine/base/translation.h"
 
 #include <algorithm>
 
@@ -109,7 +110,7 @@ void ShopIAPPopupUI::CheckWatchAdsCountDown() {
   Engine::Button* button = _buttonWatchAds.Get();
   if (RemainWatchAdsCountDownTime() <= 0) {
     if (button != nullptr) button->SetInteractable(Ads() && Ads()->IsRewardedVideoReady());
-    MenuWidgets::WriteAll(_textWatchAdsCountDowns, "WATCH");
+    MenuWidgets::WriteAll(_textWatchAdsCountDowns, Engine::Tr("WATCH"));
     return;
   }
   if (button != nullptr) button->SetInteractable(false);

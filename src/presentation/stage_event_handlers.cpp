@@ -1,4 +1,5 @@
 #include "presentation/stage_event_handlers.h"
+#include "engine/base/translation.h"
 
 #include <algorithm>
 #include <string>
@@ -36,7 +37,7 @@ void SetText(const Engine::Handle<Engine::Text>& text, const std::string& value)
   if (Engine::Text* t = text.Get()) t->SetText(value);
 }
 
-std::string BonusText(int bonus) { return "BONUS " + std::to_string(bonus); }
+std::string BonusText(int bonus) { return Engine::FormatText(Engine::Tr("BONUS {0}"), {std::to_string(bonus)}); }
 
 }  // namespace
 
@@ -129,7 +130,7 @@ void CalculateBonusScoreEventHandler::Handle(CalculateBonusScoreEvent& eventData
   Engine::SequencePtr seq = data.MakeSequence();
   seq->AppendCallback([&data] { data.lockTouch = true; });
   seq->AppendCallback([bonusText, remainText, k] {
-    SetText(remainText, std::to_string(k) + " CATS REMAINING");
+    SetText(remainText, Engine::FormatText(Engine::TrN("{0} CAT REMAINING", "{0} CATS REMAINING", k), {std::to_string(k)}));
     SetActive(remainText, true);
     if (Engine::Text* bonus = bonusText.Get()) {
       bonus->SetText(BonusText(kBonusStart));

@@ -1,4 +1,5 @@
 #include "engine/platform/desktop_share_service.h"
+#include "engine/base/translation.h"
 
 #include <SDL.h>
 
@@ -111,7 +112,7 @@ void DesktopShareService::ShareNative(const std::string& picturePath, const std:
       Log::Warning(std::string("The share message could not be copied: ") + SDL_GetError());
   }
   if (_notice)
-    _notice(copied ? "Message copied - paste it to share" : "Sharing is not available here");
+    _notice(copied ? Engine::Tr("Message copied - paste it to share") : Engine::Tr("Sharing is not available here"));
 }
 
 std::string DesktopShareService::SupportMailUrl(const std::string& body, const std::string& subject,
