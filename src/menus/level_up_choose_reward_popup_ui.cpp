@@ -1,10 +1,10 @@
 #include "menus/level_up_choose_reward_popup_ui.h"
-#include "engine/base/translation.h"
 
 #include "core/game_signals.h"
 #include "core/signal_hub.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"

@@ -1,5 +1,4 @@
 #include "menus/level_up_reward_popup_ui.h"
-#include "engine/base/translation.h"
 
 #include "core/game_signals.h"
 #include "core/locator.h"
@@ -7,6 +6,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
 #include "engine/base/saturating.h"
+#include "engine/base/translation.h"
 #include "engine/base/write_batch.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"

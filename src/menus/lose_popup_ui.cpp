@@ -1,10 +1,10 @@
 #include "menus/lose_popup_ui.h"
-#include "engine/base/translation.h"
 
 #include <string>
 
 #include "core/locator.h"
 #include "engine/anim/tween.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"

@@ -1,8 +1,8 @@
 #include "menus/main_menu_builder.h"
-#include "engine/base/translation.h"
 
 #include <string>
 
+#include "engine/base/translation.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -82,7 +82,7 @@ void BuildTitle(const MainMenuParts& parts, Engine::GameObject& group, MainMenuC
   Engine::Image& card = kit.Picture(group, "panelTitle", "panel_popup", InColumn(0, 230, {900, 540}, kTitleExtraBelow));
   card.SetCatchesTouches(false);
   Engine::GameObject& box = card.Owner();
-  Engine::Text& title = kit.Label(box, "textTitle", "Tundrel", 170, {kTop, kTop, {0, -40}, {860, 220}},
+  Engine::Text& title = kit.Label(box, "textTitle", Engine::Tr("Tundrel"), 170, {kTop, kTop, {0, -40}, {860, 220}},
                                   MenuWidgets::kTitleColour);
   title.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.45f), 6.0f);
   kit.Label(box, "textSubtitle", Engine::Tr("Pop the cats!"), 60, {kCentre, kCentre, {0, -10}, {860, 90}});

@@ -1,5 +1,4 @@
 #include "menus/main_menu_controller.h"
-#include "engine/base/translation.h"
 
 #include <any>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/base/translation.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/analytics_service.h"
 #include "engine/scene/scene_manager.h"

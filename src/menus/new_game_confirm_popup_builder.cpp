@@ -1,6 +1,6 @@
 #include "menus/new_game_confirm_popup_builder.h"
-#include "engine/base/translation.h"
 
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -1,9 +1,9 @@
 #include "menus/record_item_ui.h"
-#include "engine/base/translation.h"
 
 #include <string>
 
 #include "core/locator.h"
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/number_format.h"

@@ -1,8 +1,8 @@
 #include "menus/record_popup_builder.h"
-#include "engine/base/translation.h"
 
 #include <string>
 
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -1,6 +1,7 @@
 #include "menus/setting_popup_builder.h"
-#include "engine/base/translation.h"
 
+#include "core/runner.h"
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -13,7 +14,7 @@ namespace Tundrel {
 
 namespace {
 
-constexpr Engine::Vector2 kPanel{900, 1240};
+constexpr Engine::Vector2 kPanel{900, 1390};
 constexpr float kSwitch = 200.0f;
 constexpr float kSwitchStep = 250.0f;
 constexpr Engine::Vector2 kWideButton{600, 130};
@@ -67,6 +68,7 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
     void (P::*action)();
   };
   std::vector<Action> actions = {
+      {"buttonLanguage", "blue", nullptr, &P::OnLanguagePressed},
       {"buttonShare", "green", Engine::TrNoop("Share"), &P::OnSharePressed},
       {"buttonSupport", "blue", Engine::TrNoop("Support"), &P::OnSupportPressed},
       {"buttonRate", "orange", Engine::TrNoop("Rate us"), &P::OnRateUsPressed},
@@ -77,7 +79,8 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
   float y = -510;
   const float step = (kPanel.y - 560.0f) / static_cast<float>(actions.size());
   for (const Action& action : actions) {
-    kit.TextButton(panel, action.name, action.colour, Engine::Tr(action.label),
+    kit.TextButton(panel, action.name, action.colour,
+                   action.label != nullptr ? Engine::Tr(action.label) : Engine::Translation::Current().name,
                    {{0.5f, 1}, {0.5f, 1}, {0, y}, kWideButton}, CallOn<P>(popup, action.action));
     y -= step;
   }
@@ -98,6 +101,9 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
   settings._imgCover = Engine::GameObject::HandleOf(frame.cover);
   settings._transformPanel = panel.Handle();
   frame.root.SetActive(false);
+  if (SettingPopupUI::TakeReopenRequest()) {
+    GameCore::Runner::StartRoutine(SettingPopupUI::IEReopen(Engine::GameObject::HandleOf(settings)), settings.Life());
+  }
   return settings;
 }
 

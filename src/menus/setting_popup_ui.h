@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/routine.h"
+#include "engine/scene/game_object.h"
 #include "engine/render/sprite.h"
 #include "menus/base_popup_ui.h"
 
@@ -15,7 +16,8 @@ class Image;
 namespace Tundrel {
 
 // The settings and pause dialog: music, sound and tap-mode switches kept in the player profile
-// (saved at once, so they survive a restart), share, support mail, rating, back to the main menu
+// (saved at once, so they survive a restart), the interface language (kept in the stored
+// settings; a change rebuilds the open screen in the new language, reopening this dialog), share, support mail, rating, back to the main menu
 // and quit. Share runs one routine at a time: pressing it again restarts it. The share picture is
 // copied once from the read-only assets into the data folder and reused; when it cannot be read
 // the reason is logged and no share opens. Without a profile, an audio system or a share service
@@ -23,6 +25,10 @@ namespace Tundrel {
 class SettingPopupUI : public BasePopupUI {
  public:
   static constexpr const char* kSharePicture = "Feature_Tundrel.png";
+  // The stored setting of the player's language, and the assets' folder of compiled catalogues.
+  static constexpr const char* kLanguageKey = "language";
+  static constexpr const char* kLocaleFolder = "locale";
+  static constexpr const char* kReopenKey = "reopen_settings";
 
   struct Looks {
     Engine::SpritePtr sprMusicOn, sprMusicOff;
@@ -45,6 +51,12 @@ class SettingPopupUI : public BasePopupUI {
   void OnClosePressed();
   void OnMainMenuPressed();
   void OnQuitPressed();
+  // Speaks the next language of the list, stores the choice and rebuilds the open screen.
+  void OnLanguagePressed();
+
+  // True once after a change of language asked for the dialog to come back.
+  static bool TakeReopenRequest();
+  static Engine::Routine IEReopen(Engine::Handle<SettingPopupUI> popup);
 
   // The share message for this high score.
   static std::string ShareMessage(const std::string& gameName, const std::string& storeLink,

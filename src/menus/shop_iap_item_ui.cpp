@@ -1,10 +1,10 @@
 #include "menus/shop_iap_item_ui.h"
-#include "engine/base/translation.h"
 
 #include "core/game_signals.h"
 #include "core/locator.h"
 #include "core/signal_hub.h"
 #include "engine/base/log.h"
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

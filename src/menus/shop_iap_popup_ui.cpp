@@ -1,5 +1,4 @@
 #include "menus/shop_iap_popup_ui.h"
-#include "engine/base/translation.h"
 
 #include <algorithm>
 
@@ -11,6 +10,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/translation.h"
 #include "engine/platform/store_service.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"

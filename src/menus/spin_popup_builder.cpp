@@ -1,6 +1,6 @@
 #include "menus/spin_popup_builder.h"
-#include "engine/base/translation.h"
 
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"

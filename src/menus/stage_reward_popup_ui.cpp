@@ -1,5 +1,4 @@
 #include "menus/stage_reward_popup_ui.h"
-#include "engine/base/translation.h"
 
 #include <stdexcept>
 
@@ -9,6 +8,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
 #include "engine/base/saturating.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"

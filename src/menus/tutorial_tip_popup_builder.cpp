@@ -1,9 +1,9 @@
 #include "menus/tutorial_tip_popup_builder.h"
-#include "engine/base/translation.h"
 
 #include <array>
 #include <string>
 
+#include "engine/base/translation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

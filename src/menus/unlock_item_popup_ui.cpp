@@ -1,9 +1,9 @@
 #include "menus/unlock_item_popup_ui.h"
-#include "engine/base/translation.h"
 
 #include <stdexcept>
 
 #include "core/locator.h"
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"

@@ -1,5 +1,4 @@
 #include "presentation/board_event_handlers.h"
-#include "engine/base/translation.h"
 
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "core/signals.h"
 #include "engine/anim/sequence.h"
 #include "engine/base/random.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"

@@ -1,5 +1,4 @@
 #include "presentation/score_event_handlers.h"
-#include "engine/base/translation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/sequence.h"
 #include "engine/anim/tween_manager.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"

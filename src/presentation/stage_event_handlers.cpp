@@ -1,5 +1,4 @@
 #include "presentation/stage_event_handlers.h"
-#include "engine/base/translation.h"
 
 #include <algorithm>
 #include <string>
@@ -8,6 +7,7 @@
 #include "core/signals.h"
 #include "engine/anim/sequence.h"
 #include "engine/anim/tween.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

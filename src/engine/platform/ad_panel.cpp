@@ -1,11 +1,11 @@
 #include "engine/platform/ad_panel.h"
-#include "engine/base/translation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/anim/tween.h"
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene_manager.h"

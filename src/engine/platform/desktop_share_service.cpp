@@ -1,5 +1,4 @@
 #include "engine/platform/desktop_share_service.h"
-#include "engine/base/translation.h"
 
 #include <SDL.h>
 
@@ -8,6 +7,7 @@
 
 #include "engine/base/json_file.h"
 #include "engine/base/log.h"
+#include "engine/base/translation.h"
 
 namespace Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/platform/sandbox_purchase_panel.h"
-#include "engine/base/translation.h"
 
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"

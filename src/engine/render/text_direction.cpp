@@ -1,0 +1,61 @@
+#include "engine/render/text_direction.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+bool Strong(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The length of a separator that may sit inside a run at `at` (0 when none).
+std::size_t SeparatorAt(std::string_view text, std::size_t at) {
+  if (text.substr(at, 2) == "\xc2\xa0") return 2;
+  const char c = text[at];
+  return c == ',' || c == '.' || c == ':' || c == '/' ? 1 : 0;
+}
+
+}  // namespace
+
+std::string LeftToRightRunsReversed(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (!Strong(text[i])) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    // A run, as a list of pieces (a character, or a two-byte separator) to reverse whole.
+    std::vector<std::string_view> pieces;
+    while (i < text.size()) {
+      if (Strong(text[i])) {
+        pieces.push_back(text.substr(i++, 1));
+        continue;
+      }
+      const std::size_t separator = SeparatorAt(text, i);
+      if (separator > 0 && i + separator < text.size() && Strong(text[i + separator])) {
+        pieces.push_back(text.substr(i, separator));
+        i += separator;
+        continue;
+      }
+      break;
+    }
+    std::reverse(pieces.begin(), pieces.end());
+    for (std::string_view piece : pieces) out.append(piece);
+  }
+  return out;
+}
+
+int FittedPixelSize(int width, int pixelSize, int fitWidth) {
+  if (fitWidth <= 0 || width <= fitWidth || width <= 0) return pixelSize;
+  const int floor = std::max(1, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * kTextFitFloor)));
+  const int fitted = static_cast<int>(std::floor(static_cast<double>(pixelSize) * fitWidth / width));
+  return std::clamp(fitted, floor, pixelSize);
+}
+
+}  // namespace Engine
