@@ -26,12 +26,15 @@ std::string LeftToRightRunsReversed(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    if (!Strong(text[i])) {
+    // A sign belongs to the number it leads ("+30", "-20").
+    const bool sign = (text[i] == '+' || text[i] == '-') && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
+    if (!Strong(text[i]) && !sign) {
       out.push_back(text[i++]);
       continue;
     }
     // A run, as a list of pieces (a character, or a two-byte separator) to reverse whole.
     std::vector<std::string_view> pieces;
+    if (sign) pieces.push_back(text.substr(i++, 1));
     while (i < text.size()) {
       if (Strong(text[i])) {
         pieces.push_back(text.substr(i++, 1));
