@@ -12,6 +12,8 @@ TEST(TextDirection, LeftToRightRunsAreReversedForRightToLeftShaping) {
       {"المرحلة 12", "المرحلة 21"},
       {"الهدف 1,250 نقطة", "الهدف 052,1 نقطة"},
       {"+30", "03+"},
+      {"$0.99 - 20%", "99.0$ - %02"},
+      {"a+b", "a+b"},
       {"خصم 20٪", "خصم 02٪"},
       {"العب Tundrel!", "العب lerdnuT!"},
       {"1\u00a0234", "432\u00a01"},

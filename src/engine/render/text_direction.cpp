@@ -26,8 +26,9 @@ std::string LeftToRightRunsReversed(std::string_view text) {
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    // A sign belongs to the number it leads ("+30", "-20").
-    const bool sign = (text[i] == '+' || text[i] == '-') && i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '9';
+    // A sign or currency belongs to the number it leads ("+30", "-20", "$0.99").
+    const bool sign = (text[i] == '+' || text[i] == '-' || text[i] == '$') && i + 1 < text.size() && text[i + 1] >= '0' &&
+                      text[i + 1] <= '9';
     if (!Strong(text[i]) && !sign) {
       out.push_back(text[i++]);
       continue;
@@ -48,6 +49,8 @@ std::string LeftToRightRunsReversed(std::string_view text) {
       }
       break;
     }
+    // So does a percent sign it ends with ("20%").
+    if (i < text.size() && text[i] == '%' && text[i - 1] >= '0' && text[i - 1] <= '9') pieces.push_back(text.substr(i++, 1));
     std::reverse(pieces.begin(), pieces.end());
     for (std::string_view piece : pieces) out.append(piece);
   }

@@ -9,7 +9,8 @@ namespace Engine {
 // digits of a number and the letters of a Latin word around. Reversing each such left-to-right
 // run beforehand brings it out the right way: "النقاط 1,250" shows its number as 1,250. A run is
 // ASCII letters and digits, with the separators of a number (",", ".", ":", "/", and the no-break
-// space) kept inside it when a letter or digit follows, and the sign leading a number ("+30").
+// space) kept inside it when a letter or digit follows, and the sign or currency leading a number
+// and the percent sign ending one ("+30", "$0.99", "20%").
 std::string LeftToRightRunsReversed(std::string_view text);
 
 // How small a line of text that is too wide for its box may shrink, as a share of its size.

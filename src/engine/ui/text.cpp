@@ -49,8 +49,9 @@ void Text::Draw(Renderer& renderer, const DrawContext& context) const {
   draw.id = _id;
   draw.text = _text;
   draw.style = _style;
-  // Right-to-left languages read from the right: what starts at the left starts at the right.
-  if (Translation::Current().rightToLeft && draw.style.horizontal != HorizontalAlign::Center) {
+  // Right-to-left languages read from the right: their paragraphs start at the right. A single
+  // line keeps its place, since the layout around it is not mirrored.
+  if (_wrap && Translation::Current().rightToLeft && draw.style.horizontal != HorizontalAlign::Center) {
     draw.style.horizontal = draw.style.horizontal == HorizontalAlign::Left ? HorizontalAlign::Right : HorizontalAlign::Left;
   }
   draw.color = color.WithAlpha(alpha);
