@@ -18,7 +18,7 @@ namespace TundrelTesting {
 
 // Measures texts with the real fonts of the current language, as the renderer lays them out: a
 // line too wide for its box shrinks down to the floor, then wraps when the box holds two lines;
-// a wrapping text must hold all its lines. Needs TTF_Init.
+// a wrapping text shrinks, to the same floor, until its box holds all its lines. Needs TTF_Init.
 class TextFitCheck {
  public:
   explicit TextFitCheck(const std::filesystem::path& fontsDir) {
@@ -52,9 +52,10 @@ class TextFitCheck {
     const float wide = static_cast<float>(width) * scale + outline;
     bool fits = false;
     if (text.Wraps()) {
-      // Words break at spaces; a little slack for the last word of a line.
-      const float lines = std::ceil(wide * 1.1f / box.x);
-      fits = lines * line <= box.y * 1.15f;
+      // Words break at spaces, a little slack for the last word of a line; it may shrink too.
+      for (float f = 1.0f; f >= Engine::kTextFitFloor - 1e-3f && !fits; f -= 0.1f) {
+        fits = std::ceil(wide * f * 1.1f / box.x) * line * f <= box.y * 1.15f;
+      }
     } else if (wide <= box.x) {
       fits = true;
     } else {

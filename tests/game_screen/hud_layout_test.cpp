@@ -26,11 +26,13 @@
 #include "engine/ui/text.h"
 #include "game_screen/change_tile_color_ui.h"
 #include "game_screen/game_hud_builder.h"
+#include "game_screen/meta_game_popups.h"
 #include "game_screen/powerup_cell_ui.h"
 #include "game_screen/powerup_description_ui.h"
 #include "game_screen/ui_controller.h"
 #include "game_screen/ui_kit.h"
 #include "menus/lose_popup_ui.h"
+#include "menus/shop_config.h"
 #include "menus/setting_popup_ui.h"
 #include "profile/user_data.h"
 #include "../text_fit_check.h"
@@ -256,6 +258,8 @@ TEST_P(HudScreen, TheLongestTextsFitTheirBoxes) {
 TEST_P(HudScreen, EveryTextFitsItsBoxInEveryLanguage) {
   ASSERT_TRUE(Engine::Translation::LoadLanguages(kAssets / "config" / "languages.json"));
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  const ShopConfig shop = ShopConfig::Load(kAssets / ShopConfig::kAssetPath,
+                                           [this](const std::string& name) { return app->Sprites().Get(name); });
   using Engine::FormatText;
   using Engine::Tr;
   using Engine::TrN;
@@ -263,8 +267,9 @@ TEST_P(HudScreen, EveryTextFitsItsBoxInEveryLanguage) {
     ASSERT_TRUE(Engine::Translation::Select(language.code, kAssets / "locale")) << language.code;
     // Built again, every text is written in this language.
     ASSERT_TRUE(app->Scenes().LoadSceneNow("Hud"));
+    BuildMetaGamePopups(*ui, *PopupLayerOf(*ui), *kit, shop);
     const TundrelTesting::TextFitCheck check(kAssets / "fonts");
-    EXPECT_GT(check.FitAll(Canvas()), 30) << language.code;
+    EXPECT_GT(check.FitAll(Canvas()), 60) << language.code;
     // The check does catch a text too long for its box.
     EXPECT_NONFATAL_FAILURE(check.Fits(*Canvas().FindInHierarchy("captionStage")->GetComponent<Engine::Text>(),
                                        std::string(40, 'W')),

@@ -1264,6 +1264,21 @@ bool SdlRenderer::LayerFits(const TextDraw& draw, bool outline, double seconds) 
   return _layerSecondsPerUnit[outline ? 1 : 0] * static_cast<double>(draw.text.size()) * size * size < seconds;
 }
 
+int SdlRenderer::WrappedFitSize(const TextDraw& draw, const std::string& text) {
+  // Lines are counted from the width of the whole text, with a tenth more for the words that do
+  // not fill a line; each step shrinks by a tenth, down to the floor.
+  const int floor = std::max(1, static_cast<int>(std::ceil(static_cast<float>(draw.style.pixelSize) * kTextFitFloor)));
+  int size = draw.style.pixelSize;
+  for (; size > floor; size = std::max(floor, size * 9 / 10)) {
+    TTF_Font* font = Font(draw.style.face, size, 0);
+    int width = 0, height = 0;
+    if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) break;
+    const int lines = static_cast<int>(std::ceil(1.1 * width / std::max(1, draw.style.wrapWidth)));
+    if (lines * TTF_FontLineSkip(font) <= draw.style.fitHeight) break;
+  }
+  return size;
+}
+
 SDL_Surface* SdlRenderer::RenderLayer(const TextDraw& draw, bool outline) {
   const auto start = std::chrono::steady_clock::now();
   const std::string text = Translation::Current().rightToLeft ? LeftToRightRunsReversed(draw.text) : std::string(draw.text);
@@ -1282,6 +1297,8 @@ SDL_Surface* SdlRenderer::RenderLayer(const TextDraw& draw, bool outline) {
         wrapWidth = draw.style.fitWidth;
       }
     }
+  } else if (wrapWidth > 0 && draw.style.fitHeight > 0) {
+    pixelSize = WrappedFitSize(draw, text);
   }
   TTF_Font* font = Font(draw.style.face, pixelSize, outline ? draw.style.outlineWidth : 0);
   if (font == nullptr) return nullptr;

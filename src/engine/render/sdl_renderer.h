@@ -175,6 +175,8 @@ class SdlRenderer : public Renderer {
   // Closes the fonts that neither rendered a text nor have a kept text since that frame.
   void CloseFontsUnusedSince(std::uint64_t since);
   std::uint64_t TextKey(const TextDraw& draw, bool outline);
+  // The pixel size at which a wrapping text's lines fit its box's height, no smaller than the floor.
+  int WrappedFitSize(const TextDraw& draw, const std::string& text);
   // The file of a face in the current language's fonts.
   std::string FontFileOf(FontFace face);
   // The draw's white renderings, from the cache or through the font; null when none can be made.

@@ -66,10 +66,8 @@ void Text::Draw(Renderer& renderer, const DrawContext& context) const {
     const RectTransform::Rect area = rect->LocalRect();
     draw.box = MakeScreenQuad(context.camera, world, area.x, area.y, area.width, area.height);
     draw.style.wrapWidth = _wrap ? std::max(1, static_cast<int>(area.width * basePixelsPerUnit)) : 0;
-    if (!_wrap) {
-      draw.style.fitWidth = std::max(1, static_cast<int>(area.width * basePixelsPerUnit));
-      draw.style.fitHeight = std::max(1, static_cast<int>(area.height * basePixelsPerUnit));
-    }
+    if (!_wrap) draw.style.fitWidth = std::max(1, static_cast<int>(area.width * basePixelsPerUnit));
+    draw.style.fitHeight = std::max(1, static_cast<int>(area.height * basePixelsPerUnit));
   } else {
     draw.box = MakeScreenQuad(context.camera, world, 0, 0, 0, 0);
     draw.style.wrapWidth = 0;
