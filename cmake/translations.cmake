@@ -42,3 +42,13 @@ add_custom_command(OUTPUT ${tundrel_font_stamp}
   COMMENT "Cutting the fonts of other scripts down to the catalogues' glyphs" VERBATIM)
 
 add_custom_target(tundrel_translations ALL DEPENDS ${tundrel_catalogues} ${tundrel_font_stamp})
+
+# The desktop entry with its name, generic name and comment in every language of po/LINGUAS.
+set(TUNDREL_DESKTOP_ENTRY ${CMAKE_BINARY_DIR}/dist/tundrel.desktop CACHE INTERNAL "The translated desktop entry")
+add_custom_command(OUTPUT ${TUNDREL_DESKTOP_ENTRY}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/dist
+  COMMAND ${TUNDREL_MSGFMT} --desktop --template ${CMAKE_SOURCE_DIR}/dist/tundrel.desktop -d ${TUNDREL_PO_DIR}
+          --keyword=Name --keyword=GenericName --keyword=Comment -o ${TUNDREL_DESKTOP_ENTRY}
+  DEPENDS ${tundrel_po_files} ${TUNDREL_PO_DIR}/LINGUAS ${CMAKE_SOURCE_DIR}/dist/tundrel.desktop
+  COMMENT "Translating the desktop entry" VERBATIM)
+add_custom_target(tundrel_desktop_entry ALL DEPENDS ${TUNDREL_DESKTOP_ENTRY})

@@ -38,6 +38,7 @@ case "${1:-}" in
     for file in "$po"/*.po; do
       msgmerge --quiet --update --backup=none --no-wrap "$file" "$po/tundrel.pot"
     done
+    (cd "$po" && ls *.po | sed 's/\.po$//' | tr '\n' ' ' | sed 's/ $/\n/' > LINGUAS)
     echo "Template and $(ls "$po"/*.po | wc -l) catalogues updated; translate what 'check' names."
     ;;
   check)
