@@ -54,6 +54,10 @@ TEST(Languages, TheSettingsSwitchLanguageAtOnceAndForGood) {
                                    "press buttonNewGame\n"
                                    "expect_scene MainGame\n"
                                    "wait_idle\n"
+                                   "tap_cell 4 4\n"
+                                   "tap_cell 4 4\n"
+                                   "wait_idle\n"
+                                   "dump " + folder.File("playing.json") + "\n"
                                    "press buttonMenu\n"
                                    "wait 0.6\n"
                                    "press buttonLanguage\n"
@@ -64,7 +68,14 @@ TEST(Languages, TheSettingsSwitchLanguageAtOnceAndForGood) {
                                    "dump " + folder.File("switched.json") + "\n"
                                    "quit\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_EQ(folder.ReadJson("switched.json")["popups"], Json::array({"settingPopupUI"}));
+  const Json switched = folder.ReadJson("switched.json");
+  EXPECT_EQ(switched["popups"], Json::array({"settingPopupUI"}));
+  // The match goes on where it was.
+  Json before = folder.ReadJson("playing.json")["match"];
+  Json after = switched["match"];
+  before.erase("Version");
+  after.erase("Version");
+  EXPECT_EQ(after, before);
   folder.SetDeviceLanguage("de_DE.UTF-8");
   const RunResult again = folder.Run("expect_text buttonNewGameLabel JOGAR\nquit\n");
   EXPECT_EQ(again.exitCode, 0) << again.output;
