@@ -24,6 +24,12 @@ TEST(TextDirection, LeftToRightRunsAreReversedForRightToLeftShaping) {
   for (const auto& [text, shaped] : cases) EXPECT_EQ(LeftToRightRunsReversed(text), shaped) << text;
 }
 
+TEST(TextDirection, TellsRightToLeftLettersFromNumbersAndLatin) {
+  const std::pair<const char*, bool> cases[] = {
+      {"بدل 100", true}, {"שלום", true}, {"1,234", false}, {"Привет", false}, {"日本語", false}, {"Ünü", false}, {"", false}};
+  for (const auto& [text, rtl] : cases) EXPECT_EQ(HasRightToLeftLetters(text), rtl) << text;
+}
+
 TEST(TextDirection, ALineTooWideShrinksToItsBoxDownToTheFloor) {
   const std::tuple<int, int, int, int> cases[] = {
       // width, size, box, fitted size

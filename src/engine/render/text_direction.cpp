@@ -57,6 +57,15 @@ std::string LeftToRightRunsReversed(std::string_view text) {
   return out;
 }
 
+bool HasRightToLeftLetters(std::string_view text) {
+  // Their two-byte UTF-8 sequences lead with 0xD6 to 0xDF.
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xD6 && lead <= 0xDF && (lead > 0xD6 || static_cast<unsigned char>(text[i + 1]) >= 0x90)) return true;
+  }
+  return false;
+}
+
 int FittedPixelSize(int width, int pixelSize, int fitWidth) {
   if (fitWidth <= 0 || width <= fitWidth || width <= 0) return pixelSize;
   const int floor = std::max(1, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * kTextFitFloor)));

@@ -13,6 +13,10 @@ namespace Engine {
 // and the percent sign ending one ("+30", "$0.99", "20%").
 std::string LeftToRightRunsReversed(std::string_view text);
 
+// Whether the text holds letters of a right-to-left script (Hebrew, Arabic and their neighbours,
+// U+0590 to U+07FF), rather than only numbers and Latin.
+bool HasRightToLeftLetters(std::string_view text);
+
 // How small a line of text that is too wide for its box may shrink, as a share of its size.
 inline constexpr float kTextFitFloor = 0.6f;
 // The pixel size a line measured `width` pixels wide at `pixelSize` takes to fit `fitWidth`

@@ -6,6 +6,7 @@
 
 #include "engine/base/translation.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_direction.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/rect_transform.h"
 
@@ -49,9 +50,9 @@ void Text::Draw(Renderer& renderer, const DrawContext& context) const {
   draw.id = _id;
   draw.text = _text;
   draw.style = _style;
-  // Right-to-left languages read from the right: their paragraphs start at the right. A single
-  // line keeps its place, since the layout around it is not mirrored.
-  if (_wrap && Translation::Current().rightToLeft && draw.style.horizontal != HorizontalAlign::Center) {
+  // Right-to-left languages read from the right: their words start at the right of their box. A
+  // number keeps its place, since the layout around it is not mirrored.
+  if (Translation::Current().rightToLeft && draw.style.horizontal != HorizontalAlign::Center && HasRightToLeftLetters(_text)) {
     draw.style.horizontal = draw.style.horizontal == HorizontalAlign::Left ? HorizontalAlign::Right : HorizontalAlign::Left;
   }
   draw.color = color.WithAlpha(alpha);
