@@ -2,10 +2,11 @@
 about 40 % longer and in brackets, its placeholders untouched, so a text that is not translated,
 is written into the code or overflows its box shows at once."""
 
+import os
 import re
 import sys
 
-sys.path.insert(0, __import__("os").path.dirname(__file__))
+sys.path.insert(0, os.path.dirname(__file__))
 import po_file  # noqa: E402
 
 ACCENTS = dict(zip("aeiouycnszgrldtkAEIOUYCNSZGRLDTK", "áéíóúýçñšžğřłďťķÁÉÍÓÚÝÇÑŠŽĞŘŁĎŤĶ"))
@@ -15,7 +16,6 @@ VOWELS = set("aeiouAEIOU")
 def pseudo(text):
     parts = re.split(r"(\{\d+\})", text)
     out = []
-    letters = 0
     for part in parts:
         if re.fullmatch(r"\{\d+\}", part):
             out.append(part)
@@ -24,8 +24,6 @@ def pseudo(text):
             out.append(ACCENTS.get(c, c))
             if c in VOWELS:
                 out.append(ACCENTS[c])  # a doubled vowel makes the text longer as a long word would
-            if c.isalpha():
-                letters += 1
     body = "".join(out)
     target = int(len(text) * 1.4 + 0.999)
     if len(body) < target:

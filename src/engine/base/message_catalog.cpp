@@ -60,8 +60,8 @@ std::string_view HeaderField(std::string_view line, std::string_view field) {
 
 std::optional<MessageCatalog> MessageCatalog::Parse(std::string_view bytes, std::string& error) {
   std::uint32_t magic = 0;
-  std::memcpy(&magic, bytes.data(), bytes.size() >= 4 ? 4 : 0);
-  if (bytes.size() < 28 || (magic != kMagic && magic != kMagicSwapped)) {
+  if (bytes.size() >= 28) std::memcpy(&magic, bytes.data(), 4);
+  if (magic != kMagic && magic != kMagicSwapped) {
     error = "not a compiled catalogue (.mo)";
     return std::nullopt;
   }
