@@ -17,6 +17,7 @@ mode=${1:-}
 packages=(cmake ninja-build g++ pkg-config
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           nlohmann-json3-dev fonts-quicksand
+          gettext fonts-noto-core fonts-noto-cjk python3-fonttools
           libgtest-dev libgmock-dev libbenchmark-dev)
 
 say() { printf '==> %s\n' "$*"; }

@@ -1,3 +1,4 @@
+#include "app/language_choice.h"
 #include "app/game_launcher.h"
 
 #include <SDL.h>
@@ -32,6 +33,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/deferred_audio_device.h"
 #include "engine/audio/sdl_audio_device.h"
+#include "engine/base/translation.h"
 #include "engine/base/background_writer.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -220,10 +222,12 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   }
 
   const std::filesystem::path assets = Engine::Files::AssetsDir();
+  ChooseLanguage(assets);
   GameCore::Locator<LevelConfig>::Set(std::make_shared<LevelConfig>(LevelConfig::Load(assets / LevelConfig::kAssetPath)));
   GameCore::Locator<UserData>::Set(UserData::LoadOrCreate());
 
   Engine::ApplicationOptions appOptions;
+  appOptions.title = Engine::Tr("Tundrel");
   appOptions.headless = options.headless;
   appOptions.width = options.width;
   appOptions.height = options.height;

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "engine/render/sprite_library.h"
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -141,13 +142,13 @@ void BuildDescription(const HudBuildContext& context) {
   parts.text = HandleOf(text);
   parts.descriptions = {
       {PowerupType::ChangeColor, sprites.Get("powerup_change_color"),
-       "Change colour: tap a cat, then pick its new colour."},
+       Engine::Tr("Change colour: tap a cat, then pick its new colour.")},
       {PowerupType::Shuffle, sprites.Get("powerup_shuffle"),
-       "Shuffle: tap the board to mix up all the cats."},
+       Engine::Tr("Shuffle: tap the board to mix up all the cats.")},
       {PowerupType::Rocket, sprites.Get("powerup_rocket"),
-       "Rocket: tap a column to clear it from top to bottom."},
+       Engine::Tr("Rocket: tap a column to clear it from top to bottom.")},
       {PowerupType::Bomb, sprites.Get("powerup_bomb"),
-       "Bomb: tap a cat to blast it and the eight around it."},
+       Engine::Tr("Bomb: tap a cat to blast it and the eight around it.")},
   };
   context.ui.powerupDescriptionUI =
       HandleOf(object.AddComponent<PowerupDescriptionUI>(std::move(parts)));

@@ -1,4 +1,5 @@
 #include "engine/ui/button.h"
+#include "engine/base/translation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "widgets/bankroll_ui.h"
@@ -107,16 +108,16 @@ void BuildScorePanel(const HudBuildContext& context) {
   // Columns hang from the panel's sides and middle, so they follow its width.
   const float side = kColumnWidth * 0.5f;
 
-  Caption(kit, panel, "captionStage", "STAGE", 0.0f, side, kColumnWidth);
+  Caption(kit, panel, "captionStage", Engine::Tr("STAGE"), 0.0f, side, kColumnWidth);
   ui.textStage = Engine::GameObject::HandleOf(
       kit.Label(panel, "textStage", "1", 92,
                 {{0, 0.5f}, {0.5f, 0.5f}, {side, -22}, {kColumnWidth - 20, 120}}));
-  Caption(kit, panel, "captionTarget", "TARGET", 1.0f, -side, kColumnWidth);
+  Caption(kit, panel, "captionTarget", Engine::Tr("TARGET"), 1.0f, -side, kColumnWidth);
   ui.textTarget = Engine::GameObject::HandleOf(
       kit.Label(panel, "textTarget", "0", 64,
                 {{1, 0.5f}, {0.5f, 0.5f}, {-side, -22}, {kColumnWidth - 20, 110}}));
 
-  Caption(kit, panel, "captionScore", "SCORE", 0.5f, 0.0f, kCentreWidth);
+  Caption(kit, panel, "captionScore", Engine::Tr("SCORE"), 0.5f, 0.0f, kCentreWidth);
   Engine::Text* under = nullptr;
   Engine::Text& score = kit.ShadowedLabel(
       panel, "textScore", "0", 104, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {kCentreWidth, 140}},
@@ -124,7 +125,7 @@ void BuildScorePanel(const HudBuildContext& context) {
   ui.textScore = Engine::GameObject::HandleOf(score);
   ui.textScoreUnder = Engine::GameObject::HandleOf(*under);
 
-  kit.Label(panel, "captionBest", "BEST", 42, {{0.5f, 0}, {1, 0}, {-10, 22}, {200, 56}},
+  kit.Label(panel, "captionBest", Engine::Tr("BEST"), 42, {{0.5f, 0}, {1, 0}, {-10, 22}, {200, 56}},
             UiKit::kMuted, HorizontalAlign::Right);
   ui.textHighScore = Engine::GameObject::HandleOf(
       kit.Label(panel, "textHighScore", "0", 42,

@@ -4,6 +4,7 @@
 #include "core/signal_hub.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -83,10 +84,10 @@ LevelUpChooseRewardPopupUI& BuildLevelUpChooseRewardPopup(Engine::GameObject& ca
   popup._imgCover = Engine::GameObject::HandleOf(frame.cover);
   popup._transformPanel = frame.panel.Handle();
 
-  Engine::Text& title = kit.Label(frame.panel, "textChooseTitle", "Pick a gift!", 110,
+  Engine::Text& title = kit.Label(frame.panel, "textChooseTitle", Engine::Tr("Pick a gift!"), 110,
                                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 430}, {1000, 160}}, UiKit::kPaper);
   title.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.7f), 6.0f);
-  Engine::Text& hint = kit.Label(frame.panel, "textChooseHint", "Every box holds coins", 58,
+  Engine::Text& hint = kit.Label(frame.panel, "textChooseHint", Engine::Tr("Every box holds coins"), 58,
                                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -330}, {1000, 100}}, UiKit::kPaper);
   hint.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.6f), 4.0f);
   popup._texts = {Engine::GameObject::HandleOf(title), Engine::GameObject::HandleOf(hint)};

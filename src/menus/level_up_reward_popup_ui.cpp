@@ -6,6 +6,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween.h"
 #include "engine/base/saturating.h"
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -200,7 +201,7 @@ LevelUpRewardPopupUI& BuildLevelUpRewardPopup(Engine::GameObject& canvas, const 
   const Engine::Vector2 centre{0.5f, 0.5f};
   const Engine::Color gold = Engine::Color::Hex(0xf0a020);
 
-  kit.Label(panel, "textRewardTitle", "Your gift!", 92, {centre, centre, {0, 460}, {860, 130}});
+  kit.Label(panel, "textRewardTitle", Engine::Tr("Your gift!"), 92, {centre, centre, {0, 460}, {860, 130}});
   Engine::Image& gift = kit.Picture(panel, "imgRewardGift", "gift_box", {centre, centre, {-170, 250}, {230, 230}});
   gift.SetPreserveAspect(true);
   gift.SetCatchesTouches(false);
@@ -212,7 +213,7 @@ LevelUpRewardPopupUI& BuildLevelUpRewardPopup(Engine::GameObject& canvas, const 
   popup._textTopCoins = {Engine::GameObject::HandleOf(top)};
 
   // The bar towards the maximum: one step per video taken.
-  kit.Label(panel, "textMaxCaption", "Every 5th video pays", 46, {centre, centre, {-60, 60}, {620, 70}},
+  kit.Label(panel, "textMaxCaption", Engine::Tr("Every 5th video pays"), 46, {centre, centre, {-60, 60}, {620, 70}},
             Engine::Color::Hex(0x7a5c85));
   kit.Picture(panel, "imgMaxCoin", "coin", {centre, centre, {290, 60}, {64, 64}}).SetCatchesTouches(false);
   Engine::Text& max = kit.Label(panel, "textMaxCoins", "0", 56, {centre, centre, {390, 60}, {140, 70}}, gold,
@@ -242,15 +243,15 @@ LevelUpRewardPopupUI& BuildLevelUpRewardPopup(Engine::GameObject& canvas, const 
     std::vector<Engine::Handle<Engine::Text>>& texts;
     Engine::Handle<Engine::Image>& coin;
   };
-  for (Face face : {Face{take, "Take", popup._textCoins, popup._imageCoin},
-                    Face{video, "Watch video", popup._textX2Coins, popup._imageCoinX2}}) {
+  for (Face face : {Face{take, Engine::TrNoop("Take"), popup._textCoins, popup._imageCoin},
+                    Face{video, Engine::TrNoop("Watch video"), popup._textX2Coins, popup._imageCoinX2}}) {
     Engine::GameObject& object = face.button.Owner();
     Engine::Image& icon = kit.Picture(object, object.Name() + "Coin", "coin", {centre, centre, {-70, 12}, {84, 84}});
     icon.SetCatchesTouches(false);
     Engine::Text& amount = kit.Label(object, object.Name() + "Coins", "0", 78, {centre, centre, {85, 18}, {170, 100}},
                                      UiKit::kPaper, Engine::HorizontalAlign::Left);
     amount.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.6f), 3.0f);
-    kit.Label(object, object.Name() + "Caption", face.caption, 44, {centre, centre, {0, -150}, {380, 60}});
+    kit.Label(object, object.Name() + "Caption", Engine::Tr(face.caption), 44, {centre, centre, {0, -150}, {380, 60}});
     face.texts = {Engine::GameObject::HandleOf(amount)};
     face.coin = Engine::GameObject::HandleOf(icon);
   }

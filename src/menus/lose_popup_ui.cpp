@@ -6,6 +6,7 @@
 #include "core/locator.h"
 #include "core/signal_hub.h"
 #include "engine/anim/tween.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -46,7 +47,7 @@ void LosePopupUI::Show(int score, int target, int stage, std::function<void()> o
     SetShown(_buttonContinueFree, false);
     SetShown(_buttonContinuePrice, true);
     price = ContinuePrice(stage);
-    MenuWidgets::WriteAll(_textPrices, "Continue " + std::to_string(price));
+    MenuWidgets::WriteAll(_textPrices, Engine::FormatText(Engine::Tr("Continue {0}"), {std::to_string(price)}));
     if (Engine::Button* button = _buttonContinuePrice.Get())
       button->SetInteractable(profile->coin >= price);
   }

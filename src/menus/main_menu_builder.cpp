@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/translation.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -82,11 +83,11 @@ void BuildTitle(const MainMenuParts& parts, Engine::GameObject& group, MainMenuC
   Engine::Image& card = kit.Picture(group, "panelTitle", "panel_popup", InColumn(0, 230, {900, 540}, kTitleExtraBelow));
   card.SetCatchesTouches(false);
   Engine::GameObject& box = card.Owner();
-  Engine::Text& title = kit.Label(box, "textTitle", "Tundrel", 170, {kTop, kTop, {0, -40}, {860, 220}},
+  Engine::Text& title = kit.Label(box, "textTitle", Engine::Tr("Tundrel"), 170, {kTop, kTop, {0, -40}, {860, 220}},
                                   MenuWidgets::kTitleColour);
   title.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.45f), 6.0f);
-  kit.Label(box, "textSubtitle", "Pop the cats!", 60, {kCentre, kCentre, {0, -10}, {860, 90}});
-  kit.Label(box, "textBestCaption", "BEST SCORE", 44, {kBottom, kCentre, {0, 150}, {860, 60}}, MenuWidgets::kMuted);
+  kit.Label(box, "textSubtitle", Engine::Tr("Pop the cats!"), 60, {kCentre, kCentre, {0, -10}, {860, 90}});
+  kit.Label(box, "textBestCaption", Engine::Tr("BEST SCORE"), 44, {kBottom, kCentre, {0, 150}, {860, 60}}, MenuWidgets::kMuted);
   Engine::Text& best = kit.Label(box, "textHighScore", "0", 84, {kBottom, kCentre, {0, 80}, {860, 100}},
                                  Engine::Color::Hex(0x5a3296));
   menu._textHighScore = HandleTo(best);
@@ -97,9 +98,9 @@ MenuWidgets::CoinPill BuildControls(const MainMenuParts& parts, Engine::GameObje
   const Engine::Handle<MainMenuController> self = HandleTo(menu);
   MenuWidgets::IconButton(kit, group, "buttonSetting", "blue", "icon_settings", {kTop, kCentre, {-420, -130}, {150, 150}},
                           Call(self, &MainMenuController::OnSettingPressed));
-  kit.TextButton(group, "buttonNewGame", "green", "PLAY", InColumn(0, -200, {660, 210}, kButtonsExtraBelow),
+  kit.TextButton(group, "buttonNewGame", "green", Engine::Tr("PLAY"), InColumn(0, -200, {660, 210}, kButtonsExtraBelow),
                  Call(self, &MainMenuController::OnNewGamePressed));
-  Engine::Button& resume = kit.TextButton(group, "buttonContinue", "blue", "CONTINUE",
+  Engine::Button& resume = kit.TextButton(group, "buttonContinue", "blue", Engine::Tr("CONTINUE"),
                                           InColumn(0, -410, {560, 170}, kButtonsExtraBelow),
                                           Call(self, &MainMenuController::OnContinuePressed));
   menu._buttonContinue = HandleTo(resume);
@@ -107,23 +108,23 @@ MenuWidgets::CoinPill BuildControls(const MainMenuParts& parts, Engine::GameObje
   Engine::Button& records = MenuWidgets::IconButton(kit, group, "buttonMyRecord", "orange", "icon_records",
                                                     {kBottom, kCentre, {-375, kFeatureY}, {kFeatureSize, kFeatureSize}},
                                                     Call(self, &MainMenuController::OnMyRecordPressed));
-  Caption(kit, group, "textRecordsCaption", "Records", -375);
+  Caption(kit, group, "textRecordsCaption", Engine::Tr("Records"), -375);
   menu._buttonMyRecord = HandleTo(records);
   MenuWidgets::IconButton(kit, group, "buttonSpin", "orange", "spin_wheel",
                           {kBottom, kCentre, {-125, kFeatureY}, {kFeatureSize, kFeatureSize}},
                           Call(self, &MainMenuController::OnSpinPressed));
-  Caption(kit, group, "textSpinCaption", "Lucky Spin", -125);
+  Caption(kit, group, "textSpinCaption", Engine::Tr("Lucky Spin"), -125);
   Engine::Button& chest = MenuWidgets::IconButton(kit, group, "buttonChest", "orange", "chest_closed",
                                                   {kBottom, kCentre, {125, kFeatureY}, {kFeatureSize, kFeatureSize}},
                                                   Call(self, &MainMenuController::OnChestPressed));
   menu._buttonChest = HandleTo(chest);
   chest.OnRefusedClick().Add(Call(self, &MainMenuController::OnLockedChestPressed));
-  Engine::Text& complete = Caption(kit, group, "textRewardComplete", "Chest at", 125);
+  Engine::Text& complete = Caption(kit, group, "textRewardComplete", Engine::Tr("Chest at"), 125);
   complete.Owner().Rect()->SetAnchoredPosition({125, kCaptionY + 20});
   complete.SetFontSize(34.0f);
   Engine::Text& level = Caption(kit, group, "textRewardLevel", "", 125);
   level.Owner().Rect()->SetAnchoredPosition({125, kCaptionY - 20});
-  Engine::Text& open = Caption(kit, group, "textRewardOpen", "Open me!", 125);
+  Engine::Text& open = Caption(kit, group, "textRewardOpen", Engine::Tr("Open me!"), 125);
   open.SetColor(Engine::Color::Hex(0xffe98a));
   menu._textRewardCompletes = {HandleTo(complete)};
   menu._textRewardLevels = {HandleTo(level)};
@@ -131,7 +132,7 @@ MenuWidgets::CoinPill BuildControls(const MainMenuParts& parts, Engine::GameObje
   MenuWidgets::IconButton(kit, group, "buttonShop", "green", "coin",
                           {kBottom, kCentre, {375, kFeatureY}, {kFeatureSize, kFeatureSize}},
                           Call(self, &MainMenuController::OnShopPressed));
-  Caption(kit, group, "textShopCaption", "Coins", 375);
+  Caption(kit, group, "textShopCaption", Engine::Tr("Coins"), 375);
 
   return MenuWidgets::MakeCoinPill(kit, group, "menuCoins", {kTop, kCentre, {330, -130}, {340, 110}});
 }

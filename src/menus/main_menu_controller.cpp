@@ -15,6 +15,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
+#include "engine/base/translation.h"
 #include "engine/platform/ads_service.h"
 #include "engine/platform/analytics_service.h"
 #include "engine/scene/scene_manager.h"
@@ -133,7 +134,9 @@ void MainMenuController::OnProfileSaved(const ProfileSavedSignal&) {
   ShowRewardProgress(*profile);
 }
 
-std::string MainMenuController::RewardLevelText(int stage) { return "Level " + std::to_string(stage); }
+std::string MainMenuController::RewardLevelText(int stage) {
+  return Engine::FormatText(Engine::Tr("Level {0}"), {std::to_string(stage)});
+}
 
 void MainMenuController::ShowRewardProgress(const UserData& profile) {
   if (!_levelConfig) return;
@@ -247,7 +250,7 @@ void MainMenuController::OnLockedChestPressed() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile || !_levelConfig || !_showNotice) return;
   const StageRewardProgress progress = StageRewardProgress::Of(*_levelConfig, *profile);
-  if (!progress.reached) _showNotice("Reach " + RewardLevelText(progress.next.stage) + " to open the chest");
+  if (!progress.reached) _showNotice(Engine::FormatText(Engine::Tr("Reach Level {0} to open the chest"), {std::to_string(progress.next.stage)}));
 }
 
 bool MainMenuController::Busy() const {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -41,7 +42,7 @@ RecordItemUI& BuildRow(const UiKit& kit, Engine::GameObject& panel, int index) {
   auto play = [self] {
     if (RecordItemUI* target = self.Get()) target->OnPlay();
   };
-  Engine::Button& resume = kit.TextButton(row, prefix + "Continue", "green", "PLAY", buttonPlace, play);
+  Engine::Button& resume = kit.TextButton(row, prefix + "Continue", "green", Engine::Tr("PLAY"), buttonPlace, play);
   Engine::Button& restart = kit.TextButton(row, prefix + "Price", "orange", "", buttonPlace, play);
   Engine::Image& coin = kit.Picture(restart.Owner(), prefix + "PriceCoin", "coin",
                                     {{0.0f, 0.5f}, kCentre, {70.0f, 6.0f}, {90.0f, 90.0f}});
@@ -65,7 +66,7 @@ RecordPopupUI& BuildRecordPopup(const UiKit& kit, Engine::GameObject& parent, En
   const PopupFrame frame = BuildPopupFrame(parent, kit, "RecordPopup", {980.0f, 1390.0f});
   RecordPopupUI& popup = frame.root.AddComponent<RecordPopupUI>(scenes);
   const Engine::Handle<RecordPopupUI> self = Engine::GameObject::HandleOf(popup);
-  MenuWidgets::AddTitle(kit, frame.panel, "MY RECORDS");
+  MenuWidgets::AddTitle(kit, frame.panel, Engine::Tr("MY RECORDS"));
   MenuWidgets::AddCloseButton(kit, frame.panel, "buttonCloseRecords", [self] {
     if (RecordPopupUI* target = self.Get()) target->Hide();
   });

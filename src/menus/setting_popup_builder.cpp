@@ -1,5 +1,7 @@
 #include "menus/setting_popup_builder.h"
 
+#include "core/runner.h"
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -12,7 +14,7 @@ namespace Tundrel {
 
 namespace {
 
-constexpr Engine::Vector2 kPanel{900, 1240};
+constexpr Engine::Vector2 kPanel{900, 1390};
 constexpr float kSwitch = 200.0f;
 constexpr float kSwitchStep = 250.0f;
 constexpr Engine::Vector2 kWideButton{600, 130};
@@ -26,7 +28,7 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
   const Engine::ObjectHandle popup = frame.root.Handle();
   using P = SettingPopupUI;
 
-  Engine::Text& title = kit.Label(panel, "textSettingsTitle", "SETTINGS", 84,
+  Engine::Text& title = kit.Label(panel, "textSettingsTitle", Engine::Tr("SETTINGS"), 84,
                                   {{0.5f, 1}, {0.5f, 1}, {0, -50}, {700, 110}});
   title.SetOutline(Engine::Color::Hex(0xffffff, 0.9f), 4.0f);
   kit.PictureButton(panel, "buttonCloseSettings", "icon_close",
@@ -42,8 +44,8 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
     void (P::*action)();
   };
   const Switch switches[] = {
-      {"buttonMusic", "icon_music_on", "Music", &P::OnMusicPressed},
-      {"buttonSound", "icon_sound_on", "Sound", &P::OnSoundPressed},
+      {"buttonMusic", "icon_music_on", Engine::TrNoop("Music"), &P::OnMusicPressed},
+      {"buttonSound", "icon_sound_on", Engine::TrNoop("Sound"), &P::OnSoundPressed},
       {"buttonTap", "icon_tap_double", P::kDoubleTapName, &P::OnTapPressed},
   };
   Engine::Image* icons[3] = {};
@@ -56,7 +58,7 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
     icons[i] = button.Owner()
                    .FindChild(std::string(switches[i].name) + "Icon")
                    ->GetComponent<Engine::Image>();
-    captions[i] = &kit.Label(panel, std::string(switches[i].name) + "Caption", switches[i].caption, 44,
+    captions[i] = &kit.Label(panel, std::string(switches[i].name) + "Caption", Engine::Tr(switches[i].caption), 44,
                              {{0.5f, 1}, {0.5f, 1}, {x, -410}, {kSwitchStep, 60}}, UiKit::kMuted);
   }
 
@@ -67,17 +69,19 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
     void (P::*action)();
   };
   std::vector<Action> actions = {
-      {"buttonShare", "green", "Share", &P::OnSharePressed},
-      {"buttonSupport", "blue", "Support", &P::OnSupportPressed},
-      {"buttonRate", "orange", "Rate us", &P::OnRateUsPressed},
+      {"buttonLanguage", "blue", nullptr, &P::OnLanguagePressed},
+      {"buttonShare", "green", Engine::TrNoop("Share"), &P::OnSharePressed},
+      {"buttonSupport", "blue", Engine::TrNoop("Support"), &P::OnSupportPressed},
+      {"buttonRate", "orange", Engine::TrNoop("Rate us"), &P::OnRateUsPressed},
   };
   if (options.showMainMenu)
-    actions.push_back({"buttonMainMenu", "blue", "Main menu", &P::OnMainMenuPressed});
-  actions.push_back({"buttonQuit", "grey", "Quit", &P::OnQuitPressed});
+    actions.push_back({"buttonMainMenu", "blue", Engine::TrNoop("Main menu"), &P::OnMainMenuPressed});
+  actions.push_back({"buttonQuit", "grey", Engine::TrNoop("Quit"), &P::OnQuitPressed});
   float y = -510;
   const float step = (kPanel.y - 560.0f) / static_cast<float>(actions.size());
   for (const Action& action : actions) {
-    kit.TextButton(panel, action.name, action.colour, action.label,
+    kit.TextButton(panel, action.name, action.colour,
+                   action.label != nullptr ? Engine::Tr(action.label) : Engine::Translation::Current().name,
                    {{0.5f, 1}, {0.5f, 1}, {0, y}, kWideButton}, CallOn<P>(popup, action.action));
     y -= step;
   }
@@ -99,6 +103,9 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
   settings._imgCover = Engine::GameObject::HandleOf(frame.cover);
   settings._transformPanel = panel.Handle();
   frame.root.SetActive(false);
+  if (SettingPopupUI::TakeReopenRequest()) {
+    GameCore::Runner::StartRoutine(SettingPopupUI::IEReopen(Engine::GameObject::HandleOf(settings)), settings.Life());
+  }
   return settings;
 }
 

@@ -22,8 +22,10 @@ struct SettingPopupOptions {
 };
 
 // The settings popup "settingPopupUI" under `canvas`, inactive: the music, sound and tap-mode
-// switches ("buttonMusic", "buttonSound", "buttonTap"), "buttonShare", "buttonSupport",
-// "buttonRate", "buttonMainMenu", "buttonQuit" and the close button "buttonCloseSettings".
+// switches ("buttonMusic", "buttonSound", "buttonTap"), the language row "buttonLanguage" (the
+// current language's own name; a press speaks the next one), "buttonShare", "buttonSupport",
+// "buttonRate", "buttonMainMenu", "buttonQuit" and the close button "buttonCloseSettings". Built
+// right after a change of language, it opens itself on the next frame.
 SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
                                   const SettingPopupOptions& options);
 

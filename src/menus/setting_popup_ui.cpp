@@ -2,9 +2,13 @@
 
 #include "audio/audio_system_interface.h"
 #include "core/locator.h"
+#include "core/mem_cache.h"
 #include "core/runner.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/settings.h"
+#include "engine/base/translation.h"
+#include "engine/base/translation.h"
 #include "engine/platform/share_service.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -46,7 +50,7 @@ void SettingPopupUI::UpdateTapState() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) return;
   ShowSprite(_looks.imgTap, profile->isSingleTap ? _looks.sprSingleTap : _looks.sprTwoTap);
-  if (Engine::Text* caption = _looks.textTap.Get()) caption->SetText(profile->isSingleTap ? kSingleTapName : kDoubleTapName);
+  if (Engine::Text* caption = _looks.textTap.Get()) caption->SetText(Engine::Tr(profile->isSingleTap ? kSingleTapName : kDoubleTapName));
 }
 
 void SettingPopupUI::OnMusicPressed() {
@@ -84,8 +88,8 @@ void SettingPopupUI::OnSharePressed() {
 
 std::string SettingPopupUI::ShareMessage(const std::string& gameName, const std::string& storeLink,
                                          int highscore) {
-  return "Join with me and play " + gameName + " at here " + storeLink + ". My high score is " +
-         std::to_string(highscore) + " scores";
+  return Engine::FormatText(Engine::Tr("Join with me and play {0} at here {1}. My high score is {2} scores"),
+                            {gameName, storeLink, std::to_string(highscore)});
 }
 
 Engine::Routine SettingPopupUI::IEShare() {
@@ -127,6 +131,35 @@ void SettingPopupUI::OnRateUsPressed() {
 void SettingPopupUI::OnClosePressed() { Hide(); }
 
 void SettingPopupUI::OnMainMenuPressed() { Owner().OwnerScene().Manager().LoadScene("MainMenu"); }
+
+void SettingPopupUI::OnLanguagePressed() {
+  const std::vector<Engine::Language>& languages = Engine::Translation::Languages();
+  const std::string& current = Engine::Translation::Current().code;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    if (languages[i].code == current) next = (i + 1) % languages.size();
+  }
+  const std::string code = languages[next].code;
+  Engine::Translation::Select(code, Engine::Files::AssetsDir() / kLocaleFolder);
+  Engine::Settings& stored = Engine::Settings::Stored();
+  stored.SetString(kLanguageKey, Engine::Translation::Current().code);
+  stored.Save();
+  // Every text of the screen is written as it is built: the screen is built again. The game
+  // screen continues the match saved after the last turn.
+  Engine::SceneManager& scenes = Owner().OwnerScene().Manager();
+  GameCore::MemCache::Set(kReopenKey, std::any(true), GameCore::MemCache::kInfinity);
+  if (scenes.CurrentName() == "MainGame") GameCore::MemCache::Set("load_game", std::any(true), GameCore::MemCache::kInfinity);
+  scenes.LoadScene(scenes.CurrentName());
+}
+
+bool SettingPopupUI::TakeReopenRequest() {
+  return GameCore::MemCache::Get<bool>(kReopenKey, true);
+}
+
+Engine::Routine SettingPopupUI::IEReopen(Engine::Handle<SettingPopupUI> popup) {
+  co_await Engine::NextFrame();
+  if (SettingPopupUI* settings = popup.Get()) settings->Show();
+}
 
 void SettingPopupUI::OnQuitPressed() {
   if (_onQuit) _onQuit();

@@ -4,6 +4,7 @@
 #include "core/locator.h"
 #include "core/signal_hub.h"
 #include "engine/base/log.h"
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -53,7 +54,7 @@ void ShopIAPItemUI::Setup(const std::vector<Engine::ProductInfo>& products, bool
     return;
   }
   const auto& store = Store();
-  MenuWidgets::WriteAll(textOldPrices, "For " + std::to_string(_productInfo->Coin));
+  MenuWidgets::WriteAll(textOldPrices, Engine::FormatText(Engine::Tr("For {0}"), {std::to_string(_productInfo->Coin)}));
   MenuWidgets::WriteAll(textPrices, store ? store->LocalizedPrice(_productInfo->Id) : std::string());
   MenuWidgets::WriteAll(textCoinSales, std::to_string(SaleCoins(*_productInfo)));
   MenuWidgets::WriteAll(textCoins, std::to_string(_productInfo->Coin));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -40,7 +41,7 @@ ShopIAPItemUI& BuildRow(const UiKit& kit, Engine::GameObject& panel, std::size_t
                                      Engine::HorizontalAlign::Left);
   Engine::Image& badge = kit.Picture(row, name + "Sale", "sale_burst", {kCentre, kCentre, {20, 30}, {140, 140}});
   badge.SetCatchesTouches(false);
-  kit.Label(badge.Owner(), name + "SaleText", "SALE", 36.0f, {kCentre, kCentre, {0, 0}, {140, 60}}, UiKit::kPaper)
+  kit.Label(badge.Owner(), name + "SaleText", Engine::Tr("SALE"), 36.0f, {kCentre, kCentre, {0, 0}, {140, 60}}, UiKit::kPaper)
       .SetOutline(Engine::Color::Hex(0x8a1f2a, 0.7f), 3.0f);
 
   const Engine::Handle<ShopIAPItemUI> self = Engine::GameObject::HandleOf(item);
@@ -73,7 +74,7 @@ void Build(const UiKit& kit, const CoinStoreConfig& config, Engine::GameObject& 
   Engine::Image& shade = coverObject.AddComponent<Engine::Image>();
   shade.SetColor(Engine::Color::Clear());
   Engine::GameObject& panel = kit.Picture(root, "storePanel", "panel_popup", {kCentre, kCentre, {0, 0}, {980.0f, panelHeight}}).Owner();
-  MenuWidgets::AddTitle(kit, panel, "COIN STORE");
+  MenuWidgets::AddTitle(kit, panel, Engine::Tr("COIN STORE"));
   MenuWidgets::AddCloseButton(kit, panel, "buttonCloseStore", [self] {
     if (ShopIAPPopupUI* target = self.Get()) target->Close();
   });
@@ -84,7 +85,7 @@ void Build(const UiKit& kit, const CoinStoreConfig& config, Engine::GameObject& 
 
   Engine::Image& ribbon = kit.Picture(panel, "storeSale", "sale_ribbon", {{0.5f, 1.0f}, kCentre, {0, -290}, {760, 130}});
   ribbon.SetCatchesTouches(false);
-  kit.Label(ribbon.Owner(), "textSaleTitle", "SALE ENDS IN", 40.0f, {kCentre, kCentre, {-110, 14}, {360, 60}},
+  kit.Label(ribbon.Owner(), "textSaleTitle", Engine::Tr("SALE ENDS IN"), 40.0f, {kCentre, kCentre, {-110, 14}, {360, 60}},
             UiKit::kPaper)
       .SetOutline(Engine::Color::Hex(0x8a1f2a, 0.7f), 3.0f);
   Engine::Text& saleCountdown = kit.Label(ribbon.Owner(), "textSaleCountdown", "", 48.0f,
@@ -103,9 +104,9 @@ void Build(const UiKit& kit, const CoinStoreConfig& config, Engine::GameObject& 
   Engine::Image& videoCoin =
       kit.Picture(videoCard.Owner(), "storeVideoCoin", "coin", {{0.0f, 0.5f}, kCentre, {110, 0}, {140, 140}});
   videoCoin.SetCatchesTouches(false);
-  kit.Label(videoCard.Owner(), "textVideoReward", "+" + std::to_string(config.watchAdsCoins) + " free coins", 56.0f,
+  kit.Label(videoCard.Owner(), "textVideoReward", Engine::FormatText(Engine::TrN("+{0} free coin", "+{0} free coins", config.watchAdsCoins), {std::to_string(config.watchAdsCoins)}), 56.0f,
             {{0.0f, 0.5f}, {0.0f, 0.5f}, {210, 0}, {360, 100}}, UiKit::kInk, Engine::HorizontalAlign::Left);
-  Engine::Button& watch = kit.TextButton(videoCard.Owner(), "buttonWatchAds", "blue", "WATCH",
+  Engine::Button& watch = kit.TextButton(videoCard.Owner(), "buttonWatchAds", "blue", Engine::Tr("WATCH"),
                                          {{1.0f, 0.5f}, {1.0f, 0.5f}, {-24, 0}, {290, 150}}, [self] {
                                            if (ShopIAPPopupUI* target = self.Get()) target->OnWatchAdsForFreeCoin();
                                          });

@@ -11,6 +11,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/stored_time.h"
+#include "engine/base/translation.h"
 #include "engine/platform/store_service.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -106,7 +107,7 @@ void ShopIAPPopupUI::CheckWatchAdsCountDown() {
   Engine::Button* button = _buttonWatchAds.Get();
   if (WatchAdsWaitOver()) {
     if (button != nullptr) button->SetInteractable(Ads() && Ads()->IsRewardedVideoReady());
-    MenuWidgets::WriteAll(_textWatchAdsCountDowns, "WATCH");
+    MenuWidgets::WriteAll(_textWatchAdsCountDowns, Engine::Tr("WATCH"));
     return;
   }
   if (button != nullptr) button->SetInteractable(false);

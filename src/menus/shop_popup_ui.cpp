@@ -9,6 +9,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/log.h"
 #include "engine/base/saturating.h"
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
@@ -73,15 +74,15 @@ void ShopPopupUI::Show(PowerupType type, std::function<void()> onClosed, std::fu
     }
     row->Owner().SetActive(true);
     row->Set(config->sprite, badge != nullptr ? badge->sprite : nullptr, "x" + std::to_string(offer.quantity),
-             std::to_string(offer.price), badge != nullptr ? badge->text : "");
+             std::to_string(offer.price), badge != nullptr ? Engine::Tr(badge->text) : std::string());
     const Engine::Handle<ShopPopupUI> self = Engine::GameObject::HandleOf(*this);
     row->OnClick = [self, offer] {
       if (ShopPopupUI* popup = self.Get()) popup->OnBuyItem(offer);
     };
   }
   if (Engine::Image* picture = _imgPowerup.Get()) picture->SetSprite(config->sprite);
-  MenuWidgets::WriteAll(_textTitles, config->title);
-  MenuWidgets::WriteAll(_textInfos, config->info);
+  MenuWidgets::WriteAll(_textTitles, Engine::Tr(config->title));
+  MenuWidgets::WriteAll(_textInfos, Engine::Tr(config->info));
 
   _closing = false;
   Owner().SetActive(true);

@@ -1,5 +1,6 @@
 #include "menus/spin_popup_builder.h"
 
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -44,10 +45,10 @@ SpinPopupUI& BuildSpinPopup(const UiKit& kit, Engine::GameObject& parent, SpinCo
   SpinPopupUI& popup = root.AddComponent<SpinPopupUI>(std::move(config), kit.Sprites());
   const Engine::Handle<SpinPopupUI> self = Engine::GameObject::HandleOf(popup);
 
-  Engine::Text& title = kit.Label(root, "textSpinTitle", "LUCKY SPIN", 120.0f,
+  Engine::Text& title = kit.Label(root, "textSpinTitle", Engine::Tr("LUCKY SPIN"), 120.0f,
                                   {{0.5f, 1.0f}, kCentre, {0, -300}, {1000, 170}}, MenuWidgets::kTitleColour);
   title.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.55f), 7.0f);
-  kit.Label(root, "textSpinInfo", "Watch a video, spin the wheel, win a prize!", 46.0f,
+  kit.Label(root, "textSpinInfo", Engine::Tr("Watch a video, spin the wheel, win a prize!"), 46.0f,
             {{0.5f, 1.0f}, kCentre, {0, -405}, {1000, 70}}, UiKit::kInk);
 
   const MenuWidgets::CoinPill coins =
@@ -77,7 +78,7 @@ SpinPopupUI& BuildSpinPopup(const UiKit& kit, Engine::GameObject& parent, SpinCo
                                        {kCentre, kCentre, {0, kWheelY + kWheelSize * 0.5f - 20.0f}, {100, 150}});
   pointer.SetCatchesTouches(false);
 
-  Engine::Button& spin = kit.TextButton(root, "buttonSpinWheel", "green", "SPIN", {kCentre, kCentre, {0, -620}, {600, 190}},
+  Engine::Button& spin = kit.TextButton(root, "buttonSpinWheel", "green", Engine::Tr("SPIN"), {kCentre, kCentre, {0, -620}, {600, 190}},
                                         [self] {
                                           if (SpinPopupUI* target = self.Get()) target->OnSpinPressed();
                                         });
@@ -88,7 +89,7 @@ SpinPopupUI& BuildSpinPopup(const UiKit& kit, Engine::GameObject& parent, SpinCo
 
   Engine::Text& countdown = kit.Label(root, "textSpinCountdown", "", 96.0f, {kCentre, kCentre, {0, -660}, {700, 130}},
                                       UiKit::kInk);
-  kit.Label(countdown.Owner(), "textSpinNext", "Next spin in", 50.0f, {kCentre, kCentre, {0, 100}, {700, 80}},
+  kit.Label(countdown.Owner(), "textSpinNext", Engine::Tr("Next spin in"), 50.0f, {kCentre, kCentre, {0, 100}, {700, 80}},
             MenuWidgets::kMuted);
   countdown.Owner().SetActive(false);
 

@@ -10,6 +10,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/log.h"
 #include "engine/base/saturating.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -255,7 +256,7 @@ StageRewardPopupUI& BuildStageRewardPopup(Engine::GameObject& canvas, const UiKi
   Engine::GameObject& panel = frame.panel;
   const Engine::Vector2 centre{0.5f, 0.5f};
 
-  kit.Label(panel, "textStageRewardTitle", "Stage reward!", 92, {centre, centre, {0, 540}, {900, 130}});
+  kit.Label(panel, "textStageRewardTitle", Engine::Tr("Stage reward!"), 92, {centre, centre, {0, 540}, {900, 130}});
   Engine::Image& closed = kit.Picture(panel, "imgChestClose", "chest_closed", {centre, centre, {0, 200}, {480, 480}});
   Engine::Image& open = kit.Picture(panel, "imgChestOpen", "chest_open", {centre, centre, {0, 200}, {480, 480}});
   for (Engine::Image* chest : {&closed, &open}) {
@@ -294,11 +295,11 @@ StageRewardPopupUI& BuildStageRewardPopup(Engine::GameObject& canvas, const UiKi
 
   const Engine::Handle<StageRewardPopupUI> self = Engine::GameObject::HandleOf(popup);
   popup._buttonOpen = Engine::GameObject::HandleOf(
-      kit.TextButton(panel, "buttonOpen", "green", "Open", {centre, centre, {0, -500}, {520, 170}}, [self] {
+      kit.TextButton(panel, "buttonOpen", "green", Engine::Tr("Open"), {centre, centre, {0, -500}, {520, 170}}, [self] {
         if (StageRewardPopupUI* target = self.Get()) target->OnOpenPressed();
       }));
   popup._buttonClaim = Engine::GameObject::HandleOf(
-      kit.TextButton(panel, "buttonClaim", "green", "Claim", {centre, centre, {0, -500}, {520, 170}}, [self] {
+      kit.TextButton(panel, "buttonClaim", "green", Engine::Tr("Claim"), {centre, centre, {0, -500}, {520, 170}}, [self] {
         if (StageRewardPopupUI* target = self.Get()) target->OnClaimRequest();
       }));
 

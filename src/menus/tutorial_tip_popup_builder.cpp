@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/base/translation.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -21,12 +22,12 @@ struct Tip {
 };
 
 constexpr std::array<Tip, 4> kTips = {{
-    {PowerupType::ChangeColor, "powerup_change_color", "CHANGE COLOUR",
-     "Give one cat a new colour to join two groups."},
-    {PowerupType::Shuffle, "powerup_shuffle", "SHUFFLE",
-     "Mix up the whole board when no good group is left."},
-    {PowerupType::Rocket, "powerup_rocket", "ROCKET", "Clear a whole column from top to bottom."},
-    {PowerupType::Bomb, "powerup_bomb", "BOMB", "Blast a cat and the eight cats around it."},
+    {PowerupType::ChangeColor, "powerup_change_color", Engine::TrNoop("CHANGE COLOUR"),
+     Engine::TrNoop("Give one cat a new colour to join two groups.")},
+    {PowerupType::Shuffle, "powerup_shuffle", Engine::TrNoop("SHUFFLE"),
+     Engine::TrNoop("Mix up the whole board when no good group is left.")},
+    {PowerupType::Rocket, "powerup_rocket", Engine::TrNoop("ROCKET"), Engine::TrNoop("Clear a whole column from top to bottom.")},
+    {PowerupType::Bomb, "powerup_bomb", Engine::TrNoop("BOMB"), Engine::TrNoop("Blast a cat and the eight cats around it.")},
 }};
 
 }  // namespace
@@ -38,7 +39,7 @@ TutorialTipPopupUI& BuildTutorialTipPopup(Engine::GameObject& canvas, const UiKi
   Engine::GameObject& panel = kit.Picture(popup, "tutorialTipPanel", "panel_popup",
                                           {{0.5f, 1}, {0.5f, 1}, {0, -40}, {980, 420}})
                                   .Owner();
-  kit.Label(panel, "textTipNew", "NEW POWERUP!", 52, {{0.5f, 1}, {0.5f, 1}, {0, -28}, {900, 70}},
+  kit.Label(panel, "textTipNew", Engine::Tr("NEW POWERUP!"), 52, {{0.5f, 1}, {0.5f, 1}, {0, -28}, {900, 70}},
             UiKit::kScore);
   std::vector<TutorialTipData> datas;
   for (const Tip& tip : kTips) {
@@ -48,10 +49,10 @@ TutorialTipPopupUI& BuildTutorialTipPopup(Engine::GameObject& canvas, const UiKi
     Engine::Image& icon =
         kit.Picture(group, name + "Icon", tip.icon, {{0, 0.5f}, {0, 0.5f}, {10, 0}, {200, 200}});
     icon.SetPreserveAspect(true);
-    kit.Label(group, name + "Title", tip.title, 64, {{0, 1}, {0, 1}, {240, -20}, {650, 90}},
+    kit.Label(group, name + "Title", Engine::Tr(tip.title), 64, {{0, 1}, {0, 1}, {240, -20}, {650, 90}},
               UiKit::kInk, Engine::HorizontalAlign::Left);
     Engine::Text& text =
-        kit.Label(group, name + "Text", tip.text, 46, {{0, 0}, {0, 0}, {240, 20}, {650, 170}},
+        kit.Label(group, name + "Text", Engine::Tr(tip.text), 46, {{0, 0}, {0, 0}, {240, 20}, {650, 170}},
                   UiKit::kMuted, Engine::HorizontalAlign::Left);
     text.SetWrap(true);
     group.SetActive(false);

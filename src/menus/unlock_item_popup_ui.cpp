@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/locator.h"
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -51,7 +52,7 @@ UnlockItemPopupUI& BuildUnlockItemPopup(Engine::GameObject& canvas, const UiKit&
   Engine::GameObject& panel = frame.panel;
   const Engine::Vector2 centre{0.5f, 0.5f};
 
-  kit.Label(panel, "textUnlockTitle", "New powerup!", 92, {centre, centre, {0, 440}, {860, 130}},
+  kit.Label(panel, "textUnlockTitle", Engine::Tr("New powerup!"), 92, {centre, centre, {0, 440}, {860, 130}},
             Engine::Color::Hex(0xff7a3d));
   Engine::Image& glow = kit.Picture(panel, "imgUnlockGlow", "panel_card", {centre, centre, {0, 160}, {360, 360}});
   glow.SetCatchesTouches(false);
@@ -68,16 +69,16 @@ UnlockItemPopupUI& BuildUnlockItemPopup(Engine::GameObject& canvas, const UiKit&
     const char* text;
   };
   const Info infos[] = {
-      {PowerupType::ChangeColor, "powerup_change_color", "Change colour", "Tap a cat, then pick its new colour."},
-      {PowerupType::Shuffle, "powerup_shuffle", "Shuffle", "Mixes every cat on the board."},
-      {PowerupType::Rocket, "powerup_rocket", "Rocket", "Clears a whole column of cats."},
-      {PowerupType::Bomb, "powerup_bomb", "Bomb", "Blows up the cats around the one you tap."},
+      {PowerupType::ChangeColor, "powerup_change_color", Engine::TrNoop("Change colour"), Engine::TrNoop("Tap a cat, then pick its new colour.")},
+      {PowerupType::Shuffle, "powerup_shuffle", Engine::TrNoop("Shuffle"), Engine::TrNoop("Mixes every cat on the board.")},
+      {PowerupType::Rocket, "powerup_rocket", Engine::TrNoop("Rocket"), Engine::TrNoop("Clears a whole column of cats.")},
+      {PowerupType::Bomb, "powerup_bomb", Engine::TrNoop("Bomb"), Engine::TrNoop("Blows up the cats around the one you tap.")},
   };
   for (const Info& info : infos) {
     const std::string name(PowerupTypeName(info.type));
     Engine::GameObject& group = kit.Group(panel, "info" + name, {centre, centre, {0, -130}, {820, 240}});
-    kit.Label(group, "textUnlockName" + name, info.name, 76, {centre, centre, {0, 60}, {820, 100}});
-    Engine::Text& text = kit.Label(group, "textUnlockInfo" + name, info.text, 50, {centre, centre, {0, -50}, {800, 130}},
+    kit.Label(group, "textUnlockName" + name, Engine::Tr(info.name), 76, {centre, centre, {0, 60}, {820, 100}});
+    Engine::Text& text = kit.Label(group, "textUnlockInfo" + name, Engine::Tr(info.text), 50, {centre, centre, {0, -50}, {800, 130}},
                                    Engine::Color::Hex(0x7a5c85));
     text.SetWrap(true);
     group.SetActive(false);
@@ -85,7 +86,7 @@ UnlockItemPopupUI& BuildUnlockItemPopup(Engine::GameObject& canvas, const UiKit&
   }
 
   const Engine::Handle<UnlockItemPopupUI> self = Engine::GameObject::HandleOf(popup);
-  kit.TextButton(panel, "buttonCloseUnlock", "green", "Got it!", {centre, centre, {0, -400}, {520, 170}}, [self] {
+  kit.TextButton(panel, "buttonCloseUnlock", "green", Engine::Tr("Got it!"), {centre, centre, {0, -400}, {520, 170}}, [self] {
     if (UnlockItemPopupUI* target = self.Get()) target->Hide();
   });
   return popup;

@@ -1,5 +1,6 @@
 #include "menus/welcome_gift_popup_builder.h"
 
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -15,9 +16,9 @@ WelcomeGiftPopupUI& BuildWelcomeGiftPopup(const UiKit& kit, Engine::GameObject& 
   const PopupFrame frame = BuildPopupFrame(parent, kit, "WelcomeGiftPopup", {900.0f, 1000.0f});
   WelcomeGiftPopupUI& popup = frame.root.AddComponent<WelcomeGiftPopupUI>();
   Engine::GameObject& panel = frame.panel;
-  MenuWidgets::AddTitle(kit, panel, "WELCOME!");
+  MenuWidgets::AddTitle(kit, panel, Engine::Tr("WELCOME!"));
 
-  kit.Label(panel, "textWelcomeInfo", "A gift to start your journey", 50.0f, {centre, centre, {0, 300}, {800, 80}},
+  kit.Label(panel, "textWelcomeInfo", Engine::Tr("A gift to start your journey"), 50.0f, {centre, centre, {0, 300}, {800, 80}},
             MenuWidgets::kMuted);
   Engine::Image& gift = kit.Picture(panel, "imageWelcomeGift", "gift_box", {centre, centre, {0, 80}, {360, 360}});
   gift.SetPreserveAspect(true);
@@ -28,7 +29,7 @@ WelcomeGiftPopupUI& BuildWelcomeGiftPopup(const UiKit& kit, Engine::GameObject& 
                                    MenuWidgets::kTitleColour);
   amount.SetOutline(Engine::Color::Hex(0x3b2a3f, 0.35f), 5.0f);
   const Engine::Handle<WelcomeGiftPopupUI> self = Engine::GameObject::HandleOf(popup);
-  Engine::Button& claim = kit.TextButton(panel, "buttonClaim", "green", "CLAIM", {centre, centre, {0, -360}, {520, 170}},
+  Engine::Button& claim = kit.TextButton(panel, "buttonClaim", "green", Engine::Tr("CLAIM"), {centre, centre, {0, -360}, {520, 170}},
                                          [self] {
                                            if (WelcomeGiftPopupUI* target = self.Get()) target->Claim();
                                          });

@@ -7,6 +7,7 @@
 #include "core/signals.h"
 #include "engine/anim/sequence.h"
 #include "engine/base/random.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -43,9 +44,9 @@ void AddStageIntro(MainGameSharedData& data, const MainGameData& match, const En
   }
   stage->Owner().SetActive(true);
   target->Owner().SetActive(true);
-  stage->SetText("STAGE " + std::to_string(match.stage + 1));
+  stage->SetText(Engine::FormatText(Engine::Tr("STAGE {0}"), {std::to_string(match.stage + 1)}));
   const int targetPoint = data.levelConfig ? data.levelConfig->GetTargetPoint(match.stage) : 0;
-  target->SetText("TARGET SCORE IS " + std::to_string(targetPoint));
+  target->SetText(Engine::FormatText(Engine::Tr("TARGET SCORE IS {0}"), {std::to_string(targetPoint)}));
   const float offScreen = static_cast<float>(2 * stage->Owner().OwnerScene().Manager().ScreenWidth());
   Engine::RectTransform& stageRect = *stage->Owner().Rect();
   Engine::RectTransform& targetRect = *target->Owner().Rect();

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "engine/base/random.h"
+#include "engine/base/translation.h"
 #include "presentation/tile_renderer.h"
 #include "presentation/tile_renderer_config.h"
 #include "rules/main_game_data.h"
@@ -20,7 +21,7 @@ std::optional<std::string> MainGameSharedData::GetComboText(int totalTile) const
     if (config.min <= totalTile && totalTile <= config.max) {
       if (config.sprites.empty()) throw std::out_of_range("A caption rule has no captions; give it at least one word");
       const int pick = Engine::Random::Range(0, static_cast<int>(config.sprites.size()));
-      return config.sprites.at(static_cast<std::size_t>(pick));
+      return Engine::Tr(config.sprites.at(static_cast<std::size_t>(pick)));
     }
   }
   return std::nullopt;

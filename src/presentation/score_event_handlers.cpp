@@ -9,6 +9,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/sequence.h"
 #include "engine/anim/tween_manager.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
@@ -135,8 +136,9 @@ void UpdateScoreDescriptionEventHandler::Handle(UpdateScoreDescriptionEvent& eve
     hint->SetText("");
     return;
   }
-  hint->SetText(std::to_string(eventData.total) + " Cats " + std::to_string(GameUtils::CalculateScore(eventData.total)) +
-                " Points");
+  const int points = GameUtils::CalculateScore(eventData.total);
+  hint->SetText(Engine::FormatText(Engine::TrN("{0} Cat", "{0} Cats", eventData.total), {std::to_string(eventData.total)}) + " " +
+                Engine::FormatText(Engine::TrN("{0} Point", "{0} Points", points), {std::to_string(points)}));
 }
 
 }  // namespace Tundrel

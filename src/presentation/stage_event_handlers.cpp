@@ -7,6 +7,7 @@
 #include "core/signals.h"
 #include "engine/anim/sequence.h"
 #include "engine/anim/tween.h"
+#include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -36,7 +37,7 @@ void SetText(const Engine::Handle<Engine::Text>& text, const std::string& value)
   if (Engine::Text* t = text.Get()) t->SetText(value);
 }
 
-std::string BonusText(int bonus) { return "BONUS " + std::to_string(bonus); }
+std::string BonusText(int bonus) { return Engine::FormatText(Engine::Tr("BONUS {0}"), {std::to_string(bonus)}); }
 
 }  // namespace
 
@@ -129,7 +130,7 @@ void CalculateBonusScoreEventHandler::Handle(CalculateBonusScoreEvent& eventData
   Engine::SequencePtr seq = data.MakeSequence();
   seq->AppendCallback([&data] { data.lockTouch = true; });
   seq->AppendCallback([bonusText, remainText, k] {
-    SetText(remainText, std::to_string(k) + " CATS REMAINING");
+    SetText(remainText, Engine::FormatText(Engine::TrN("{0} CAT REMAINING", "{0} CATS REMAINING", k), {std::to_string(k)}));
     SetActive(remainText, true);
     if (Engine::Text* bonus = bonusText.Get()) {
       bonus->SetText(BonusText(kBonusStart));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <tuple>
 
 #include "engine/ui/number_format.h"
 
@@ -18,6 +19,19 @@ TEST(NumberFormat, GroupsDigitsInThreesWithCommas) {
       {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(FormatN0(value), text) << value;
+}
+
+TEST(NumberFormat, GroupsWithTheLanguagesSeparator) {
+  const std::tuple<std::int64_t, const char*, int, const char*> cases[] = {
+      {1234567, ".", 4, "1.234.567"},
+      {-1234567, "\u00a0", 4, "-1\u00a0234\u00a0567"},
+      {1234, ".", 5, "1234"},
+      {12345, ".", 5, "12.345"},
+      {999, ".", 1, "999"},
+  };
+  for (const auto& [value, separator, minimum, text] : cases) {
+    EXPECT_EQ(FormatN0(value, separator, minimum), text) << value;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,22 +15,27 @@
 #include "core/screen/camera_auto_size.h"
 #include "core/signals.h"
 #include "engine/anim/frame_loop.h"
+#include "engine/base/translation.h"
 #include "engine/render/application.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "widgets/change_tile_color_ui.h"
 #include "game_screen/game_hud_builder.h"
 #include "widgets/powerup_cell_ui.h"
 #include "widgets/powerup_description_ui.h"
+#include "game_screen/meta_game_popups.h"
 #include "game_screen/ui_controller.h"
 #include "widgets/ui_kit.h"
 #include "menus/lose_popup_ui.h"
+#include "menus/shop_config.h"
 #include "menus/setting_popup_ui.h"
 #include "profile/user_data.h"
+#include "../text_fit_check.h"
 
 namespace Tundrel::Testing {
 namespace {
@@ -244,6 +250,53 @@ TEST_P(HudScreen, TheLongestTextsFitTheirBoxes) {
     EXPECT_LE(text.FontSize() * 1.05f, box.y) << sample.name;
   }
   TTF_CloseFont(font);
+  TTF_Quit();
+}
+
+// Every text of the display and its popups, and the longest texts the game writes into them, fit
+// their boxes in every language, the pseudo-language's longer texts too.
+TEST_P(HudScreen, EveryTextFitsItsBoxInEveryLanguage) {
+  ASSERT_TRUE(Engine::Translation::LoadLanguages(kAssets / "config" / "languages.json"));
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  const ShopConfig shop = ShopConfig::Load(kAssets / ShopConfig::kAssetPath,
+                                           [this](const std::string& name) { return app->Sprites().Get(name); });
+  using Engine::FormatText;
+  using Engine::Tr;
+  using Engine::TrN;
+  for (const Engine::Language& language : Engine::Translation::Languages()) {
+    ASSERT_TRUE(Engine::Translation::Select(language.code, kAssets / "locale")) << language.code;
+    // Built again, every text is written in this language.
+    ASSERT_TRUE(app->Scenes().LoadSceneNow("Hud"));
+    BuildMetaGamePopups(*ui, *PopupLayerOf(*ui), *kit, shop);
+    const TundrelTesting::TextFitCheck check(kAssets / "fonts");
+    EXPECT_GT(check.FitAll(Canvas()), 60) << language.code;
+    // The check does catch a text too long for its box.
+    EXPECT_NONFATAL_FAILURE(check.Fits(*Canvas().FindInHierarchy("captionStage")->GetComponent<Engine::Text>(),
+                                       std::string(40, 'W')),
+                            "is");
+    const std::pair<const char*, std::vector<std::string>> samples[] = {
+        {"textScoreDesc", {FormatText(TrN("{0} Cat", "{0} Cats", 100), {"100"}) + " " +
+                           FormatText(TrN("{0} Point", "{0} Points", 50000), {"50000"})}},
+        {"textIntroStage", {FormatText(Tr("STAGE {0}"), {"999"})}},
+        {"textIntroTarget", {FormatText(Tr("TARGET SCORE IS {0}"), {"2400000"})}},
+        {"textBonusScore", {FormatText(Tr("BONUS {0}"), {"2000"})}},
+        {"textBonusRemainingTile", {FormatText(TrN("{0} CAT REMAINING", "{0} CATS REMAINING", 1), {"1"}),
+                                    FormatText(TrN("{0} CAT REMAINING", "{0} CATS REMAINING", 23), {"23"}),
+                                    FormatText(TrN("{0} CAT REMAINING", "{0} CATS REMAINING", 100), {"100"})}},
+        {"imgCombo", {Tr("Unbelievable!"), Tr("Meowvelous!"), Tr("Incredible!"), Tr("Fantastic!"), Tr("Cat-tastic!"),
+                      Tr("Purrfect!"), Tr("Amazing!"), Tr("Pawsome!")}},
+        {"buttonContinuePriceLabel", {FormatText(Tr("Continue {0}"), {"202"})}},
+        {"textLoseScore", {Engine::FormatN0(1234567)}},
+        {"textPowerupDescription", {Tr("Bomb: tap a cat to blast it and the eight around it."),
+                                    Tr("Change colour: tap a cat, then pick its new colour.")}},
+    };
+    for (const auto& [name, texts] : samples) {
+      Engine::GameObject* object = Canvas().FindInHierarchy(name);
+      ASSERT_NE(object, nullptr) << name;
+      for (const std::string& text : texts) check.Fits(*object->GetComponent<Engine::Text>(), text);
+    }
+  }
+  Engine::Translation::Reset();
   TTF_Quit();
 }
 

@@ -1,3 +1,4 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -5,11 +6,13 @@
 #include <tuple>
 
 #include "core/signal_hub.h"
+#include "engine/base/translation.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "menus/new_game_confirm_popup_ui.h"
 #include "menu_fixture.h"
+#include "../text_fit_check.h"
 #include "menus/shop_iap_popup_ui.h"
 #include "menus/spin_popup_ui.h"
 #include "menus/stage_reward_popup_ui.h"
@@ -206,3 +209,31 @@ TEST_F(MainMenuTest, AHighScoreFiredAfterTheMenuClosedReachesNothing) {
 
 }  // namespace
 }  // namespace Tundrel
+
+namespace Tundrel::Testing {
+namespace {
+
+// The menu and the popups it opens (settings, records, the coin store, the lucky spin, the welcome
+// gift) fit every text in its box in every language, the pseudo-language's longer texts too.
+TEST_F(MainMenuTest, EveryTextFitsItsBoxInEveryLanguage) {
+  ASSERT_TRUE(Engine::Translation::LoadLanguages(kAssets / "config" / "languages.json"));
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  for (const Engine::Language& language : Engine::Translation::Languages()) {
+    ASSERT_TRUE(Engine::Translation::Select(language.code, kAssets / "locale")) << language.code;
+    MainMenuController& menu = OpenMenu();
+    Seconds(0.6);  // the welcome gift
+    menu.OnSettingPressed();
+    menu.OnMyRecordPressed();
+    menu.OnShopPressed();
+    menu.OnSpinPressed();
+    Seconds(0.6);
+    const TundrelTesting::TextFitCheck check(kAssets / "fonts");
+    EXPECT_GT(check.FitAll(menu.Owner()), 60) << language.code;
+    CloseMenu(menu);
+  }
+  Engine::Translation::Reset();
+  TTF_Quit();
+}
+
+}  // namespace
+}  // namespace Tundrel::Testing

@@ -39,15 +39,17 @@ RunResult RunFolder::Run(const std::string& script, const std::string& options) 
   std::ofstream(scriptFile) << script;
   return RunWithOptions("--headless --data-dir " + DataDir().string() + " --script " + scriptFile.string() +
                             " " + options,
-                        _path / "output.txt");
+                        _path / "output.txt", _locale);
 }
 
 nlohmann::json RunFolder::ReadJson(const std::string& file) const {
   return nlohmann::json::parse(ReadText(_path / file));
 }
 
-RunResult RunWithOptions(const std::string& options, const fs::path& outputFile) {
-  const std::string command = std::string(TUNDREL_EXE) + " " + options + " > " + outputFile.string() + " 2>&1";
+RunResult RunWithOptions(const std::string& options, const fs::path& outputFile, const std::string& locale) {
+  // The machine's own language must not change what the game shows.
+  const std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + locale + " " + std::string(TUNDREL_EXE) + " " +
+                              options + " > " + outputFile.string() + " 2>&1";
   const int status = std::system(command.c_str());
   RunResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -29,15 +29,21 @@ class RunFolder {
   std::string File(const std::string& name) const { return (_path / name).string(); }
   // Runs the game headless with this script and the extra options, in this folder.
   RunResult Run(const std::string& script, const std::string& options = "") const;
+  // The device's language of later runs, as the locale environment names it ("de_DE.UTF-8");
+  // runs speak English ("C") until this is called.
+  void SetDeviceLanguage(std::string locale) { _locale = std::move(locale); }
   nlohmann::json ReadJson(const std::string& file) const;
   // Writes the stored settings an earlier run would have left, holding this profile.
   void StoreProfile(const nlohmann::json& profile) const;
 
  private:
   std::filesystem::path _path;
+  std::string _locale = "C";
 };
 
-// Runs the game with exactly these options (no folder, no script added).
-RunResult RunWithOptions(const std::string& options, const std::filesystem::path& outputFile);
+// Runs the game with exactly these options (no folder, no script added), on a device whose locale
+// environment names only `locale`.
+RunResult RunWithOptions(const std::string& options, const std::filesystem::path& outputFile,
+                         const std::string& locale = "C");
 
 }  // namespace TundrelScenario

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/tween.h"
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene_manager.h"
@@ -59,7 +60,7 @@ AdPanel& AdPanel::Open(SceneManager& scenes, SpriteLibrary& sprites, Kind kind, 
 
   Image& card = Picture(root, "adCard", sprites.Get("panel_popup"), {0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 1100.0f});
   GameObject& cardObject = card.Owner();
-  AdLabel(cardObject, "adTitle", "Advertisement", 78.0f, {0.0f, 420.0f}, kAdInk);
+  AdLabel(cardObject, "adTitle", Engine::Tr("Advertisement"), 78.0f, {0.0f, 420.0f}, kAdInk);
   Image& coin = Picture(cardObject, "adPicture", sprites.Get("coin"), {0.5f, 0.5f}, {0.0f, 90.0f}, {360.0f, 360.0f});
   // A slow pulse, so the panel reads as something playing rather than a frozen screen.
   DoScale(coin.Owner(), 1.12f, 0.6f)->SetLoops(kEndlessLoops, LoopType::Yoyo)->SetEase(Ease::InOutQuad);
@@ -130,11 +131,11 @@ void AdPanel::Refresh() {
   const int seconds = static_cast<int>(std::ceil(_remaining));
   std::string status;
   if (_kind == Kind::Interstitial) {
-    status = "Back to the game in " + std::to_string(seconds);
+    status = FormatText(Tr("Back to the game in {0}"), {std::to_string(seconds)});
   } else if (_remaining > 0.0f) {
-    status = "Reward in " + std::to_string(seconds) + " s";
+    status = FormatText(Tr("Reward in {0} s"), {std::to_string(seconds)});
   } else {
-    status = "Reward earned! Close to collect";
+    status = Engine::Tr("Reward earned! Close to collect");
   }
   if (Text* text = _status.Get()) text->SetText(std::move(status));
   if (Image* bar = _bar.Get()) bar->SetFillAmount(_seconds > 0.0f ? 1.0f - _remaining / _seconds : 1.0f);

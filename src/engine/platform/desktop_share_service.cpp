@@ -7,6 +7,7 @@
 
 #include "engine/base/json_file.h"
 #include "engine/base/log.h"
+#include "engine/base/translation.h"
 
 namespace Engine {
 
@@ -111,7 +112,7 @@ void DesktopShareService::ShareNative(const std::string& picturePath, const std:
       Log::Warning(std::string("The share message could not be copied: ") + SDL_GetError());
   }
   if (_notice)
-    _notice(copied ? "Message copied - paste it to share" : "Sharing is not available here");
+    _notice(copied ? Engine::Tr("Message copied - paste it to share") : Engine::Tr("Sharing is not available here"));
 }
 
 std::string DesktopShareService::SupportMailUrl(const std::string& body, const std::string& subject,

@@ -1,5 +1,6 @@
 #include "engine/platform/sandbox_purchase_panel.h"
 
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -69,14 +70,14 @@ SandboxPurchasePanel& SandboxPurchasePanel::Open(SceneManager& scenes, SpriteLib
 
   Image& card = Picture(root, "sandboxCard", sprites.Get("panel_popup"), {0.0f, 0.0f}, {900.0f, 920.0f});
   GameObject& cardObject = card.Owner();
-  Label(cardObject, "sandboxTitle", "Confirm purchase", 74.0f, {0.0f, 340.0f}, kInk);
+  Label(cardObject, "sandboxTitle", Engine::Tr("Confirm purchase"), 74.0f, {0.0f, 340.0f}, kInk);
   Picture(cardObject, "sandboxCoin", sprites.Get("coin"), {0.0f, 150.0f}, {200.0f, 200.0f});
-  Label(cardObject, "sandboxProduct", std::to_string(coins) + " coins", 66.0f, {0.0f, -10.0f}, kInk);
+  Label(cardObject, "sandboxProduct", FormatText(TrN("{0} coin", "{0} coins", coins), {std::to_string(coins)}), 66.0f, {0.0f, -10.0f}, kInk);
   Label(cardObject, "sandboxPrice", title.empty() ? price : title + " - " + price, 46.0f, {0.0f, -95.0f}, kMuted);
-  Label(cardObject, "sandboxNotice", "Sandbox store: nothing is charged", 40.0f, {0.0f, -170.0f}, kMuted);
+  Label(cardObject, "sandboxNotice", Engine::Tr("Sandbox store: nothing is charged"), 40.0f, {0.0f, -170.0f}, kMuted);
   const Handle<SandboxPurchasePanel> self = GameObject::HandleOf(panel);
-  AnswerButton(cardObject, sprites, "buttonSandboxDecline", "grey", "Cancel", {-190.0f, -320.0f}, self, false);
-  AnswerButton(cardObject, sprites, "buttonSandboxApprove", "green", "Buy", {190.0f, -320.0f}, self, true);
+  AnswerButton(cardObject, sprites, "buttonSandboxDecline", "grey", Engine::Tr("Cancel"), {-190.0f, -320.0f}, self, false);
+  AnswerButton(cardObject, sprites, "buttonSandboxApprove", "green", Engine::Tr("Buy"), {190.0f, -320.0f}, self, true);
   return panel;
 }
 

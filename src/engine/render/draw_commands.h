@@ -53,6 +53,11 @@ struct TextStyle {
   HorizontalAlign horizontal = HorizontalAlign::Center;
   VerticalAlign vertical = VerticalAlign::Middle;
   int wrapWidth = 0;   // render pixels; 0 keeps each line whole
+  // A line wider than this (render pixels; 0: no limit) shrinks to fit it, down to a floor, and
+  // then wraps at it when `fitHeight` holds two lines. A wrapping text taller than `fitHeight`
+  // shrinks to fit it, down to the same floor.
+  int fitWidth = 0;
+  int fitHeight = 0;
   int outlineWidth = 0;
   bool gradient = false;
   Color gradientTop = Color::White();

@@ -179,6 +179,10 @@ class SdlRenderer : public Renderer {
   // Closes the fonts that neither rendered a text nor have a kept text since that frame.
   void CloseFontsUnusedSince(std::uint64_t since);
   std::uint64_t TextKey(const TextDraw& draw, bool outline);
+  // The pixel size at which a wrapping text's lines fit its box's height, no smaller than the floor.
+  int WrappedFitSize(const TextDraw& draw, const std::string& text);
+  // The file of a face in the current language's fonts.
+  std::string FontFileOf(FontFace face);
   // The draw's white renderings, from the cache or through the font; null when none can be made.
   std::shared_ptr<const TextPixels> RenderText(const TextDraw& draw);
   // One white rendering of the text through its font: the fill (shaded when the style has a
@@ -268,6 +272,7 @@ class SdlRenderer : public Renderer {
   RasterCache _cache;
   bool _keepTexts = true;
   std::uint64_t _fontHash[2] = {0, 0};  // of each face's file, read once, for text cache keys
+  std::uint64_t _fontGeneration = 0;    // the language the open fonts are of
   // A partial frame's regions, shown by EndFrame; the one being drawn limits every draw.
   std::vector<PixelRect> _regions;
   bool _partial = false;

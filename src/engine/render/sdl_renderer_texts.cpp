@@ -14,8 +14,10 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/translation.h"
 #include "engine/render/sdl_draw.h"
 #include "engine/render/sdl_renderer_entries.h"
+#include "engine/render/text_direction.h"
 
 namespace Engine {
 
@@ -35,16 +37,26 @@ std::uint32_t SdlRenderer::FontKeyOf(FontFace face, int pixelSize, int outline) 
 
 void SdlRenderer::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
 
+std::string SdlRenderer::FontFileOf(FontFace face) {
+  // Each language draws with the fonts of its script; a change of language opens them anew.
+  if (_fontGeneration != Translation::Generation()) {
+    _fontGeneration = Translation::Generation();
+    _fonts.clear();
+    _fontHash[0] = _fontHash[1] = 0;
+  }
+  const Language& language = Translation::Current();
+  return face == FontFace::Bold ? language.fontBold : language.fontMedium;
+}
+
 TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize, int outline) {
+  FontFileOf(face);
   const std::uint32_t key = FontKeyOf(face, pixelSize, outline);
   auto it = _fonts.find(key);
   if (it != _fonts.end()) {
     it->second.lastUsed = _frame;
     return it->second.font.get();
   }
-  const auto fileOf = [this](FontFace f) {
-    return _fontsDir / (f == FontFace::Bold ? "Quicksand-Bold.ttf" : "Quicksand-Medium.ttf");
-  };
+  const auto fileOf = [this](FontFace f) { return _fontsDir / FontFileOf(f); };
   const std::filesystem::path file = fileOf(face);
   TTF_Font* font = TTF_WasInit() != 0 ? TTF_OpenFont(file.string().c_str(), pixelSize) : nullptr;
   if (font == nullptr) {
@@ -64,6 +76,10 @@ TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize, int outline) {
   // At the sizes the game's texts take, hinting changes nothing one can see but doubles the time a
   // glyph takes the first time (a popup's first frame renders all of its texts).
   if (font != nullptr) TTF_SetFontHinting(font, kGlyphHinting);
+  if (font != nullptr && Translation::Current().rightToLeft) {
+    TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
+    TTF_SetFontScriptName(font, "Arab");
+  }
   _fonts.emplace(key, FontSlot{std::unique_ptr<TTF_Font, FontCloser>(font), _frame});
   return font;
 }
@@ -122,16 +138,49 @@ bool SdlRenderer::LayerFits(const TextDraw& draw, bool outline, double seconds) 
   return _layerSecondsPerUnit[outline ? 1 : 0] * static_cast<double>(draw.text.size()) * size * size < seconds;
 }
 
+int SdlRenderer::WrappedFitSize(const TextDraw& draw, const std::string& text) {
+  // Lines are counted from the width of the whole text, with a tenth more for the words that do
+  // not fill a line; each step shrinks by a tenth, down to the floor.
+  const int floor = std::max(1, static_cast<int>(std::ceil(static_cast<float>(draw.style.pixelSize) * kTextFitFloor)));
+  int size = draw.style.pixelSize;
+  for (; size > floor; size = std::max(floor, size * 9 / 10)) {
+    TTF_Font* font = Font(draw.style.face, size, 0);
+    int width = 0, height = 0;
+    if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) break;
+    const int lines = static_cast<int>(std::ceil(1.1 * width / std::max(1, draw.style.wrapWidth)));
+    if (lines * TTF_FontLineSkip(font) <= draw.style.fitHeight) break;
+  }
+  return size;
+}
+
 SDL_Surface* SdlRenderer::RenderLayer(const TextDraw& draw, bool outline) {
   const auto start = std::chrono::steady_clock::now();
-  TTF_Font* font = Font(draw.style.face, draw.style.pixelSize, outline ? draw.style.outlineWidth : 0);
+  const std::string text = Translation::Current().rightToLeft ? LeftToRightRunsReversed(draw.text) : std::string(draw.text);
+  // A line too wide for its box shrinks to fit, down to a floor; then it wraps if the box is tall
+  // enough for two lines. Both layers take the size the fill takes.
+  int pixelSize = draw.style.pixelSize;
+  int wrapWidth = draw.style.wrapWidth;
+  if (draw.style.fitWidth > 0) {
+    TTF_Font* measure = Font(draw.style.face, pixelSize, 0);
+    int width = 0, height = 0;
+    if (measure != nullptr && TTF_SizeUTF8(measure, text.c_str(), &width, &height) == 0 && width > draw.style.fitWidth) {
+      pixelSize = FittedPixelSize(width, pixelSize, draw.style.fitWidth);
+      if (TTF_Font* smaller = Font(draw.style.face, pixelSize, 0);
+          smaller != nullptr && TTF_SizeUTF8(smaller, text.c_str(), &width, &height) == 0 && width > draw.style.fitWidth &&
+          draw.style.fitHeight >= 2 * TTF_FontLineSkip(smaller)) {
+        wrapWidth = draw.style.fitWidth;
+      }
+    }
+  } else if (wrapWidth > 0 && draw.style.fitHeight > 0) {
+    pixelSize = WrappedFitSize(draw, text);
+  }
+  TTF_Font* font = Font(draw.style.face, pixelSize, outline ? draw.style.outlineWidth : 0);
   if (font == nullptr) return nullptr;
   const int align = draw.style.horizontal == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                     : draw.style.horizontal == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                       : TTF_WRAPPED_ALIGN_CENTER;
   TTF_SetFontWrappedAlign(font, align);
-  const Uint32 wrap = static_cast<Uint32>(std::max(0, draw.style.wrapWidth));
-  const std::string text(draw.text);
+  const Uint32 wrap = static_cast<Uint32>(std::max(0, wrapWidth));
   SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
   if (drawn == nullptr) return nullptr;
   if (!outline) ++_textRenderCount;
@@ -201,8 +250,9 @@ std::shared_ptr<const SdlRenderer::TextPixels> SdlRenderer::MakePixels(const Tex
 
 std::uint64_t SdlRenderer::TextKey(const TextDraw& draw, bool outline) {
   const int face = draw.style.face == FontFace::Bold ? 0 : 1;
+  const std::string file = FontFileOf(face == 0 ? FontFace::Bold : FontFace::Medium);
   if (_fontHash[face] == 0) {
-    const auto bytes = Files::ReadAll(_fontsDir / (face == 0 ? "Quicksand-Bold.ttf" : "Quicksand-Medium.ttf"));
+    const auto bytes = Files::ReadAll(_fontsDir / file);
     _fontHash[face] = bytes ? Hash64(*bytes, 1) : 1;
   }
   // Everything of the style that changes the pixels; colours apart from the gradient are tints.
@@ -212,6 +262,8 @@ std::uint64_t SdlRenderer::TextKey(const TextDraw& draw, bool outline) {
                                   style.pixelSize,
                                   static_cast<int>(style.horizontal),
                                   style.wrapWidth,
+                                  style.fitWidth,
+                                  style.fitHeight,
                                   outline ? style.outlineWidth : -1,
                                   style.gradient ? 1 : 0,
                                   style.gradient ? Channel(style.gradientTop.r) << 16 | Channel(style.gradientTop.g) << 8 | Channel(style.gradientTop.b) : 0,

@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cmath>
 
+#include "engine/base/translation.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_direction.h"
 #include "engine/scene/camera.h"
 #include "engine/ui/rect_transform.h"
 
@@ -48,6 +50,11 @@ void Text::Draw(Renderer& renderer, const DrawContext& context) const {
   draw.id = _id;
   draw.text = _text;
   draw.style = _style;
+  // Right-to-left languages read from the right: their words start at the right of their box. A
+  // number keeps its place, since the layout around it is not mirrored.
+  if (Translation::Current().rightToLeft && draw.style.horizontal != HorizontalAlign::Center && HasRightToLeftLetters(_text)) {
+    draw.style.horizontal = draw.style.horizontal == HorizontalAlign::Left ? HorizontalAlign::Right : HorizontalAlign::Left;
+  }
   draw.color = color.WithAlpha(alpha);
   draw.outlineColor = _outlineColor.WithAlpha(_outlineColor.a * alpha);
 
@@ -60,6 +67,8 @@ void Text::Draw(Renderer& renderer, const DrawContext& context) const {
     const RectTransform::Rect area = rect->LocalRect();
     draw.box = MakeScreenQuad(context.camera, world, area.x, area.y, area.width, area.height);
     draw.style.wrapWidth = _wrap ? std::max(1, static_cast<int>(area.width * basePixelsPerUnit)) : 0;
+    if (!_wrap) draw.style.fitWidth = std::max(1, static_cast<int>(area.width * basePixelsPerUnit));
+    draw.style.fitHeight = std::max(1, static_cast<int>(area.height * basePixelsPerUnit));
   } else {
     draw.box = MakeScreenQuad(context.camera, world, 0, 0, 0, 0);
     draw.style.wrapWidth = 0;

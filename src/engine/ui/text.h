@@ -30,6 +30,7 @@ class Text : public Graphic {
   VerticalAlign Vertical() const { return _style.vertical; }
   // Wraps words at the rectangle's width (interface texts only).
   void SetWrap(bool on) { _wrap = on; }
+  bool Wraps() const { return _wrap; }
   // Outline width in the same units as the font size; 0 turns it off.
   void SetOutline(Color color, float width) { _outlineColor = color; _outlineWidth = width; }
   float OutlineWidth() const { return _outlineWidth; }
