@@ -120,5 +120,60 @@ TEST(WindowLoop, TheRestingMouseMovingRunsNoFrame) {
   loop.Reset();
 }
 
+void PushWindowEvent(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  SDL_PushEvent(&event);
+}
+
+// A window that the game holds for (it lost the focus) and that the window system exposes again,
+// as when it is mapped anew without a window manager, is drawn again at once, by a frame that lets
+// no game time pass: it must not stay black until clicked.
+TEST(WindowLoop, AnExposedWindowIsDrawnAgainWhileTheGameHolds) {
+  FrameLoop& loop = FrameLoop::Main();
+  std::string error;
+  auto app = OpenWindow(loop, error);
+  ASSERT_TRUE(app) << error;
+  static std::atomic<bool> exposed;
+  exposed = false;
+  int drawnWhileHeld = 0;
+  double timeHeld = -1.0;
+  bool pushed = false;
+  loop.Add(FramePhase::Draw, [&] {
+    if (app->InBackground()) {
+      if (timeHeld < 0.0) timeHeld = loop.Time();
+      EXPECT_EQ(loop.Time(), timeHeld);
+      if (exposed) ++drawnWhileHeld;
+    }
+    if (pushed) return;
+    pushed = true;
+    SDL_AddTimer(
+        100,
+        [](Uint32, void*) -> Uint32 {
+          PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+          return 0;
+        },
+        nullptr);
+    SDL_AddTimer(
+        200,
+        [](Uint32, void*) -> Uint32 {
+          exposed = true;
+          PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+          PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+          return 0;
+        },
+        nullptr);
+  });
+  const SDL_TimerID quit = SDL_AddTimer(500, QuitLater, nullptr);
+  app->Run();
+  SDL_RemoveTimer(quit);
+  // Both exposures came in one batch: one frame draws them.
+  EXPECT_EQ(drawnWhileHeld, 1);
+  EXPECT_TRUE(app->InBackground());
+  app.reset();
+  loop.Reset();
+}
+
 }  // namespace
 }  // namespace Engine

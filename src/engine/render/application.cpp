@@ -197,9 +197,15 @@ void Application::UpdateScreenSize() {
 void Application::ToggleFullScreen() {
   if (_window == nullptr) return;
   const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
   if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     Log::Warning(std::string("Full screen could not be switched: ") + SDL_GetError());
   }
+  // Back in a window, it gets its size from before: without a window manager nobody else gives it
+  // back, and the game would go on drawing for the size of the screen.
+  if (full && _windowedWidth > 0 && _windowedHeight > 0) SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+  UpdateScreenSize();
+  _updater.Invalidate();
 }
 
 void Application::Draw() {
@@ -243,11 +249,15 @@ bool Application::HandleEvent(const SDL_Event& event) {
     case SDL_USEREVENT:
       return true;  // a routine finished on another thread
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-      // The window system may have lost what was on screen.
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+      // The window system may have lost what was on screen, or given the window another size
+      // without saying so in a size event of its own (no window manager): the size is read again
+      // and the next frame is drawn whole, even while the game holds.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
+          event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+          event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        UpdateScreenSize();
         _updater.Invalidate();
+        _screenLost = true;
       }
       return true;
     case SDL_MOUSEMOTION:
@@ -378,12 +388,19 @@ int Application::Run() {
   bool stepAgain = true;  // the first frame, and one after a scene load or destroys at a frame's end
   while (!_quit) {
     if (_background.Paused()) {
-      // Nothing runs until the game is back; the time away does not count as game time.
+      // Nothing runs until the game is back; the time away does not count as game time. A window
+      // that is exposed or resized meanwhile (it may be in view without the focus) is laid out
+      // and drawn again by a frame that takes no time, so it never stays black or cropped.
       RestScreen();
       PollEvents(true, -1);
+      if (_screenLost && _background.Paused() && !_quit) {
+        _screenLost = false;
+        Step(0.0f);
+      }
       last = Steady::now();
       continue;
     }
+    _screenLost = false;
     bool sleptForEvent = false;
     if (!stepAgain && !_warming && _loop.Idle() && !_input.HasPending()) {
       sleptForEvent = !_loop.NextWakeTime().has_value();
