@@ -82,8 +82,11 @@ void BuildStageTexts(const HudBuildContext& context) {
 
   Engine::Text& remaining = Headline(kit, context.canvas, "textBonusRemainingTile", 64, {});
   Engine::Text& bonus = Headline(kit, context.canvas, "textBonusScore", 110, {});
-  FollowAcross(context, remaining.Owner(), 0.0f, 150, 100);
   FollowAcross(context, bonus.Owner(), 0.0f, 0, 150);
+  // The bonus is shown at the middle of the view; the count of cats left stands clear above it.
+  context.Follow(remaining.Owner(), [](const HudLayout& layout) {
+    return Place{{0.5f, 0}, {0.5f, 0.5f}, {0, layout.canvas.y * 0.5f + 150.0f}, {layout.canvas.x - 40.0f, 100}};
+  });
   bonus.SetGradient(Engine::Color::Hex(0xfff6a8), Engine::Color::Hex(0xffb330));
   remaining.Owner().SetActive(false);
   bonus.Owner().SetActive(false);

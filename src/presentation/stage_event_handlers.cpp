@@ -37,6 +37,10 @@ void SetText(const Engine::Handle<Engine::Text>& text, const std::string& value)
 }
 
 std::string BonusText(int bonus) { return "BONUS " + std::to_string(bonus); }
+// One cat is one cat: "1 CAT REMAINING", else "{0} CATS REMAINING".
+std::string RemainingText(int cats) {
+  return std::to_string(cats) + (cats == 1 ? " CAT REMAINING" : " CATS REMAINING");
+}
 
 }  // namespace
 
@@ -129,7 +133,7 @@ void CalculateBonusScoreEventHandler::Handle(CalculateBonusScoreEvent& eventData
   Engine::SequencePtr seq = data.MakeSequence();
   seq->AppendCallback([&data] { data.lockTouch = true; });
   seq->AppendCallback([bonusText, remainText, k] {
-    SetText(remainText, std::to_string(k) + " CATS REMAINING");
+    SetText(remainText, RemainingText(k));
     SetActive(remainText, true);
     if (Engine::Text* bonus = bonusText.Get()) {
       bonus->SetText(BonusText(kBonusStart));

@@ -251,6 +251,9 @@ TEST_P(HudScreen, ThePartsOfEachPanelStayInsideItAndApart) {
       }
     }
   }
+  // The end-of-stage texts: the bonus is shown at the middle of the view, the count above it.
+  ui->textBonusScore->Owner().SetPosition(Engine::Vector3());
+  EXPECT_FALSE(RectOf("textBonusScore").Overlaps(RectOf("textBonusRemainingTile")));
   Shot("stock");
 }
 

@@ -76,6 +76,11 @@ TEST_F(StageAnimationsTest, ThreeTilesLeftCountDownToTheRulesBonusAndItDrainsInt
   EXPECT_NEAR(unlockedAt, 1.2 + 0.5 + 0.9 + 1 + 1 + 2 + 1, 0.02);
 }
 
+TEST_F(StageAnimationsTest, OneCatLeftIsCountedInTheSingular) {
+  PlayBonus({"0"}, 0, 1980);
+  EXPECT_EQ(ui->textBonusRemainingTile->GetText(), "1 CAT REMAINING");
+}
+
 TEST_F(StageAnimationsTest, TheTopLeftTileBurstsFirst) {
   PlaceBoard({"01", "22"});
   auto event = std::make_shared<CalculateBonusScoreEvent>();
