@@ -23,7 +23,6 @@ namespace Tundrel {
 
 namespace {
 
-constexpr float kFallFromAboveTop = 5.0f;
 constexpr float kFallTime = 0.75f;
 constexpr float kRowStep = 0.1f;
 constexpr float kFallJitter = 0.08f;
@@ -51,6 +50,14 @@ void AddStageIntro(MainGameSharedData& data, const MainGameData& match, const En
   Engine::RectTransform& targetRect = *target->Owner().Rect();
   stageRect.SetAnchoredX(offScreen);
   targetRect.SetAnchoredX(offScreen);
+  // The read-outs change when the banner comes in, so the HUD never names the stage just left
+  // beside a banner that names the next.
+  const Engine::Handle<Engine::Text> stageReadOut = ui->textStage;
+  const Engine::Handle<Engine::Text> targetReadOut = ui->textTarget;
+  seq->InsertCallback(0.0, [stageReadOut, targetReadOut, stageNumber = match.stage + 1, targetPoint] {
+    if (Engine::Text* text = stageReadOut.Get()) text->SetText(std::to_string(stageNumber));
+    if (Engine::Text* text = targetReadOut.Get()) text->SetText(std::to_string(targetPoint));
+  });
   seq->Insert(0.0, Engine::DoAnchorPosX(stageRect, 0.0f, kIntroSlide));
   seq->Insert(0.5, Engine::DoAnchorPosX(targetRect, 0.0f, kIntroSlide));
   seq->Insert(2.0, Engine::DoAnchorPosX(stageRect, -offScreen, kIntroSlide));
@@ -70,7 +77,9 @@ void NewGameEventHandler::Handle(NewGameEvent&) {
   MainGameSharedData& data = Shared();
   const MainGameData& match = Match();
   const VisualHelper& geometry = Geometry();
-  const float top = geometry.cameraAutoSize->Top();
+  // The cats come in at the board's top edge (the top row's place) rather than from above the
+  // view, so they never fall through the score panel and the buttons above the board.
+  const float top = geometry.BoardPos(0, MainGameData::kBoardHeight - 1, 0.0f).y;
 
   Engine::SequencePtr seq = data.MakeSequence();
   seq->AppendCallback([&data] { data.lockTouch = true; });
@@ -90,7 +99,7 @@ void NewGameEventHandler::Handle(NewGameEvent&) {
         v->Owner().SetName(TileName(*tile));
         v->SetTile(tile);
         v->SetSprite(data.NormalPicture(*tile), false);
-        v->Owner().SetPosition(Engine::Vector3(p.x, top + kFallFromAboveTop, p.z));
+        v->Owner().SetPosition(Engine::Vector3(p.x, top, p.z));
         v->Owner().SetActive(true);
       });
       const double d = Engine::Random::Range(0.0f, kFallJitter);

@@ -111,6 +111,31 @@ TEST_F(BoardAnimationsTest, TheFallInFollowsTheStageIntroRowByRowAndHoldsTheBoar
   EXPECT_EQ(ui->textTarget->GetText(), "1000");
 }
 
+TEST_F(BoardAnimationsTest, ANewStageNamesItselfInTheHudWithItsBannerAndItsCatsNeverRiseAboveTheBoard) {
+  PlaceBoard({"0123401234", "1234012340"});
+  Match().stage = 1;
+  ui->textStage->SetText("1");
+  hub->AddEvent(std::make_shared<NewGameEvent>());
+  Frames(1);
+  EXPECT_EQ(ui->textIntroStage->GetText(), "STAGE 2");
+  EXPECT_EQ(ui->textStage->GetText(), "2");
+  EXPECT_EQ(ui->textTarget->GetText(), std::to_string(data->levelConfig->GetTargetPoint(1)));
+  const float topRow = data->visualHelper->BoardPos(0, 9, 0.0f).y;
+  int seen = 0;
+  for (int frame = 0; frame < 600 && data->animController.IsPlaying(); ++frame) {
+    Frames(1);
+    for (int c = 0; c < 10; ++c) {
+      for (int r = 0; r < 2; ++r) {
+        const Engine::GameObject& view = ViewAt(c, r).Owner();
+        if (!view.ActiveSelf()) continue;
+        ++seen;
+        EXPECT_LE(view.Position().y, topRow + 1e-4f) << c << "," << r;
+      }
+    }
+  }
+  EXPECT_GT(seen, 20);
+}
+
 TEST_F(BoardAnimationsTest, ABoardWithEmptyTopRowsStillLandsTenRows) {
   BoardSignals signals;
   PlaceBoard({"01", "10"});
