@@ -2,11 +2,13 @@
 
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game_screen/change_tile_color_ui.h"
+#include "game_screen/game_hud_builder.h"
 #include "game_screen/hud_build_context.h"
 #include "game_screen/powerup_description_ui.h"
 #include "game_screen/ui_controller.h"
@@ -118,6 +120,10 @@ void BuildStageTexts(const HudBuildContext& context) {
 // The tutorial hand points down with its fingertip at its position.
 Engine::Image& Hand(const UiKit& kit, GameObject& parent, std::string name, const Place& place) {
   Engine::Image& hand = Overlay(kit, parent, std::move(name), "hand_pointer", place);
+  // Drawn over whatever it points at: cats lifted above the cover, an armed powerup button.
+  Engine::Canvas& layer = hand.Owner().AddComponent<Engine::Canvas>();
+  layer.SetOverrideSorting(true);
+  layer.SetSortingOrder(kHandSortingOrder);
   hand.Owner().Rect()->SetPivot({40.0f / 128.0f, 1.0f - 8.0f / 128.0f});
   hand.Owner().SetLocalRotation(180.0f);
   return hand;
