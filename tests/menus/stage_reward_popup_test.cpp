@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -14,6 +16,10 @@ namespace {
 class StageRewardTest : public Testing::PopupTest {
  protected:
   StageRewardTest() : popup(BuildStageRewardPopup(canvas, kit)) {}
+  // Chests that hold some of every kind (the shipped first chest holds no rockets).
+  void GiveEveryKind() {
+    for (LevelRewardConfig& reward : config->levelRewardConfigs) reward.numRocket = std::max(reward.numRocket, 2);
+  }
   std::string Cell(std::size_t i) { return popup._items.at(i)->_texts.at(0)->GetText(); }
   bool Shown(const char* name) { return popup.Owner().FindInHierarchy(name)->ActiveSelf(); }
   int Stock(const UserData& user, PowerupType type) {
@@ -25,6 +31,7 @@ class StageRewardTest : public Testing::PopupTest {
 };
 
 TEST_F(StageRewardTest, OpensClosedWithTheNextChestsAmountsAndLaysTheCellsOutOnOpen) {
+  GiveEveryKind();
   const LevelRewardConfig expected = config->GetNextReward(0);
   popup.Show();
   EXPECT_EQ(popup.RewardConfig().stage, expected.stage);
@@ -55,6 +62,7 @@ TEST_F(StageRewardTest, OpensClosedWithTheNextChestsAmountsAndLaysTheCellsOutOnO
 }
 
 TEST_F(StageRewardTest, ClaimingCreditsExactlyOnceAndSavesBeforeAnythingMoves) {
+  GiveEveryKind();
   profile->coin = 3;
   profile->powerupQuantities[PowerupType::ChangeColor] = 0;
   profile->powerupQuantities[PowerupType::Rocket] = 2;
@@ -84,6 +92,32 @@ TEST_F(StageRewardTest, ClaimingCreditsExactlyOnceAndSavesBeforeAnythingMoves) {
   Seconds(1.2 + 0.5 + 0.05);  // hides at 2.5 s, the panel shrinks for 0.5 s
   EXPECT_FALSE(popup.IsShown());
   EXPECT_EQ(popup.Owner().FindInHierarchy("rewardRocketIconFlying"), nullptr);
+}
+
+// A chest shows and flies only what it gives: without rockets, two cells centred on the markers
+// and no rocket flying.
+TEST_F(StageRewardTest, AChestWithNoneOfAKindShowsAndFliesOnlyWhatItGives) {
+  for (LevelRewardConfig& reward : config->levelRewardConfigs) reward.numRocket = 0;
+  popup.Show();
+  EXPECT_FALSE(popup._items[2]->Owner().ActiveSelf());
+  Seconds(1.0);
+  popup.OnOpenPressed();
+  Seconds(2.5);
+  EXPECT_EQ(signals.chestOpen, 2);
+  const Engine::Vector3 m0 = popup._markerOuts[0]->Position();
+  const Engine::Vector3 m1 = popup._markerOuts[1]->Position();
+  const Engine::Vector3 m2 = popup._markerOuts[2]->Position();
+  Engine::Testing::ExpectNear(popup._items[0]->Owner().Position(), (m0 + m1) * 0.5f, 1e-3f);
+  Engine::Testing::ExpectNear(popup._items[1]->Owner().Position(), (m1 + m2) * 0.5f, 1e-3f);
+  ASSERT_TRUE(Press(popup.Owner(), "buttonClaim"));
+  Seconds(0.8);
+  EXPECT_EQ(popup.Owner().FindInHierarchy("rewardRocketIconFlying"), nullptr);
+  EXPECT_NE(popup.Owner().FindInHierarchy("rewardChangeColorIconFlying"), nullptr);
+  Seconds(3.0);
+  // A chest that holds rockets again shows their cell.
+  for (std::size_t i = 0; i < config->levelRewardConfigs.size(); ++i) config->levelRewardConfigs[i].numRocket = 1;
+  popup.Show();
+  EXPECT_TRUE(popup._items[2]->Owner().ActiveSelf());
 }
 
 TEST_F(StageRewardTest, ShowingAgainAfterAClaimOffersTheNextChestClosed) {
