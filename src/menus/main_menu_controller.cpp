@@ -20,6 +20,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "menus/base_popup_ui.h"
@@ -110,7 +111,7 @@ void MainMenuController::Open() {
   const UserData& profile = *GameCore::Locator<UserData>::Instance();
   if (Engine::Button* button = _buttonContinue.Get()) button->SetInteractable(HasSaveFile());
   if (Engine::Button* button = _buttonMyRecord.Get()) button->SetInteractable(!profile.matchRecords.empty());
-  if (Engine::Text* text = _textHighScore.Get()) text->SetText(std::to_string(profile.highscore));
+  if (Engine::Text* text = _textHighScore.Get()) text->SetText(Engine::FormatN0(profile.highscore));
   ShowRewardProgress();
   OnHighScoreUpdated(HighScoreUpdatedSignal{});
   InitAudio();
@@ -131,13 +132,14 @@ void MainMenuController::ShowRewardProgress() {
   ShowAll(_textRewardCompletes, ahead);
   ShowAll(_textRewardOpens, !ahead);
   if (!ahead) return;
-  MenuWidgets::WriteAll(_textRewardLevels, "Level " + std::to_string(next.stage));
+  // The chest comes with the stage of index next.stage, which the game shows counted from 1.
+  MenuWidgets::WriteAll(_textRewardLevels, "Stage " + std::to_string(next.stage + 1));
   if (Engine::Button* chest = _buttonChest.Get()) chest->SetInteractable(false);
 }
 
 void MainMenuController::OnHighScoreUpdated(const HighScoreUpdatedSignal&) {
   const auto& profile = GameCore::Locator<UserData>::Instance();
-  if (Engine::Text* text = _textHighScore.Get()) text->SetText(std::to_string(profile ? profile->highscore : 0));
+  if (Engine::Text* text = _textHighScore.Get()) text->SetText(Engine::FormatN0(profile ? profile->highscore : 0));
 }
 
 void MainMenuController::InitAudio() {

@@ -40,7 +40,7 @@ void RecordItemUI::SetItem(const MatchRecordPtr& record) {
   const int price = Price(*record);
   SetActive(ObjectOf(_buttonPrice), !record->isPlaying);
   SetActive(ObjectOf(_buttonContinue), record->isPlaying);
-  MenuWidgets::WriteAll(_textLevels, "LEVEL " + std::to_string(level));
+  MenuWidgets::WriteAll(_textLevels, "STAGE " + std::to_string(level));
   MenuWidgets::WriteAll(_textScores, Engine::FormatN0(record->score));
   MenuWidgets::WriteAll(_textPrices, std::to_string(price));
   const auto& profile = GameCore::Locator<UserData>::Instance();

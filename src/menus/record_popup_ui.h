@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "menus/base_popup_ui.h"
+#include "engine/ui/text.h"
 #include "menus/record_item_ui.h"
 
 namespace Engine {
@@ -15,7 +16,8 @@ namespace Tundrel {
 // match in progress is free and loads its saved file; restarting a finished one pays its price
 // (the row only offers what the player can pay) and starts a new board at its stage and score.
 // Either choice is handed to the game screen through the memory cache ("load_game",
-// "custom_game"). Rows that are gone are skipped.
+// "custom_game"). Only rows that hold a record are shown; without any record the popup says so
+// in `_textEmpty` instead. Rows that are gone are skipped.
 class RecordPopupUI : public BasePopupUI {
  public:
   explicit RecordPopupUI(Engine::SceneManager& scenes) : _scenes(scenes) {}
@@ -24,6 +26,8 @@ class RecordPopupUI : public BasePopupUI {
   void OnContinueMatch(const MatchRecordPtr& record);
 
   std::vector<Engine::Handle<RecordItemUI>> _itemUIs;
+  // Shown instead of the rows while the profile holds no record.
+  Engine::Handle<Engine::Text> _textEmpty;
 
  private:
   void BindRows();

@@ -10,6 +10,7 @@
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
@@ -44,7 +45,7 @@ void AddStageIntro(MainGameSharedData& data, const MainGameData& match, const En
   target->Owner().SetActive(true);
   stage->SetText("STAGE " + std::to_string(match.stage + 1));
   const int targetPoint = data.levelConfig ? data.levelConfig->GetTargetPoint(match.stage) : 0;
-  target->SetText("TARGET SCORE IS " + std::to_string(targetPoint));
+  target->SetText("TARGET SCORE IS " + Engine::FormatN0(targetPoint));
   const float offScreen = static_cast<float>(2 * stage->Owner().OwnerScene().Manager().ScreenWidth());
   Engine::RectTransform& stageRect = *stage->Owner().Rect();
   Engine::RectTransform& targetRect = *target->Owner().Rect();
@@ -56,7 +57,7 @@ void AddStageIntro(MainGameSharedData& data, const MainGameData& match, const En
   const Engine::Handle<Engine::Text> targetReadOut = ui->textTarget;
   seq->InsertCallback(0.0, [stageReadOut, targetReadOut, stageNumber = match.stage + 1, targetPoint] {
     if (Engine::Text* text = stageReadOut.Get()) text->SetText(std::to_string(stageNumber));
-    if (Engine::Text* text = targetReadOut.Get()) text->SetText(std::to_string(targetPoint));
+    if (Engine::Text* text = targetReadOut.Get()) text->SetText(Engine::FormatN0(targetPoint));
   });
   seq->Insert(0.0, Engine::DoAnchorPosX(stageRect, 0.0f, kIntroSlide));
   seq->Insert(0.5, Engine::DoAnchorPosX(targetRect, 0.0f, kIntroSlide));

@@ -11,6 +11,7 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game_screen/ui_controller.h"
@@ -107,7 +108,7 @@ UpdateScoreEventHandler::~UpdateScoreEventHandler() {
 void UpdateScoreEventHandler::SetScore(int score) const {
   UIController* ui = Shared().uiController.Get();
   if (ui == nullptr) return;
-  const std::string text = std::to_string(score);
+  const std::string text = Engine::FormatN0(score);
   if (Engine::Text* top = ui->textScore.Get()) top->SetText(text);
   if (Engine::Text* under = ui->textScoreUnder.Get()) under->SetText(text);
 }
@@ -135,7 +136,7 @@ void UpdateScoreDescriptionEventHandler::Handle(UpdateScoreDescriptionEvent& eve
     hint->SetText("");
     return;
   }
-  hint->SetText(std::to_string(eventData.total) + " Cats " + std::to_string(GameUtils::CalculateScore(eventData.total)) +
+  hint->SetText(std::to_string(eventData.total) + " Cats " + Engine::FormatN0(GameUtils::CalculateScore(eventData.total)) +
                 " Points");
 }
 

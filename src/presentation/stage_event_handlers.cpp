@@ -9,6 +9,7 @@
 #include "engine/anim/tween.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/image.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game_screen/ui_controller.h"
@@ -53,7 +54,7 @@ void UpdateStageEventHandler::Handle(UpdateStageEvent&) {
     const UIController* ui = data.uiController.Get();
     if (match == nullptr || ui == nullptr) return;
     SetText(ui->textStage, std::to_string(match->stage + 1));
-    if (data.levelConfig) SetText(ui->textTarget, std::to_string(data.levelConfig->GetTargetPoint(match->stage)));
+    if (data.levelConfig) SetText(ui->textTarget, Engine::FormatN0(data.levelConfig->GetTargetPoint(match->stage)));
   });
   seq->AppendCallback([&data] { data.lockTouch = false; });
   data.Enqueue(std::move(seq));
@@ -187,8 +188,8 @@ void CalculateBonusScoreEventHandler::Handle(CalculateBonusScoreEvent& eventData
     seq->Append(Engine::DoMoveY(bonus->Owner(), hintY, 1.0f));
     seq->Append(Engine::Tween::MakeCount(bonus->Life(), b, 0, 2.0f, [bonusText](int value) { SetText(bonusText, BonusText(value)); }));
     seq->Join(Engine::Tween::MakeCount(bonus->Life(), eventData.oldScore, match.score, 2.0f, [score, scoreUnder](int value) {
-      SetText(score, std::to_string(value));
-      SetText(scoreUnder, std::to_string(value));
+      SetText(score, Engine::FormatN0(value));
+      SetText(scoreUnder, Engine::FormatN0(value));
     }));
   }
   seq->AppendInterval(1.0);

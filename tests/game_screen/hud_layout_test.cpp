@@ -266,13 +266,13 @@ TEST_P(HudScreen, TheLongestTextsFitTheirBoxes) {
     const char* text;
   };
   const Sample samples[] = {
-      {"textScore", "1234567"},
+      {"textScore", "1,234,567"},
       {"textStage", "999"},
-      {"textTarget", "1234567"},
-      {"textHighScore", "1234567"},
-      {"textScoreDesc", "100 Cats 50000 Points"},
+      {"textTarget", "1,234,567"},
+      {"textHighScore", "1,234,567"},
+      {"textScoreDesc", "100 Cats 50,000 Points"},
       {"textIntroStage", "STAGE 999"},
-      {"textIntroTarget", "TARGET SCORE IS 2400000"},
+      {"textIntroTarget", "TARGET SCORE IS 2,400,000"},
       {"textBonusScore", "BONUS 2000"},
       {"textBonusRemainingTile", "100 CATS REMAINING"},
       {"imgCombo", "Unbelievable!"},

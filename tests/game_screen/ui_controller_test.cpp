@@ -88,7 +88,7 @@ TEST_F(Hud, TheBestScoreFollowsItsSignal) {
   EXPECT_EQ(ui->textHighScore->GetText(), "0");
   GameCore::SignalHub::Fire(HighScoreUpdatedSignal());
   Frames(1);
-  EXPECT_EQ(ui->textHighScore->GetText(), "4321");
+  EXPECT_EQ(ui->textHighScore->GetText(), "4,321");
 }
 
 TEST_F(Hud, TheDescriptionSlidesDownFromTheTopEdgeAndBackUp) {

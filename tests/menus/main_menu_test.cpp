@@ -78,7 +78,8 @@ TEST_F(MainMenuTest, TheChestCountsAsReachedFromItsOwnStage) {
   profile->Save();
   MainMenuController& ahead = OpenMenu();
   EXPECT_TRUE(ahead._textRewardLevels[0]->Owner().ActiveSelf());
-  EXPECT_EQ(ahead._textRewardLevels[0]->GetText(), "Level " + std::to_string(stage));
+  // Counted as the game's stage intro counts: the chest of stage index 2 comes with "STAGE 3".
+  EXPECT_EQ(ahead._textRewardLevels[0]->GetText(), "Stage " + std::to_string(stage + 1));
   EXPECT_FALSE(ahead._textRewardOpens[0]->Owner().ActiveSelf());
   EXPECT_FALSE(ahead._buttonChest->Interactable());
   CloseMenu(ahead);
@@ -153,7 +154,7 @@ TEST_F(MainMenuTest, AHighScoreFiredAfterTheMenuClosedReachesNothing) {
   GameCore::Locator<UserData>::Instance()->highscore = 4321;
   GameCore::SignalHub::Fire(HighScoreUpdatedSignal{});
   GameCore::SignalHub::Dispatch();
-  EXPECT_EQ(menu._textHighScore->GetText(), "4321");
+  EXPECT_EQ(menu._textHighScore->GetText(), "4,321");
   CloseMenu(menu);
   GameCore::SignalHub::Fire(HighScoreUpdatedSignal{});
   GameCore::SignalHub::Dispatch();

@@ -4,6 +4,7 @@
 #include "core/signals.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_renderer.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "presentation/init_game_action.h"
@@ -78,7 +79,7 @@ TEST_F(BoardAnimationsTest, TheFallInFollowsTheStageIntroRowByRowAndHoldsTheBoar
   const double start = Now();
   ASSERT_TRUE(Process(std::make_shared<NewGameAction>()).isValid);
   EXPECT_EQ(ui->textIntroStage->GetText(), "STAGE 1");
-  EXPECT_EQ(ui->textIntroTarget->GetText(), "TARGET SCORE IS 1000");
+  EXPECT_EQ(ui->textIntroTarget->GetText(), "TARGET SCORE IS 1,000");
   EXPECT_FLOAT_EQ(ui->textIntroStage->Owner().Rect()->AnchoredPosition().x, 2160.0f);
 
   Seconds(1.5);
@@ -108,7 +109,7 @@ TEST_F(BoardAnimationsTest, TheFallInFollowsTheStageIntroRowByRowAndHoldsTheBoar
     }
   }
   EXPECT_EQ(ui->textStage->GetText(), "1");
-  EXPECT_EQ(ui->textTarget->GetText(), "1000");
+  EXPECT_EQ(ui->textTarget->GetText(), "1,000");
 }
 
 TEST_F(BoardAnimationsTest, ANewStageNamesItselfInTheHudWithItsBannerAndItsCatsNeverRiseAboveTheBoard) {
@@ -119,7 +120,7 @@ TEST_F(BoardAnimationsTest, ANewStageNamesItselfInTheHudWithItsBannerAndItsCatsN
   Frames(1);
   EXPECT_EQ(ui->textIntroStage->GetText(), "STAGE 2");
   EXPECT_EQ(ui->textStage->GetText(), "2");
-  EXPECT_EQ(ui->textTarget->GetText(), std::to_string(data->levelConfig->GetTargetPoint(1)));
+  EXPECT_EQ(ui->textTarget->GetText(), Engine::FormatN0(data->levelConfig->GetTargetPoint(1)));
   const float topRow = data->visualHelper->BoardPos(0, 9, 0.0f).y;
   int seen = 0;
   for (int frame = 0; frame < 600 && data->animController.IsPlaying(); ++frame) {

@@ -64,8 +64,8 @@ TEST_F(StageAnimationsTest, ThreeTilesLeftCountDownToTheRulesBonusAndItDrainsInt
   EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4),
             (std::vector<std::string>{"BONUS 2000", "BONUS 1980", "BONUS 1920", "BONUS 1820"}));
   EXPECT_EQ(shown.back(), "BONUS 0");  // drained
-  EXPECT_EQ(ui->textScore->GetText(), "2320");
-  EXPECT_EQ(ui->textScoreUnder->GetText(), "2320");
+  EXPECT_EQ(ui->textScore->GetText(), "2,320");
+  EXPECT_EQ(ui->textScoreUnder->GetText(), "2,320");
   EXPECT_EQ(ui->textBonusRemainingTile->GetText(), "3 CATS REMAINING");
   EXPECT_FALSE(ui->textBonusScore->Owner().ActiveSelf());
   EXPECT_FALSE(ui->textBonusRemainingTile->Owner().ActiveSelf());
@@ -119,7 +119,7 @@ TEST_F(StageAnimationsTest, AClearedBoardKeepsTheWholeBonusAndDrainsIt) {
   const std::vector<std::string> shown = PlayBonus({}, 100, 2000);
   EXPECT_EQ(shown.front(), "BONUS 2000");
   EXPECT_EQ(shown.back(), "BONUS 0");
-  EXPECT_EQ(ui->textScore->GetText(), "2100");
+  EXPECT_EQ(ui->textScore->GetText(), "2,100");
   EXPECT_EQ(destroyed, 0);
 }
 
@@ -185,7 +185,7 @@ TEST_F(StageAnimationsTest, TheStageReadOutsChangeInTheirTurn) {
   hub->AddEvent(std::make_shared<UpdateStageEvent>());
   Frames(1);
   EXPECT_EQ(ui->textStage->GetText(), "3");
-  EXPECT_EQ(ui->textTarget->GetText(), "3000");
+  EXPECT_EQ(ui->textTarget->GetText(), "3,000");
   EXPECT_FALSE(data->lockTouch);
 }
 
