@@ -29,7 +29,7 @@ RecordItemUI& BuildRow(const UiKit& kit, Engine::GameObject& panel, int index) {
   Engine::Image& badge = kit.Picture(row, prefix + "Badge", "button_blue",
                                      {{0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {250.0f, 150.0f}});
   badge.SetCatchesTouches(false);
-  Engine::Text& level = kit.Label(badge.Owner(), prefix + "Level", "", 50.0f, {kCentre, kCentre, {0, 6}, {240, 140}},
+  Engine::Text& level = kit.Label(badge.Owner(), prefix + "Level", "", 46.0f, {kCentre, kCentre, {0, 6}, {240, 140}},
                                   UiKit::kPaper);
   level.SetOutline(Engine::Color::Hex(0x23407a, 0.6f), 3.0f);
   Engine::Text& score = kit.Label(row, prefix + "Score", "", 64.0f,

@@ -37,7 +37,7 @@ void SetText(const Engine::Handle<Engine::Text>& text, const std::string& value)
   if (Engine::Text* t = text.Get()) t->SetText(value);
 }
 
-std::string BonusText(int bonus) { return "BONUS " + std::to_string(bonus); }
+std::string BonusText(int bonus) { return "BONUS " + Engine::FormatN0(bonus); }
 // One cat is one cat: "1 CAT REMAINING", else "{0} CATS REMAINING".
 std::string RemainingText(int cats) {
   return std::to_string(cats) + (cats == 1 ? " CAT REMAINING" : " CATS REMAINING");

@@ -273,7 +273,7 @@ TEST_P(HudScreen, TheLongestTextsFitTheirBoxes) {
       {"textScoreDesc", "100 Cats 50,000 Points"},
       {"textIntroStage", "STAGE 999"},
       {"textIntroTarget", "TARGET SCORE IS 2,400,000"},
-      {"textBonusScore", "BONUS 2000"},
+      {"textBonusScore", "BONUS 2,000"},
       {"textBonusRemainingTile", "100 CATS REMAINING"},
       {"imgCombo", "Unbelievable!"},
       {"textCoins", "999999"},
