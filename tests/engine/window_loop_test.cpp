@@ -129,22 +129,31 @@ void PushWindowEvent(Uint8 what) {
 
 // A window that the game holds for (it lost the focus) and that the window system exposes again,
 // as when it is mapped anew without a window manager, is drawn again at once, by a frame that lets
-// no game time pass: it must not stay black until clicked.
-TEST(WindowLoop, AnExposedWindowIsDrawnAgainWhileTheGameHolds) {
+// no game time pass: it must not stay black until clicked. When the game comes back, the first
+// frame is drawn too, though nothing moves on the idle screen.
+TEST(WindowLoop, AnExposedWindowIsDrawnAgainWhileTheGameHoldsAndWhenItComesBack) {
   FrameLoop& loop = FrameLoop::Main();
   std::string error;
   auto app = OpenWindow(loop, error);
   ASSERT_TRUE(app) << error;
-  static std::atomic<bool> exposed;
-  exposed = false;
+  // 1 once exposed while held, 2 once back.
+  static std::atomic<int> stage;
+  stage = 0;
   int drawnWhileHeld = 0;
+  // Counted by the loop, read by a timer before the quit's own frame.
+  static std::atomic<int> drawnOnceBack;
+  static std::atomic<int> drawnBeforeQuit;
+  drawnOnceBack = 0;
+  drawnBeforeQuit = -1;
   double timeHeld = -1.0;
   bool pushed = false;
   loop.Add(FramePhase::Draw, [&] {
     if (app->InBackground()) {
       if (timeHeld < 0.0) timeHeld = loop.Time();
       EXPECT_EQ(loop.Time(), timeHeld);
-      if (exposed) ++drawnWhileHeld;
+      if (stage == 1) ++drawnWhileHeld;
+    } else if (stage == 2) {
+      ++drawnOnceBack;
     }
     if (pushed) return;
     pushed = true;
@@ -158,19 +167,35 @@ TEST(WindowLoop, AnExposedWindowIsDrawnAgainWhileTheGameHolds) {
     SDL_AddTimer(
         200,
         [](Uint32, void*) -> Uint32 {
-          exposed = true;
+          stage = 1;
           PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
           PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
           return 0;
         },
         nullptr);
+    SDL_AddTimer(
+        300,
+        [](Uint32, void*) -> Uint32 {
+          stage = 2;
+          PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+          return 0;
+        },
+        nullptr);
+    SDL_AddTimer(
+        500,
+        [](Uint32, void*) -> Uint32 {
+          drawnBeforeQuit = drawnOnceBack.load();
+          return 0;
+        },
+        nullptr);
   });
-  const SDL_TimerID quit = SDL_AddTimer(500, QuitLater, nullptr);
+  const SDL_TimerID quit = SDL_AddTimer(600, QuitLater, nullptr);
   app->Run();
   SDL_RemoveTimer(quit);
   // Both exposures came in one batch: one frame draws them.
   EXPECT_EQ(drawnWhileHeld, 1);
-  EXPECT_TRUE(app->InBackground());
+  EXPECT_GE(drawnBeforeQuit.load(), 1);
+  EXPECT_FALSE(app->InBackground());
   app.reset();
   loop.Reset();
 }

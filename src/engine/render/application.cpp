@@ -236,7 +236,10 @@ void Application::Draw() {
 bool Application::HandleEvent(const SDL_Event& event) {
   if (const auto change = _background.Handle(event); change != BackgroundState::Change::None) {
     // A phone may drop what was on screen while the app was away.
-    if (change == BackgroundState::Change::Resumed) _updater.Invalidate();
+    if (change == BackgroundState::Change::Resumed) {
+      _updater.Invalidate();
+      _screenLost = true;
+    }
     Log::Line(change == BackgroundState::Change::Paused ? "In the background: the game holds"
                                                         : "Back from the background: the game goes on");
     if (_onBackground) _onBackground(change == BackgroundState::Change::Paused);
@@ -400,9 +403,9 @@ int Application::Run() {
       last = Steady::now();
       continue;
     }
-    _screenLost = false;
     bool sleptForEvent = false;
-    if (!stepAgain && !_warming && _loop.Idle() && !_input.HasPending()) {
+    // A picture lost while the game held (or just now) is drawn before the loop sleeps again.
+    if (!stepAgain && !_screenLost && !_warming && _loop.Idle() && !_input.HasPending()) {
       sleptForEvent = !_loop.NextWakeTime().has_value();
       WaitWhileIdle(last);
       // Input that comes faster than frames (a moving pointer) is taken a frame's worth at a time.
@@ -418,6 +421,7 @@ int Application::Run() {
     // After sleeping with nothing scheduled the game clock need not catch up: a tween started by
     // the waking input begins with an ordinary step instead of leaping ahead.
     dt = sleptForEvent ? kFixedStep : std::clamp(dt, 0.0f, kMaxStep);
+    _screenLost = false;
     Step(dt);
     // Input changes the screen, if at all, within its own frame; a structure change at the end of
     // a frame is drawn by the next one.
