@@ -8,7 +8,8 @@
 
 namespace Tundrel {
 
-nlohmann::ordered_json DumpState(const std::string& sceneName, const ScreenProbe* probe) {
+nlohmann::ordered_json DumpState(const std::string& sceneName, const ScreenProbe* probe,
+                                 nlohmann::ordered_json elements) {
   nlohmann::ordered_json dump;
   dump["scene"] = sceneName;
   const MainGameData* match = probe != nullptr ? probe->Match() : nullptr;
@@ -27,6 +28,7 @@ nlohmann::ordered_json DumpState(const std::string& sceneName, const ScreenProbe
   dump["selectingPowerup"] =
       std::string(PowerupTypeName(probe != nullptr ? probe->SelectingPowerup() : PowerupType::None));
   dump["popups"] = probe != nullptr ? probe->PopupsShown() : std::vector<std::string>();
+  dump["elements"] = std::move(elements);
   return dump;
 }
 

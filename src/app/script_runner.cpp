@@ -9,6 +9,7 @@
 
 #include "app/frame_times.h"
 #include "app/game_dump.h"
+#include "app/screen_elements.h"
 #include "core/locator.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/clock.h"
@@ -305,7 +306,7 @@ std::optional<std::string> ScriptRunner::Screenshot(const std::string& file) {
 
 std::optional<std::string> ScriptRunner::Dump(const std::string& file) {
   if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
-  const auto dump = DumpState(_app.Scenes().CurrentName(), Probe());
+  const auto dump = DumpState(_app.Scenes().CurrentName(), Probe(), Elements());
   if (!Engine::Files::WriteAtomic(file, dump.dump(2) + "\n")) return "the dump " + Quote(file) + " could not be written";
 #ifdef __EMSCRIPTEN__
   // A page's files go with it; the console keeps the dump (asked for, so shown however quiet the
@@ -337,6 +338,17 @@ std::optional<std::string> ScriptRunner::ScreenPoint(float x, float y, Engine::V
   screen = camera->WorldToScreen(Engine::Vector3(x, y, 0.0f));
   if (!OnScreen(*camera, screen)) return "the point (" + std::to_string(x) + ", " + std::to_string(y) + ") is off the screen";
   return std::nullopt;
+}
+
+nlohmann::ordered_json ScriptRunner::Elements() const {
+  nlohmann::ordered_json elements = nlohmann::ordered_json::array();
+  const Engine::Camera* camera = _app.Scenes().MainCamera();
+  if (camera == nullptr) return elements;
+  // The screen's own elements, then what lies over every screen (an advert, a purchase to approve).
+  for (const Engine::GameObject* root : {&_app.Scenes().Current().Root(), &_app.Scenes().Persistent().Root()}) {
+    for (auto& element : ShownElements(*root, *camera)) elements.push_back(std::move(element));
+  }
+  return elements;
 }
 
 ScreenProbe* ScriptRunner::Probe() const {

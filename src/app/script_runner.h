@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/script.h"
 #include "engine/anim/routine.h"
 #include "engine/base/vector2.h"
@@ -65,6 +67,8 @@ class ScriptRunner {
   // Where a world point is on screen, or the reason it cannot be tapped.
   std::optional<std::string> ScreenPoint(float x, float y, Engine::Vector2& screen) const;
   ScreenProbe* Probe() const;
+  // The interface elements on screen with their rectangles in pixels, for "dump".
+  nlohmann::ordered_json Elements() const;
   // The game is idle once no touch is locked, nothing is busy and no service answer is on its way.
   bool Idle() const;
   bool AnswerOnItsWay() const;

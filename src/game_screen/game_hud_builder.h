@@ -31,6 +31,8 @@ struct GameHudOptions {
 // bright); the popups draw above everything, the coin store above the other popups.
 inline constexpr int kHudSortingOrder = 0;
 inline constexpr int kPopupSortingOrder = 20;
+// The tutorials' pointing hands: above the board's cats, effects and scores, below the popups.
+inline constexpr int kHandSortingOrder = 10;
 inline constexpr int kStoreSortingOrder = 30;
 
 // Builds the game screen's heads-up display on a new root canvas named "GameHud": every element

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "presentation/visual_helper.h"
+
 namespace Tundrel {
 
 namespace {
@@ -17,16 +19,13 @@ constexpr float kPowerupBarHeight = 250.0f;
 constexpr float kBoardFrame = 22.0f;
 // The least room at the screen's edges, for rounded corners and system bars.
 constexpr float kMinEdge = 20.0f;
-// Views wider than the reference portrait keep this many world units free on each side.
-constexpr float kHudReferenceRatio = 0.5625f;
-constexpr float kWideSideMargin = 2.0f;
 
 }  // namespace
 
 HudLayout HudLayout::For(float viewWidth, float viewHeight, float tileAspect) {
   HudLayout layout;
   layout.canvas = {viewWidth * kUnitsPerWorld, viewHeight * kUnitsPerWorld};
-  layout.sideMargin = viewWidth / viewHeight > kHudReferenceRatio ? kWideSideMargin : 0.0f;
+  layout.sideMargin = VisualHelper::WideViewMargin(viewWidth / viewHeight);
   // A view too wide for its height (a landscape window or full screen) keeps the board to the
   // height left by the parts above and below it, with the room beside it shared as margins.
   const float fixedParts = kPowerupBarHeight + 2.0f * kBoardFrame + kHintGap + kHintHeight + kScorePanelHeight +

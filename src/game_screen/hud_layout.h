@@ -36,7 +36,8 @@ struct HudLayout {
   float tilePaddingEdge = 0.3f;
   float tilePaddingEachOther = 0.08f;
   float tileOffsetY = 0.0f;
-  // The extra side margin of views wider than 9:16, more where the board must keep to the height.
+  // The extra side margin of views wider than 9:16 (growing up to 3:4), more where the board must
+  // keep to the height.
   float sideMargin = 0.0f;
 
   // Canvas units, from the lower-left corner of the screen.

@@ -3,11 +3,13 @@
 #include "engine/render/sprite_library.h"
 #include "engine/base/translation.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "widgets/change_tile_color_ui.h"
+#include "game_screen/game_hud_builder.h"
 #include "game_screen/hud_build_context.h"
 #include "widgets/powerup_description_ui.h"
 #include "game_screen/ui_controller.h"
@@ -83,8 +85,11 @@ void BuildStageTexts(const HudBuildContext& context) {
 
   Engine::Text& remaining = Headline(kit, context.canvas, "textBonusRemainingTile", 64, {});
   Engine::Text& bonus = Headline(kit, context.canvas, "textBonusScore", 110, {});
-  FollowAcross(context, remaining.Owner(), 0.0f, 150, 100);
   FollowAcross(context, bonus.Owner(), 0.0f, 0, 150);
+  // The bonus is shown at the middle of the view; the count of cats left stands clear above it.
+  context.Follow(remaining.Owner(), [](const HudLayout& layout) {
+    return Place{{0.5f, 0}, {0.5f, 0.5f}, {0, layout.canvas.y * 0.5f + 150.0f}, {layout.canvas.x - 40.0f, 100}};
+  });
   bonus.SetGradient(Engine::Color::Hex(0xfff6a8), Engine::Color::Hex(0xffb330));
   remaining.Owner().SetActive(false);
   bonus.Owner().SetActive(false);
@@ -116,6 +121,10 @@ void BuildStageTexts(const HudBuildContext& context) {
 // The tutorial hand points down with its fingertip at its position.
 Engine::Image& Hand(const UiKit& kit, GameObject& parent, std::string name, const Place& place) {
   Engine::Image& hand = Overlay(kit, parent, std::move(name), "hand_pointer", place);
+  // Drawn over whatever it points at: cats lifted above the cover, an armed powerup button.
+  Engine::Canvas& layer = hand.Owner().AddComponent<Engine::Canvas>();
+  layer.SetOverrideSorting(true);
+  layer.SetSortingOrder(kHandSortingOrder);
   hand.Owner().Rect()->SetPivot({40.0f / 128.0f, 1.0f - 8.0f / 128.0f});
   hand.Owner().SetLocalRotation(180.0f);
   return hand;

@@ -114,13 +114,13 @@ void BuildScorePanel(const HudBuildContext& context) {
                 {{0, 0.5f}, {0.5f, 0.5f}, {side, -22}, {kColumnWidth - 20, 120}}));
   Caption(kit, panel, "captionTarget", Engine::Tr("TARGET"), 1.0f, -side, kColumnWidth);
   ui.textTarget = Engine::GameObject::HandleOf(
-      kit.Label(panel, "textTarget", "0", 64,
+      kit.Label(panel, "textTarget", "0", 58,
                 {{1, 0.5f}, {0.5f, 0.5f}, {-side, -22}, {kColumnWidth - 20, 110}}));
 
   Caption(kit, panel, "captionScore", Engine::Tr("SCORE"), 0.5f, 0.0f, kCentreWidth);
   Engine::Text* under = nullptr;
   Engine::Text& score = kit.ShadowedLabel(
-      panel, "textScore", "0", 104, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {kCentreWidth, 140}},
+      panel, "textScore", "0", 92, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -4}, {kCentreWidth, 140}},
       UiKit::kScore, &under);
   ui.textScore = Engine::GameObject::HandleOf(score);
   ui.textScoreUnder = Engine::GameObject::HandleOf(*under);

@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game_screen/game_hud_builder.h"
@@ -53,7 +54,7 @@ void UIController::Awake() {
 void UIController::OnHighScoreUpdated(const HighScoreUpdatedSignal&) {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (Engine::Text* text = textHighScore.Get())
-    text->SetText(std::to_string(profile ? profile->highscore : 0));
+    text->SetText(Engine::FormatN0(profile ? profile->highscore : 0));
 }
 
 void UIController::OnMainMenuPressed() {

@@ -21,6 +21,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "widgets/base_popup_ui.h"
@@ -114,7 +115,7 @@ void MainMenuController::Open() {
   GameCore::Locator<LevelConfig>::Set(_levelConfig);
   const UserData& profile = *GameCore::Locator<UserData>::Instance();
   if (Engine::Button* button = _buttonContinue.Get()) button->SetInteractable(HasSaveFile());
-  if (Engine::Text* text = _textHighScore.Get()) text->SetText(std::to_string(profile.highscore));
+  if (Engine::Text* text = _textHighScore.Get()) text->SetText(Engine::FormatN0(profile.highscore));
   OnProfileSaved(ProfileSavedSignal{});
   OnHighScoreUpdated(HighScoreUpdatedSignal{});
   InitAudio();
@@ -135,7 +136,8 @@ void MainMenuController::OnProfileSaved(const ProfileSavedSignal&) {
 }
 
 std::string MainMenuController::RewardLevelText(int stage) {
-  return Engine::FormatText(Engine::Tr("Level {0}"), {std::to_string(stage)});
+  // The chest comes with the stage of index `stage`, which the game shows counted from 1.
+  return Engine::FormatText(Engine::Tr("Stage {0}"), {std::to_string(stage + 1)});
 }
 
 void MainMenuController::ShowRewardProgress(const UserData& profile) {
@@ -150,7 +152,7 @@ void MainMenuController::ShowRewardProgress(const UserData& profile) {
 
 void MainMenuController::OnHighScoreUpdated(const HighScoreUpdatedSignal&) {
   const auto& profile = GameCore::Locator<UserData>::Instance();
-  if (Engine::Text* text = _textHighScore.Get()) text->SetText(std::to_string(profile ? profile->highscore : 0));
+  if (Engine::Text* text = _textHighScore.Get()) text->SetText(Engine::FormatN0(profile ? profile->highscore : 0));
 }
 
 void MainMenuController::InitAudio() {
@@ -250,7 +252,7 @@ void MainMenuController::OnLockedChestPressed() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile || !_levelConfig || !_showNotice) return;
   const StageRewardProgress progress = StageRewardProgress::Of(*_levelConfig, *profile);
-  if (!progress.reached) _showNotice(Engine::FormatText(Engine::Tr("Reach Level {0} to open the chest"), {std::to_string(progress.next.stage)}));
+  if (!progress.reached) _showNotice(Engine::FormatText(Engine::Tr("Reach Stage {0} to open the chest"), {std::to_string(progress.next.stage + 1)}));
 }
 
 bool MainMenuController::Busy() const {

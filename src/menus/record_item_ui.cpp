@@ -41,7 +41,7 @@ void RecordItemUI::SetItem(const MatchRecordPtr& record) {
   const int price = Price(*record);
   SetActive(ObjectOf(_buttonPrice), !record->isPlaying);
   SetActive(ObjectOf(_buttonContinue), record->isPlaying);
-  MenuWidgets::WriteAll(_textLevels, Engine::FormatText(Engine::Tr("LEVEL {0}"), {std::to_string(level)}));
+  MenuWidgets::WriteAll(_textLevels, Engine::FormatText(Engine::Tr("STAGE {0}"), {std::to_string(level)}));
   MenuWidgets::WriteAll(_textScores, Engine::FormatN0(record->score));
   MenuWidgets::WriteAll(_textPrices, std::to_string(price));
   const auto& profile = GameCore::Locator<UserData>::Instance();

@@ -30,7 +30,7 @@ RecordItemUI& BuildRow(const UiKit& kit, Engine::GameObject& panel, int index) {
   Engine::Image& badge = kit.Picture(row, prefix + "Badge", "button_blue",
                                      {{0.0f, 0.5f}, {0.0f, 0.5f}, {24.0f, 0.0f}, {250.0f, 150.0f}});
   badge.SetCatchesTouches(false);
-  Engine::Text& level = kit.Label(badge.Owner(), prefix + "Level", "", 50.0f, {kCentre, kCentre, {0, 6}, {240, 140}},
+  Engine::Text& level = kit.Label(badge.Owner(), prefix + "Level", "", 46.0f, {kCentre, kCentre, {0, 6}, {240, 140}},
                                   UiKit::kPaper);
   level.SetOutline(Engine::Color::Hex(0x23407a, 0.6f), 3.0f);
   Engine::Text& score = kit.Label(row, prefix + "Score", "", 64.0f,
@@ -73,6 +73,11 @@ RecordPopupUI& BuildRecordPopup(const UiKit& kit, Engine::GameObject& parent, En
   popup._imgCover = Engine::GameObject::HandleOf(frame.cover);
   popup._transformPanel = frame.panel.Handle();
   for (int i = 0; i < kRecordRows; ++i) popup._itemUIs.push_back(Engine::GameObject::HandleOf(BuildRow(kit, frame.panel, i)));
+  Engine::Text& empty = kit.Label(frame.panel, "textRecordsEmpty", "No records yet. Play a match and it shows here.", 58.0f,
+                                  {kCentre, kCentre, {0.0f, 40.0f}, {860.0f, 260.0f}}, UiKit::kMuted);
+  empty.SetWrap(true);
+  empty.Owner().SetActive(false);
+  popup._textEmpty = Engine::GameObject::HandleOf(empty);
   return popup;
 }
 

@@ -26,8 +26,13 @@ void RecordPopupUI::Show() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   const std::size_t records = profile ? profile->matchRecords.size() : 0;
   for (std::size_t i = 0; i < _itemUIs.size(); ++i) {
-    if (RecordItemUI* item = _itemUIs[i].Get()) item->SetItem(i < records ? profile->matchRecords[i] : nullptr);
+    if (RecordItemUI* item = _itemUIs[i].Get()) {
+      item->SetItem(i < records ? profile->matchRecords[i] : nullptr);
+      // An empty row is not drawn at all: a blank card reads as something missing.
+      item->Owner().SetActive(i < records);
+    }
   }
+  if (Engine::Text* empty = _textEmpty.Get()) empty->Owner().SetActive(records == 0);
 }
 
 void RecordPopupUI::OnContinueMatch(const MatchRecordPtr& record) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "widgets/base_popup_ui.h"
+#include "engine/ui/text.h"
 #include "menus/record_item_ui.h"
 
 namespace Engine {
@@ -17,7 +18,8 @@ namespace Tundrel {
 // choice is handed to the game screen through the memory cache ("load_game", "custom_game"). The
 // price is not paid here: the game screen charges it in the request that starts the restarted
 // match, so the charge, the record's in-progress mark and the new match are one write and a kill
-// before it costs nothing. Rows that are gone are skipped.
+// before it costs nothing. Only rows that hold a record are shown; without any record the popup
+// says so in `_textEmpty` instead. Rows that are gone are skipped.
 class RecordPopupUI : public BasePopupUI {
  public:
   explicit RecordPopupUI(Engine::SceneManager& scenes) : _scenes(scenes) {}
@@ -26,6 +28,8 @@ class RecordPopupUI : public BasePopupUI {
   void OnContinueMatch(const MatchRecordPtr& record);
 
   std::vector<Engine::Handle<RecordItemUI>> _itemUIs;
+  // Shown instead of the rows while the profile holds no record.
+  Engine::Handle<Engine::Text> _textEmpty;
 
  private:
   void BindRows();

@@ -1,7 +1,9 @@
 #include "menus/stage_reward_popup_ui.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/game_signals.h"
 #include "core/locator.h"
@@ -92,7 +94,11 @@ void StageRewardPopupUI::Show() {
   _rewardConfig = StageRewardProgress::Of(*config, Profile()).next;
   const int amounts[] = {_rewardConfig.numCoin, _rewardConfig.numChangeColor, _rewardConfig.numRocket};
   for (std::size_t i = 0; i < _items.size() && i < std::size(amounts); ++i) {
-    if (StageRewardItemUI* cell = _items[i].Get()) cell->SetValue(amounts[i]);
+    if (StageRewardItemUI* cell = _items[i].Get()) {
+      cell->SetValue(amounts[i]);
+      // The chest shows only what it gives: a kind it holds none of has no cell.
+      cell->Owner().SetActive(amounts[i] > 0);
+    }
   }
 
   BasePopupUI::Show();
@@ -118,13 +124,25 @@ void StageRewardPopupUI::OnOpenPressed() {
       SetShown(popup->_imgChestOpen, true);
     }
   });
-  for (std::size_t i = 0; i < _items.size(); ++i) {
-    StageRewardItemUI* cell = _items[i].Get();
-    const Engine::GameObject* out = i < _markerOuts.size() ? _markerOuts[i].Get() : nullptr;
-    if (cell == nullptr || out == nullptr) continue;
+  // The cells the chest gives are laid out centred on the row of markers: all three on their own
+  // markers, two between them, one on the middle marker.
+  std::vector<StageRewardItemUI*> given;
+  for (const auto& item : _items) {
+    if (StageRewardItemUI* cell = item.Get(); cell != nullptr && cell->Owner().ActiveSelf()) given.push_back(cell);
+  }
+  std::vector<Engine::Vector3> markers;
+  for (const auto& marker : _markerOuts) {
+    if (const Engine::GameObject* out = marker.Get()) markers.push_back(out->Position());
+  }
+  for (std::size_t k = 0; k < given.size() && !markers.empty(); ++k) {
+    const float at = static_cast<float>(k) + (static_cast<float>(markers.size()) - static_cast<float>(given.size())) * 0.5f;
+    const std::size_t below = std::min(markers.size() - 1, static_cast<std::size_t>(std::max(0.0f, at)));
+    const std::size_t above = std::min(markers.size() - 1, below + 1);
+    const float f = std::clamp(at - static_cast<float>(below), 0.0f, 1.0f);
+    const Engine::Vector3 place = markers[below] + (markers[above] - markers[below]) * f;
     sequence->AppendCallback([] { GameCore::SignalHub::Fire(ChestOpenSignal()); });
-    sequence->Append(Engine::DoMove(cell->Owner(), out->Position(), kCellTime));
-    sequence->Join(Engine::DoScale(cell->Owner(), kCellScale, kCellTime));
+    sequence->Append(Engine::DoMove(given[k]->Owner(), place, kCellTime));
+    sequence->Join(Engine::DoScale(given[k]->Owner(), kCellScale, kCellTime));
   }
   sequence->AppendCallback([self] {
     if (StageRewardPopupUI* popup = self.Get()) SetShown(popup->_buttonClaim, true);
@@ -175,8 +193,12 @@ bool StageRewardPopupUI::OnClaimRequest() {
        [] { GameCore::SignalHub::Fire(ItemUpdatedSignal(PowerupType::ChangeColor)); }},
       {0.75, _imgIconRocket, _targetRocket, [] { GameCore::SignalHub::Fire(ItemUpdatedSignal(PowerupType::Rocket)); }},
   };
+  const int amounts[] = {_rewardConfig.numCoin, _rewardConfig.numChangeColor, _rewardConfig.numRocket};
   Engine::GameObject* panel = _transformPanel.Get();
-  for (const Flight& flight : flights) {
+  for (std::size_t i = 0; i < std::size(flights); ++i) {
+    const Flight& flight = flights[i];
+    // Only what the chest gives flies to its counter.
+    if (amounts[i] <= 0) continue;
     const Engine::Image* icon = flight.icon.Get();
     const Engine::GameObject* target = flight.target.Get();
     if (icon == nullptr || target == nullptr || panel == nullptr) {

@@ -11,6 +11,7 @@
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
@@ -24,7 +25,6 @@ namespace Tundrel {
 
 namespace {
 
-constexpr float kFallFromAboveTop = 5.0f;
 constexpr float kFallTime = 0.75f;
 constexpr float kRowStep = 0.1f;
 constexpr float kFallJitter = 0.08f;
@@ -46,12 +46,20 @@ void AddStageIntro(MainGameSharedData& data, const MainGameData& match, const En
   target->Owner().SetActive(true);
   stage->SetText(Engine::FormatText(Engine::Tr("STAGE {0}"), {std::to_string(match.stage + 1)}));
   const int targetPoint = data.levelConfig ? data.levelConfig->GetTargetPoint(match.stage) : 0;
-  target->SetText(Engine::FormatText(Engine::Tr("TARGET SCORE IS {0}"), {std::to_string(targetPoint)}));
+  target->SetText(Engine::FormatText(Engine::Tr("TARGET SCORE IS {0}"), {Engine::FormatN0(targetPoint)}));
   const float offScreen = static_cast<float>(2 * stage->Owner().OwnerScene().Manager().ScreenWidth());
   Engine::RectTransform& stageRect = *stage->Owner().Rect();
   Engine::RectTransform& targetRect = *target->Owner().Rect();
   stageRect.SetAnchoredX(offScreen);
   targetRect.SetAnchoredX(offScreen);
+  // The read-outs change when the banner comes in, so the HUD never names the stage just left
+  // beside a banner that names the next.
+  const Engine::Handle<Engine::Text> stageReadOut = ui->textStage;
+  const Engine::Handle<Engine::Text> targetReadOut = ui->textTarget;
+  seq->InsertCallback(0.0, [stageReadOut, targetReadOut, stageNumber = match.stage + 1, targetPoint] {
+    if (Engine::Text* text = stageReadOut.Get()) text->SetText(std::to_string(stageNumber));
+    if (Engine::Text* text = targetReadOut.Get()) text->SetText(Engine::FormatN0(targetPoint));
+  });
   seq->Insert(0.0, Engine::DoAnchorPosX(stageRect, 0.0f, kIntroSlide));
   seq->Insert(0.5, Engine::DoAnchorPosX(targetRect, 0.0f, kIntroSlide));
   seq->Insert(2.0, Engine::DoAnchorPosX(stageRect, -offScreen, kIntroSlide));
@@ -71,7 +79,9 @@ void NewGameEventHandler::Handle(NewGameEvent&) {
   MainGameSharedData& data = Shared();
   const MainGameData& match = Match();
   const VisualHelper& geometry = Geometry();
-  const float top = geometry.cameraAutoSize->Top();
+  // The cats come in at the board's top edge (the top row's place) rather than from above the
+  // view, so they never fall through the score panel and the buttons above the board.
+  const float top = geometry.BoardPos(0, MainGameData::kBoardHeight - 1, 0.0f).y;
 
   Engine::SequencePtr seq = data.MakeSequence();
   seq->AppendCallback([&data] { data.lockTouch = true; });
@@ -91,7 +101,7 @@ void NewGameEventHandler::Handle(NewGameEvent&) {
         v->Owner().SetName(TileName(*tile));
         v->SetTile(tile);
         v->SetSprite(data.NormalPicture(*tile), false);
-        v->Owner().SetPosition(Engine::Vector3(p.x, top + kFallFromAboveTop, p.z));
+        v->Owner().SetPosition(Engine::Vector3(p.x, top, p.z));
         v->Owner().SetActive(true);
       });
       const double d = Engine::Random::Range(0.0f, kFallJitter);

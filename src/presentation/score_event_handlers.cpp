@@ -12,6 +12,7 @@
 #include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "presentation/hud_view.h"
@@ -108,7 +109,7 @@ UpdateScoreEventHandler::~UpdateScoreEventHandler() {
 void UpdateScoreEventHandler::SetScore(int score) const {
   HudView* ui = Shared().uiController.Get();
   if (ui == nullptr) return;
-  const std::string text = std::to_string(score);
+  const std::string text = Engine::FormatN0(score);
   if (Engine::Text* top = ui->textScore.Get()) top->SetText(text);
   if (Engine::Text* under = ui->textScoreUnder.Get()) under->SetText(text);
 }
@@ -138,7 +139,7 @@ void UpdateScoreDescriptionEventHandler::Handle(UpdateScoreDescriptionEvent& eve
   }
   const int points = GameUtils::CalculateScore(eventData.total);
   hint->SetText(Engine::FormatText(Engine::TrN("{0} Cat", "{0} Cats", eventData.total), {std::to_string(eventData.total)}) + " " +
-                Engine::FormatText(Engine::TrN("{0} Point", "{0} Points", points), {std::to_string(points)}));
+                Engine::FormatText(Engine::TrN("{0} Point", "{0} Points", points), {Engine::FormatN0(points)}));
 }
 
 }  // namespace Tundrel

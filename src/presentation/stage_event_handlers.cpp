@@ -10,6 +10,7 @@
 #include "engine/base/translation.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/image.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "presentation/hud_view.h"
@@ -37,7 +38,7 @@ void SetText(const Engine::Handle<Engine::Text>& text, const std::string& value)
   if (Engine::Text* t = text.Get()) t->SetText(value);
 }
 
-std::string BonusText(int bonus) { return Engine::FormatText(Engine::Tr("BONUS {0}"), {std::to_string(bonus)}); }
+std::string BonusText(int bonus) { return Engine::FormatText(Engine::Tr("BONUS {0}"), {Engine::FormatN0(bonus)}); }
 
 }  // namespace
 
@@ -50,7 +51,7 @@ void UpdateStageEventHandler::Handle(UpdateStageEvent&) {
     const HudView* ui = data.uiController.Get();
     if (match == nullptr || ui == nullptr) return;
     SetText(ui->textStage, std::to_string(match->stage + 1));
-    if (data.levelConfig) SetText(ui->textTarget, std::to_string(data.levelConfig->GetTargetPoint(match->stage)));
+    if (data.levelConfig) SetText(ui->textTarget, Engine::FormatN0(data.levelConfig->GetTargetPoint(match->stage)));
   });
   seq->AppendCallback([&data] { data.lockTouch = false; });
   data.Enqueue(std::move(seq));
@@ -184,8 +185,8 @@ void CalculateBonusScoreEventHandler::Handle(CalculateBonusScoreEvent& eventData
     seq->Append(Engine::DoMoveY(bonus->Owner(), hintY, 1.0f));
     seq->Append(Engine::Tween::MakeCount(bonus->Life(), b, 0, 2.0f, [bonusText](int value) { SetText(bonusText, BonusText(value)); }));
     seq->Join(Engine::Tween::MakeCount(bonus->Life(), eventData.oldScore, match.score, 2.0f, [score, scoreUnder](int value) {
-      SetText(score, std::to_string(value));
-      SetText(scoreUnder, std::to_string(value));
+      SetText(score, Engine::FormatN0(value));
+      SetText(scoreUnder, Engine::FormatN0(value));
     }));
   }
   seq->AppendInterval(1.0);

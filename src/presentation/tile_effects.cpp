@@ -8,6 +8,7 @@
 #include "engine/scene/object_tweens.h"
 #include "engine/scene/particle_burst.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "presentation/hud_view.h"
 #include "presentation/main_game_shared_data.h"
@@ -26,7 +27,7 @@ Engine::GameObject& SpawnScore(const Engine::ObjectTemplate& scoreTemplate, Engi
   Engine::GameObject& object = tile.OwnerScene().Instantiate(scoreTemplate);
   object.SetPosition(tile.Position() + kInFront);
   object.SetLocalRotation(0.0f);
-  if (auto* text = object.GetComponent<TextScoreUI>()) text->SetText(std::to_string(score));
+  if (auto* text = object.GetComponent<TextScoreUI>()) text->SetText(Engine::FormatN0(score));
   return object;
 }
 

@@ -13,6 +13,7 @@ namespace Tundrel {
 namespace {
 
 constexpr float kReferenceRatio = 0.5625f;
+constexpr float kTabletRatio = 0.75f;
 constexpr float kWideMargin = 2.0f;
 constexpr float kColumns = static_cast<float>(MainGameData::kBoardWidth);
 constexpr float kBoardRows = static_cast<float>(MainGameData::kBoardHeight);
@@ -36,12 +37,17 @@ VisualHelper::VisualHelper(Engine::Handle<GameCore::CameraAutoSize> fitter, cons
       tileOffsetY(config.tileOffsetY),
       sideMargin(config.sideMargin) {}
 
+float VisualHelper::WideViewMargin(float ratio) {
+  if (!(ratio > kReferenceRatio)) return 0.0f;
+  return kWideMargin * std::min(1.0f, (ratio - kReferenceRatio) / (kTabletRatio - kReferenceRatio));
+}
+
 void VisualHelper::Calculate() {
   const GameCore::CameraAutoSize* view = cameraAutoSize.Get();
   if (view == nullptr) {
     throw std::logic_error("VisualHelper needs the camera fitter of its scene; wire cameraAutoSize first");
   }
-  const float margin = std::max(view->Ratio() > kReferenceRatio ? kWideMargin : 0.0f, sideMargin);
+  const float margin = std::max(WideViewMargin(view->Ratio()), sideMargin);
   _tileScale = ((view->Width() - 2.0f * tilePaddingEdge - (kColumns - 1.0f) * tilePaddingEachOther -
                  2.0f * margin) /
                 kColumns) /

@@ -28,7 +28,8 @@ struct VisualHelperConfig {
 
 // The board geometry of the game screen: where each cell sits in the world and which cell a touch
 // falls in. The ten columns and nine gaps fill the visible width between the side paddings (views
-// wider than 9:16 keep two more world units free on each side, or sideMargin when that is more); rows
+// wider than 9:16 keep more room free on each side, growing with the width up to two world units
+// at 3:4 (WideViewMargin), or sideMargin when that is more); rows
 // step up from tileOffsetY above
 // the bottom of the view. Cells under a point are not clamped: a point left of or below the board
 // gives -1, right of or above it 10 or more. Calculate without a living camera fitter throws
@@ -46,6 +47,11 @@ class VisualHelper : public Engine::Component {
   float sideMargin = 0.0f;
   // The card drawn under the board, if any; Calculate sizes it to the board.
   Engine::Handle<Engine::SpriteRenderer> boardCard;
+
+  // The room kept free on each side of the board on a view of this width : height. It grows
+  // evenly from none at 9:16 to two world units at 3:4 and stays there, so the board narrows
+  // smoothly as the view widens instead of losing four units the moment it passes 9:16.
+  static float WideViewMargin(float ratio);
 
   // Fits the board (and its card) to the view the camera fitter has computed.
   void Calculate();

@@ -82,6 +82,20 @@ TEST_F(ScreenFittingTest, TheBackgroundCoversTheWholeViewKeepingItsProportions) 
   }
 }
 
+// A window made wide after the screen opened: the background still runs to its edges.
+TEST_F(ScreenFittingTest, TheBackgroundFollowsTheWindowWhenItChangesShape) {
+  Open(1080, 1920);
+  Fit();
+  Engine::GameObject& background = scenes.Current().CreateObject("Background");
+  background.AddComponent<Engine::SpriteRenderer>().SetSize({10.0f, 20.0f});
+  background.AddComponent<SpriteBackgroundEnvelop>();
+  EXPECT_NEAR(background.LocalScale().x, 1.08f, 1e-4);
+  scenes.SetScreenSize(1920, 1080);  // 34.13 x 19.2 world units
+  loop.Step(1.0f / 60.0f);
+  EXPECT_NEAR(background.LocalScale().x, 1920.0f / 1080.0f * 19.2f / 10.0f, 1e-3);
+  EXPECT_NEAR(background.LocalScale().y, background.LocalScale().x, 1e-6);
+}
+
 TEST_F(ScreenFittingTest, MisplacedFittingIsAProgrammingError) {
   Open(1080, 1920);
   Engine::GameObject& background = scenes.Current().CreateObject("Background");

@@ -157,5 +157,85 @@ TEST(WindowLoop, TheRestingMouseMovingRunsNoFrame) {
   loop.Reset();
 }
 
+void PushWindowEvent(Uint8 what) {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = what;
+  SDL_PushEvent(&event);
+}
+
+// A window that the game holds for (it lost the focus) and that the window system exposes again,
+// as when it is mapped anew without a window manager, is drawn again at once, by a frame that lets
+// no game time pass: it must not stay black until clicked. When the game comes back, the first
+// frame is drawn too, though nothing moves on the idle screen.
+TEST(WindowLoop, AnExposedWindowIsDrawnAgainWhileTheGameHoldsAndWhenItComesBack) {
+  FrameLoop& loop = FrameLoop::Main();
+  std::string error;
+  auto app = OpenWindow(loop, error);
+  ASSERT_TRUE(app) << error;
+  // 1 once exposed while held, 2 once back.
+  static std::atomic<int> stage;
+  stage = 0;
+  int drawnWhileHeld = 0;
+  // Counted by the loop, read by a timer before the quit's own frame.
+  static std::atomic<int> drawnOnceBack;
+  static std::atomic<int> drawnBeforeQuit;
+  drawnOnceBack = 0;
+  drawnBeforeQuit = -1;
+  double timeHeld = -1.0;
+  bool pushed = false;
+  loop.Add(FramePhase::Draw, [&] {
+    if (app->InBackground()) {
+      if (timeHeld < 0.0) timeHeld = loop.Time();
+      EXPECT_EQ(loop.Time(), timeHeld);
+      if (stage == 1) ++drawnWhileHeld;
+    } else if (stage == 2) {
+      ++drawnOnceBack;
+    }
+    if (pushed) return;
+    pushed = true;
+    SDL_AddTimer(
+        100,
+        [](Uint32, void*) -> Uint32 {
+          PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+          return 0;
+        },
+        nullptr);
+    SDL_AddTimer(
+        200,
+        [](Uint32, void*) -> Uint32 {
+          stage = 1;
+          PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+          PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+          return 0;
+        },
+        nullptr);
+    SDL_AddTimer(
+        300,
+        [](Uint32, void*) -> Uint32 {
+          stage = 2;
+          PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+          return 0;
+        },
+        nullptr);
+    SDL_AddTimer(
+        500,
+        [](Uint32, void*) -> Uint32 {
+          drawnBeforeQuit = drawnOnceBack.load();
+          return 0;
+        },
+        nullptr);
+  });
+  const SDL_TimerID quit = SDL_AddTimer(600, QuitLater, nullptr);
+  app->Run();
+  SDL_RemoveTimer(quit);
+  // Both exposures came in one batch: one frame draws them.
+  EXPECT_EQ(drawnWhileHeld, 1);
+  EXPECT_GE(drawnBeforeQuit.load(), 1);
+  EXPECT_FALSE(app->InBackground());
+  app.reset();
+  loop.Reset();
+}
+
 }  // namespace
 }  // namespace Engine

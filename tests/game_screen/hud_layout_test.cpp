@@ -46,12 +46,22 @@ const char* const kCats[] = {"cat_red_0", "cat_green_0", "cat_blue_0", "cat_yell
 
 struct Screen {
   int width, height;
-  const char* shape;
 };
 
-// The shapes the game must fit: a 9:16 phone, a tall 9:19.5 phone, a 3:4 tablet, and a landscape
-// desktop screen (a window made wide, or full screen).
-const Screen kScreens[] = {{540, 960, "9:16"}, {1125, 2436, "9:19.5"}, {1536, 2048, "3:4"}, {1280, 1024, "5:4"}};
+// The shapes the game must fit: every portrait shape from a tall 9:21 phone to a 3:4 tablet in
+// steps of 0.02 in width : height, the phones, tablets and windows players have, and landscape
+// desktop windows and screens, where the game stands in a column.
+std::vector<Screen> Shapes() {
+  std::vector<Screen> shapes;
+  for (float ratio = 9.0f / 21.0f; ratio < 0.75f; ratio += 0.02f) {
+    shapes.push_back({static_cast<int>(ratio * 1000.0f + 0.5f), 1000});
+  }
+  const Screen named[] = {{540, 960},   {450, 975},   {720, 1280},  {1080, 1920}, {1125, 2436},
+                          {768, 1024},  {1536, 2048}, {800, 1280},  {1200, 1920}, {600, 900},
+                          {540, 940},   {1280, 2200}, {1280, 1024}, {1280, 800},  {1920, 1080}};
+  shapes.insert(shapes.end(), std::begin(named), std::end(named));
+  return shapes;
+}
 
 // A rectangle of an interface element in canvas units, from the canvas's lower-left corner.
 HudRect CanvasRect(const Engine::GameObject& canvas, const Engine::RectTransform& rect) {
@@ -211,6 +221,48 @@ TEST_P(HudScreen, PanelsBoardAndPowerupBarDoNotOverlap) {
   EXPECT_LT(height - RectOf("buttonMenu").Top(), height * 0.1f);
 }
 
+TEST_P(HudScreen, ThePartsOfEachPanelStayInsideItAndApart) {
+  UserData& profile = *GameCore::Locator<UserData>::Instance();
+  for (PowerupType type : {PowerupType::ChangeColor, PowerupType::Shuffle, PowerupType::Rocket, PowerupType::Bomb})
+    profile.powerupUnlocked[type] = true;
+  ui->powerupChangeColor->SetQuantity(true, 12);
+  ui->powerupShuffle->SetQuantity(true, 3);
+  ui->powerupRocket->SetQuantity(true, 0);
+  ui->powerupBomb->SetQuantity(true, 99);
+  struct Group {
+    const char* panel;
+    std::vector<const char*> parts;  // each inside the panel, no two overlapping
+  };
+  const Group groups[] = {
+      {"panelScore", {"captionStage", "captionScore", "captionTarget"}},
+      {"panelScore", {"textStage", "textScore", "textTarget"}},
+      {"panelScore", {"captionBest", "textHighScore", "textStage", "textTarget"}},
+      {"panelPowerups", {"powerupChangeColor", "powerupShuffle", "powerupRocket", "powerupBomb"}},
+      {"powerupChangeColor", {"powerupChangeColorCount"}},
+      {"powerupShuffle", {"powerupShuffleCount"}},
+      {"powerupRocket", {"powerupRocketAdd"}},
+      {"powerupBomb", {"powerupBombCount"}},
+      {"panelCoins", {"imgCoin", "textCoins"}},
+  };
+  for (const Group& group : groups) {
+    const HudRect panel = RectOf(group.panel);
+    for (std::size_t i = 0; i < group.parts.size(); ++i) {
+      const HudRect part = RectOf(group.parts[i]);
+      // Half a unit for rounding; the add-more badge may sit on the button's corner.
+      EXPECT_TRUE((HudRect{part.x + 0.5f, part.y + 0.5f, part.width - 1, part.height - 1}.Inside(panel)) ||
+                  std::string(group.parts[i]).ends_with("Add"))
+          << group.parts[i] << " leaves " << group.panel;
+      for (std::size_t j = i + 1; j < group.parts.size(); ++j) {
+        EXPECT_FALSE(part.Overlaps(RectOf(group.parts[j]))) << group.parts[i] << " and " << group.parts[j];
+      }
+    }
+  }
+  // The end-of-stage texts: the bonus is shown at the middle of the view, the count above it.
+  ui->textBonusScore->Owner().SetPosition(Engine::Vector3());
+  EXPECT_FALSE(RectOf("textBonusScore").Overlaps(RectOf("textBonusRemainingTile")));
+  Shot("stock");
+}
+
 TEST_P(HudScreen, TheLongestTextsFitTheirBoxes) {
   ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
   TTF_Font* font = TTF_OpenFont((kAssets / "fonts" / "Quicksand-Bold.ttf").string().c_str(), 100);
@@ -220,14 +272,14 @@ TEST_P(HudScreen, TheLongestTextsFitTheirBoxes) {
     const char* text;
   };
   const Sample samples[] = {
-      {"textScore", "1234567"},
+      {"textScore", "1,234,567"},
       {"textStage", "999"},
-      {"textTarget", "1234567"},
-      {"textHighScore", "1234567"},
-      {"textScoreDesc", "100 Cats 50000 Points"},
+      {"textTarget", "1,234,567"},
+      {"textHighScore", "1,234,567"},
+      {"textScoreDesc", "100 Cats 50,000 Points"},
       {"textIntroStage", "STAGE 999"},
-      {"textIntroTarget", "TARGET SCORE IS 2400000"},
-      {"textBonusScore", "BONUS 2000"},
+      {"textIntroTarget", "TARGET SCORE IS 2,400,000"},
+      {"textBonusScore", "BONUS 2,000"},
       {"textBonusRemainingTile", "100 CATS REMAINING"},
       {"imgCombo", "Unbelievable!"},
       {"textCoins", "999999"},
@@ -331,7 +383,7 @@ TEST_P(HudScreen, ArmedPowerupPickerAndPopupsLookRight) {
   Shot("settings");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, HudScreen, ::testing::ValuesIn(kScreens), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Shapes, HudScreen, ::testing::ValuesIn(Shapes()), [](const auto& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 });
 

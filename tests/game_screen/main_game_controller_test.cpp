@@ -179,7 +179,7 @@ TEST_F(MainGameControllerTest, ASavedMatchIsLoadedWhenAskedAndARecordRestartsIts
   EXPECT_EQ(Match().stage, 2);
   EXPECT_EQ(Match().score, 4321);
   RunUntilIdle();
-  EXPECT_EQ(ui->textScore->GetText(), "4321");
+  EXPECT_EQ(ui->textScore->GetText(), "4,321");
 }
 
 TEST_F(MainGameControllerTest, ARecordRestartIsChargedInTheWriteThatStartsItAndNeverGivenFree) {

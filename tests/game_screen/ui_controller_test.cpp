@@ -1,9 +1,14 @@
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/anim/frame_loop.h"
 #include "engine/anim/tween_manager.h"
 #include "engine/base/log.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/null_renderer.h"
+#include "engine/scene/sprite_renderer.h"
 #include "engine/scene/object_tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -86,7 +91,7 @@ TEST_F(Hud, TheBestScoreFollowsItsSignal) {
   EXPECT_EQ(ui->textHighScore->GetText(), "0");
   GameCore::SignalHub::Fire(HighScoreUpdatedSignal());
   Frames(1);
-  EXPECT_EQ(ui->textHighScore->GetText(), "4321");
+  EXPECT_EQ(ui->textHighScore->GetText(), "4,321");
 }
 
 TEST_F(Hud, TheDescriptionSlidesDownFromTheTopEdgeAndBackUp) {
@@ -211,6 +216,32 @@ TEST_F(Hud, TheCoinStoreIsMadeAnewUnderTheDisplayAndDrawsAboveThePopups) {
     EXPECT_EQ(child->GetComponent<Engine::Canvas>()->SortingOrder(), kStoreSortingOrder);
   }
   EXPECT_EQ(made, 2);
+}
+
+// The tutorials lift the cats (and the armed powerup button) above the cover; the hands that point
+// at them are drawn over them, and the popups over the hands.
+TEST_F(Hud, TheTutorialHandsAreDrawnOverTheLiftedCatsAndUnderThePopups) {
+  Engine::GameObject& cat = CurrentScene().CreateObject("cat");
+  cat.AddComponent<Engine::SpriteRenderer>(sprites.Get("cat_red_3")).SetSortingOrder(1);
+  ui->imgHand->Owner().SetActive(true);
+  ui->changeTileColorUI->Owner().SetActive(true);
+  Engine::GameObject* pickerHand = ui->Owner().FindInHierarchy("imgPickerHand");
+  ASSERT_NE(pickerHand, nullptr);
+  pickerHand->SetActive(true);
+  ui->settingPopupUI->Show();
+  Engine::NullRenderer renderer;
+  Engine::DrawList list;
+  Engine::DrawFrame(*scenes, renderer, list);
+  std::vector<std::string> drawn;
+  for (const auto& entry : renderer.Entries()) drawn.push_back(entry.sprite != nullptr ? entry.sprite->name : "");
+  const auto first = [&drawn](const std::string& name) { return std::find(drawn.begin(), drawn.end(), name) - drawn.begin(); };
+  const auto last = [&drawn](const std::string& name) {
+    return std::find(drawn.rbegin(), drawn.rend(), name).base() - drawn.begin() - 1;
+  };
+  ASSERT_EQ(std::count(drawn.begin(), drawn.end(), "hand_pointer"), 2);
+  EXPECT_LT(first("cat_red_3"), first("hand_pointer"));
+  // The settings popup's close button is among the last things drawn.
+  EXPECT_LT(last("hand_pointer"), last("icon_close"));
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ TEST_F(MainMenuTest, TheChestCountsAsReachedFromItsOwnStage) {
   profile->Save();
   MainMenuController& ahead = OpenMenu();
   EXPECT_TRUE(ahead._textRewardLevels[0]->Owner().ActiveSelf());
-  EXPECT_EQ(ahead._textRewardLevels[0]->GetText(), "Level " + std::to_string(stage));
+  // Counted as the game's stage intro counts: the chest of stage index 2 comes with "STAGE 3".
+  EXPECT_EQ(ahead._textRewardLevels[0]->GetText(), "Stage " + std::to_string(stage + 1));
   EXPECT_FALSE(ahead._textRewardOpens[0]->Owner().ActiveSelf());
   EXPECT_FALSE(ahead._buttonChest->Interactable());
   CloseMenu(ahead);
@@ -116,7 +117,7 @@ TEST_F(MainMenuTest, AClaimedChestIsNotOfferedAgainInTheSameVisitAndItsLockSaysW
   GameCore::SignalHub::Dispatch();  // the game's late-frame delivery
   EXPECT_FALSE(menu._buttonChest->Interactable()) << "the next chest is still ahead";
   EXPECT_TRUE(menu._textRewardLevels[0]->Owner().ActiveSelf());
-  EXPECT_EQ(menu._textRewardLevels[0]->GetText(), "Level " + std::to_string(second.stage));
+  EXPECT_EQ(menu._textRewardLevels[0]->GetText(), "Stage " + std::to_string(second.stage + 1));
   EXPECT_FALSE(menu._textRewardOpens[0]->Owner().ActiveSelf());
   Seconds(3.5);
 
@@ -139,7 +140,7 @@ TEST_F(MainMenuTest, AClaimedChestIsNotOfferedAgainInTheSameVisitAndItsLockSaysW
   Engine::GameObject* notice = CurrentScene().Find("Toast");
   ASSERT_NE(notice, nullptr);
   EXPECT_EQ(notice->FindInHierarchy("toastText")->GetComponent<Engine::Text>()->GetText(),
-            "Reach Level " + std::to_string(second.stage) + " to open the chest");
+            "Reach Stage " + std::to_string(second.stage + 1) + " to open the chest");
 }
 
 TEST_F(MainMenuTest, TheSpinHidesTheMenuBeforeItShowsAndBringsItBackWhenClosed) {
@@ -201,7 +202,7 @@ TEST_F(MainMenuTest, AHighScoreFiredAfterTheMenuClosedReachesNothing) {
   GameCore::Locator<UserData>::Instance()->highscore = 4321;
   GameCore::SignalHub::Fire(HighScoreUpdatedSignal{});
   GameCore::SignalHub::Dispatch();
-  EXPECT_EQ(menu._textHighScore->GetText(), "4321");
+  EXPECT_EQ(menu._textHighScore->GetText(), "4,321");
   CloseMenu(menu);
   GameCore::SignalHub::Fire(HighScoreUpdatedSignal{});
   GameCore::SignalHub::Dispatch();

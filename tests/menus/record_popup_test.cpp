@@ -36,21 +36,37 @@ TEST_F(RecordPopupTest, RowsShowLevelScoreAndAPriceOfTwiceTheStagePlusTwoThatThe
   profile->matchRecords = {Record(9, 1234567, false), Record(0, 50, false), Record(10, 80, false),
                            Record(3, 900, true)};
   popup.Show();
-  EXPECT_EQ(Row(0)._textLevels[0]->GetText(), "LEVEL 10");
+  EXPECT_EQ(Row(0)._textLevels[0]->GetText(), "STAGE 10");
   EXPECT_EQ(Row(0)._textScores[0]->GetText(), "1,234,567");
   EXPECT_EQ(Row(0)._textPrices[0]->GetText(), "20");
   EXPECT_TRUE(Row(0)._buttonPrice->Interactable()) << "coins exactly equal to the price";
-  EXPECT_EQ(Row(1)._textLevels[0]->GetText(), "LEVEL 1");
+  EXPECT_EQ(Row(1)._textLevels[0]->GetText(), "STAGE 1");
   EXPECT_EQ(Row(1)._textPrices[0]->GetText(), "2");
   EXPECT_FALSE(Row(2)._buttonPrice->Interactable()) << "22 coins are needed";
   // The match in progress offers only the free continue, whatever the coins.
   EXPECT_TRUE(Shown(Row(3)._buttonContinue));
   EXPECT_FALSE(Shown(Row(3)._buttonPrice));
   EXPECT_FALSE(Shown(Row(0)._buttonContinue));
-  // A row without a record is empty.
+  // A row without a record is not drawn at all, and the popup does not say it is empty.
   EXPECT_FALSE(Shown(Row(4)._buttonPrice));
   EXPECT_FALSE(Shown(Row(4)._buttonContinue));
   EXPECT_FALSE(Row(4)._imgLevelBG->Owner().ActiveSelf());
+  EXPECT_FALSE(Row(4).Owner().ActiveSelf());
+  EXPECT_TRUE(Row(3).Owner().ActiveSelf());
+  EXPECT_FALSE(popup._textEmpty->Owner().ActiveSelf());
+}
+
+TEST_F(RecordPopupTest, WithoutRecordsThePopupSaysSoInsteadOfShowingEmptyRows) {
+  profile->matchRecords.clear();
+  popup.Show();
+  for (const auto& row : popup._itemUIs) EXPECT_FALSE(row->Owner().ActiveInHierarchy());
+  EXPECT_TRUE(popup._textEmpty->Owner().ActiveInHierarchy());
+  EXPECT_EQ(popup._textEmpty->GetText(), "No records yet. Play a match and it shows here.");
+  popup.Hide();
+  profile->matchRecords = {Record(2, 10, false)};
+  popup.Show();
+  EXPECT_TRUE(Row(0).Owner().ActiveSelf());
+  EXPECT_FALSE(popup._textEmpty->Owner().ActiveSelf());
 }
 
 TEST_F(RecordPopupTest, RestartingAFinishedMatchHandsTheRecordToTheGameScreenWhichChargesIt) {

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include <algorithm>
+
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -18,6 +20,10 @@ class StageRewardTest : public Testing::PopupTest {
   StageRewardTest() : popup(BuildStageRewardPopup(canvas, kit)) {
     profile->maxStage = 1000;  // every configured chest is in reach unless a test says otherwise
   }
+  // Chests that hold some of every kind (the shipped first chest holds no rockets).
+  void GiveEveryKind() {
+    for (LevelRewardConfig& reward : config->levelRewardConfigs) reward.numRocket = std::max(reward.numRocket, 2);
+  }
   std::string Cell(std::size_t i) { return popup._items.at(i)->_texts.at(0)->GetText(); }
   bool Shown(const char* name) { return popup.Owner().FindInHierarchy(name)->ActiveSelf(); }
   int Stock(const UserData& user, PowerupType type) {
@@ -29,6 +35,7 @@ class StageRewardTest : public Testing::PopupTest {
 };
 
 TEST_F(StageRewardTest, OpensClosedWithTheNextChestsAmountsAndLaysTheCellsOutOnOpen) {
+  GiveEveryKind();
   const LevelRewardConfig expected = config->GetNextReward(0);
   popup.Show();
   EXPECT_EQ(popup.RewardConfig().stage, expected.stage);
@@ -59,6 +66,7 @@ TEST_F(StageRewardTest, OpensClosedWithTheNextChestsAmountsAndLaysTheCellsOutOnO
 }
 
 TEST_F(StageRewardTest, ClaimingCreditsExactlyOnceAndSavesBeforeAnythingMoves) {
+  GiveEveryKind();
   profile->coin = 3;
   profile->powerupQuantities[PowerupType::ChangeColor] = 0;
   profile->powerupQuantities[PowerupType::Rocket] = 2;
@@ -120,6 +128,32 @@ TEST_F(StageRewardTest, AChestNotReachedOrClaimedMeanwhileIsRefusedChangingNothi
     EXPECT_FALSE(popup.IsShown()) << "the refused chest closes rather than wait for a claim";
     EXPECT_EQ(signals.bankroll, 0);
   }
+}
+
+// A chest shows and flies only what it gives: without rockets, two cells centred on the markers
+// and no rocket flying.
+TEST_F(StageRewardTest, AChestWithNoneOfAKindShowsAndFliesOnlyWhatItGives) {
+  for (LevelRewardConfig& reward : config->levelRewardConfigs) reward.numRocket = 0;
+  popup.Show();
+  EXPECT_FALSE(popup._items[2]->Owner().ActiveSelf());
+  Seconds(1.0);
+  popup.OnOpenPressed();
+  Seconds(2.5);
+  EXPECT_EQ(signals.chestOpen, 2);
+  const Engine::Vector3 m0 = popup._markerOuts[0]->Position();
+  const Engine::Vector3 m1 = popup._markerOuts[1]->Position();
+  const Engine::Vector3 m2 = popup._markerOuts[2]->Position();
+  Engine::Testing::ExpectNear(popup._items[0]->Owner().Position(), (m0 + m1) * 0.5f, 1e-3f);
+  Engine::Testing::ExpectNear(popup._items[1]->Owner().Position(), (m1 + m2) * 0.5f, 1e-3f);
+  ASSERT_TRUE(Press(popup.Owner(), "buttonClaim"));
+  Seconds(0.8);
+  EXPECT_EQ(popup.Owner().FindInHierarchy("rewardRocketIconFlying"), nullptr);
+  EXPECT_NE(popup.Owner().FindInHierarchy("rewardChangeColorIconFlying"), nullptr);
+  Seconds(3.0);
+  // A chest that holds rockets again shows their cell.
+  for (std::size_t i = 0; i < config->levelRewardConfigs.size(); ++i) config->levelRewardConfigs[i].numRocket = 1;
+  popup.Show();
+  EXPECT_TRUE(popup._items[2]->Owner().ActiveSelf());
 }
 
 TEST_F(StageRewardTest, ShowingAgainAfterAClaimOffersTheNextChestClosed) {

@@ -4,6 +4,7 @@
 #include "core/signals.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_renderer.h"
+#include "engine/ui/number_format.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "presentation/init_game_action.h"
@@ -78,7 +79,7 @@ TEST_F(BoardAnimationsTest, TheFallInFollowsTheStageIntroRowByRowAndHoldsTheBoar
   const double start = Now();
   ASSERT_TRUE(Process(std::make_shared<NewGameAction>()).isValid);
   EXPECT_EQ(ui->textIntroStage->GetText(), "STAGE 1");
-  EXPECT_EQ(ui->textIntroTarget->GetText(), "TARGET SCORE IS 1000");
+  EXPECT_EQ(ui->textIntroTarget->GetText(), "TARGET SCORE IS 1,000");
   EXPECT_FLOAT_EQ(ui->textIntroStage->Owner().Rect()->AnchoredPosition().x, 2160.0f);
 
   Seconds(1.5);
@@ -108,7 +109,32 @@ TEST_F(BoardAnimationsTest, TheFallInFollowsTheStageIntroRowByRowAndHoldsTheBoar
     }
   }
   EXPECT_EQ(ui->textStage->GetText(), "1");
-  EXPECT_EQ(ui->textTarget->GetText(), "1000");
+  EXPECT_EQ(ui->textTarget->GetText(), "1,000");
+}
+
+TEST_F(BoardAnimationsTest, ANewStageNamesItselfInTheHudWithItsBannerAndItsCatsNeverRiseAboveTheBoard) {
+  PlaceBoard({"0123401234", "1234012340"});
+  Match().stage = 1;
+  ui->textStage->SetText("1");
+  hub->AddEvent(std::make_shared<NewGameEvent>());
+  Frames(1);
+  EXPECT_EQ(ui->textIntroStage->GetText(), "STAGE 2");
+  EXPECT_EQ(ui->textStage->GetText(), "2");
+  EXPECT_EQ(ui->textTarget->GetText(), Engine::FormatN0(data->levelConfig->GetTargetPoint(1)));
+  const float topRow = data->visualHelper->BoardPos(0, 9, 0.0f).y;
+  int seen = 0;
+  for (int frame = 0; frame < 600 && data->animController.IsPlaying(); ++frame) {
+    Frames(1);
+    for (int c = 0; c < 10; ++c) {
+      for (int r = 0; r < 2; ++r) {
+        const Engine::GameObject& view = ViewAt(c, r).Owner();
+        if (!view.ActiveSelf()) continue;
+        ++seen;
+        EXPECT_LE(view.Position().y, topRow + 1e-4f) << c << "," << r;
+      }
+    }
+  }
+  EXPECT_GT(seen, 20);
 }
 
 TEST_F(BoardAnimationsTest, ABoardWithEmptyTopRowsStillLandsTenRows) {
@@ -235,9 +261,11 @@ TEST_F(BoardAnimationsTest, TheRedrawPutsEveryTileInItsCellInTurn) {
 TEST_F(BoardAnimationsTest, AnAnimatedScoreCountsForThreeSecondsExactly) {
   hub->AddEvent(std::make_shared<UpdateScoreEvent>(0, 100'000, true));
   Seconds(2.9);
-  EXPECT_LT(std::stoi(ui->textScore->GetText()), 100'000) << "still counting a tenth of a second before its end";
+  std::string shown = ui->textScore->GetText();
+  std::erase(shown, ',');
+  EXPECT_LT(std::stoi(shown), 100'000) << "still counting a tenth of a second before its end";
   Seconds(0.1);
-  EXPECT_EQ(ui->textScore->GetText(), "100000");
+  EXPECT_EQ(ui->textScore->GetText(), "100,000");
 }
 
 TEST_F(BoardAnimationsTest, AnimatedScoresCountAndAStartedCountStopsTheEarlierOne) {

@@ -62,10 +62,10 @@ TEST_F(StageAnimationsTest, ThreeTilesLeftCountDownToTheRulesBonusAndItDrainsInt
   const std::vector<std::string> shown = PlayBonus({"01", ".2"}, 500, 1820);
   ASSERT_GE(shown.size(), 5u);
   EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 4),
-            (std::vector<std::string>{"BONUS 2000", "BONUS 1980", "BONUS 1920", "BONUS 1820"}));
+            (std::vector<std::string>{"BONUS 2,000", "BONUS 1,980", "BONUS 1,920", "BONUS 1,820"}));
   EXPECT_EQ(shown.back(), "BONUS 0");  // drained
-  EXPECT_EQ(ui->textScore->GetText(), "2320");
-  EXPECT_EQ(ui->textScoreUnder->GetText(), "2320");
+  EXPECT_EQ(ui->textScore->GetText(), "2,320");
+  EXPECT_EQ(ui->textScoreUnder->GetText(), "2,320");
   EXPECT_EQ(ui->textBonusRemainingTile->GetText(), "3 CATS REMAINING");
   EXPECT_FALSE(ui->textBonusScore->Owner().ActiveSelf());
   EXPECT_FALSE(ui->textBonusRemainingTile->Owner().ActiveSelf());
@@ -74,6 +74,11 @@ TEST_F(StageAnimationsTest, ThreeTilesLeftCountDownToTheRulesBonusAndItDrainsInt
   EXPECT_EQ(VisibleViews(), 0);
   // Blink 1.2 s, pause 0.5, three counts of 0.3, pause 1, fly 1, drain 2, pause 1.
   EXPECT_NEAR(unlockedAt, 1.2 + 0.5 + 0.9 + 1 + 1 + 2 + 1, 0.02);
+}
+
+TEST_F(StageAnimationsTest, OneCatLeftIsCountedInTheSingular) {
+  PlayBonus({"0"}, 0, 1980);
+  EXPECT_EQ(ui->textBonusRemainingTile->GetText(), "1 CAT REMAINING");
 }
 
 TEST_F(StageAnimationsTest, TheTopLeftTileBurstsFirst) {
@@ -99,8 +104,8 @@ TEST_F(StageAnimationsTest, TenOrMoreTilesLeftCountToZeroAndNothingDrains) {
   for (const Case& c : cases) {
     destroyed = 0;
     const std::vector<std::string> shown = PlayBonus(c.rows, 700, 0);
-    EXPECT_EQ(shown, (std::vector<std::string>{"BONUS 2000", "BONUS 1980", "BONUS 1920", "BONUS 1820", "BONUS 1680",
-                                               "BONUS 1500", "BONUS 1280", "BONUS 1020", "BONUS 720", "BONUS 380", "BONUS 0"}))
+    EXPECT_EQ(shown, (std::vector<std::string>{"BONUS 2,000", "BONUS 1,980", "BONUS 1,920", "BONUS 1,820", "BONUS 1,680",
+                                               "BONUS 1,500", "BONUS 1,280", "BONUS 1,020", "BONUS 720", "BONUS 380", "BONUS 0"}))
         << c.tiles;
     EXPECT_EQ(destroyed, c.tiles);
     EXPECT_EQ(VisibleViews(), 0);
@@ -112,9 +117,9 @@ TEST_F(StageAnimationsTest, TenOrMoreTilesLeftCountToZeroAndNothingDrains) {
 
 TEST_F(StageAnimationsTest, AClearedBoardKeepsTheWholeBonusAndDrainsIt) {
   const std::vector<std::string> shown = PlayBonus({}, 100, 2000);
-  EXPECT_EQ(shown.front(), "BONUS 2000");
+  EXPECT_EQ(shown.front(), "BONUS 2,000");
   EXPECT_EQ(shown.back(), "BONUS 0");
-  EXPECT_EQ(ui->textScore->GetText(), "2100");
+  EXPECT_EQ(ui->textScore->GetText(), "2,100");
   EXPECT_EQ(destroyed, 0);
 }
 
@@ -180,7 +185,7 @@ TEST_F(StageAnimationsTest, TheStageReadOutsChangeInTheirTurn) {
   hub->AddEvent(std::make_shared<UpdateStageEvent>());
   Frames(1);
   EXPECT_EQ(ui->textStage->GetText(), "3");
-  EXPECT_EQ(ui->textTarget->GetText(), "3000");
+  EXPECT_EQ(ui->textTarget->GetText(), "3,000");
   EXPECT_FALSE(data->lockTouch);
 }
 

@@ -45,9 +45,22 @@ TEST_F(VisualHelperTest, TheColumnsFillTheWidthBetweenThePaddings) {
   EXPECT_NEAR(exact.BoardPos(0, 9, 0).y - first.y, 9 * 1.02f, 1e-4);
   EXPECT_NEAR(exact.BoardPos(2, 3, -1.5f).z, -1.5f, 1e-6);
 
-  const VisualHelper& wide = Fit(1200, 1600);  // wider than 9:16: two more world units on each side
+  const VisualHelper& wide = Fit(1200, 1600);  // 3:4: two more world units on each side
   EXPECT_NEAR(wide.TileScale(), (14.4f - 0.8f - 1.8f - 4.0f) / 10.0f, 1e-5);
   EXPECT_NEAR(wide.BoardPos(0, 0, 0).x, -7.2f + 0.4f + 2.0f + wide.TileSize().x / 2, 1e-5);
+}
+
+TEST_F(VisualHelperTest, TheSideMarginGrowsEvenlyFrom9By16To3By4) {
+  struct Case {
+    float ratio, margin;
+  };
+  const Case cases[] = {{0.5f, 0.0f}, {0.5625f, 0.0f}, {0.5626f, 0.001f}, {0.6f, 0.4f},
+                        {0.65625f, 1.0f}, {0.75f, 2.0f}, {1.6f, 2.0f}};
+  for (const Case& c : cases) EXPECT_NEAR(VisualHelper::WideViewMargin(c.ratio), c.margin, 1e-3) << c.ratio;
+  // So a 16:10 tablet's board is nearly as wide as a 9:16 phone's, not a narrow column.
+  const VisualHelper& tablet = Fit(1200, 1920);
+  EXPECT_NEAR(tablet.TileScale(), (12.0f - 0.8f - 1.8f - 2 * VisualHelper::WideViewMargin(0.625f)) / 10.0f, 1e-5);
+  EXPECT_GT(tablet.TileScale(), 0.8f);
 }
 
 TEST_F(VisualHelperTest, APointFallsInTheCellItLiesInOrTheGapAfterIt) {

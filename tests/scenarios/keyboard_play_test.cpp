@@ -103,7 +103,7 @@ TEST(KeyboardPlay, AWholeStageIsPlayedWithTheArrowsAndEnter) {
   KeyPlayBoard board = KeyPlayBoard::From(folder.ReadJson("start.json")["match"]);
   ASSERT_EQ(board.Count(), 100);
 
-  std::string script = "wait_idle\nexpect_text textTarget " + std::to_string(kFirstTarget) + "\n";
+  std::string script = "wait_idle\nexpect_text textTarget 1,000\n";
   // The first key shows the cursor in the middle of the board without moving it.
   script += "key Up\n";
   std::pair<int, int> cursor{4, 4};

@@ -75,7 +75,7 @@ TEST(MetaGame, AFinishedMatchRestartsFromTheRecordsForItsPrice) {
                         {"matchRecords", Json::array({{{"stage", 4}, {"score", 6400}, {"isPlaying", false}}})}});
   const RunResult run = folder.Run("press buttonMyRecord\n"
                                    "wait 0.6\n"
-                                   "expect_text record0Level LEVEL 5\n"
+                                   "expect_text record0Level STAGE 5\n"
                                    "expect_text record0PriceLabel 10\n"
                                    "press record0Price\n"
                                    "expect_scene MainGame\n"

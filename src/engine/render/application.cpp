@@ -198,9 +198,15 @@ void Application::UpdateScreenSize() {
 void Application::ToggleFullScreen() {
   if (_window == nullptr) return;
   const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
   if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     Log::Warning(std::string("Full screen could not be switched: ") + SDL_GetError());
   }
+  // Back in a window, it gets its size from before: without a window manager nobody else gives it
+  // back, and the game would go on drawing for the size of the screen.
+  if (full && _windowedWidth > 0 && _windowedHeight > 0) SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
+  UpdateScreenSize();
+  _updater.Invalidate();
 }
 
 void Application::Draw() {
@@ -231,7 +237,10 @@ void Application::Draw() {
 bool Application::HandleEvent(const SDL_Event& event) {
   if (const auto change = _background.Handle(event); change != BackgroundState::Change::None) {
     // A phone may drop what was on screen while the app was away.
-    if (change == BackgroundState::Change::Resumed) _updater.Invalidate();
+    if (change == BackgroundState::Change::Resumed) {
+      _updater.Invalidate();
+      _screenLost = true;
+    }
     Log::Line(change == BackgroundState::Change::Paused ? "In the background: the game holds"
                                                         : "Back from the background: the game goes on");
     if (_onBackground) _onBackground(change == BackgroundState::Change::Paused);
@@ -244,11 +253,15 @@ bool Application::HandleEvent(const SDL_Event& event) {
     case SDL_USEREVENT:
       return true;  // a routine finished on another thread
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-      // The window system may have lost what was on screen.
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+      // The window system may have lost what was on screen, or given the window another size
+      // without saying so in a size event of its own (no window manager): the size is read again
+      // and the next frame is drawn whole, even while the game holds.
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
+          event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+          event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_SHOWN) {
+        UpdateScreenSize();
         _updater.Invalidate();
+        _screenLost = true;
       }
       return true;
     case SDL_MOUSEMOTION:
@@ -379,14 +392,21 @@ int Application::Run() {
   bool stepAgain = true;  // the first frame, and one after a scene load or destroys at a frame's end
   while (!_quit) {
     if (_background.Paused()) {
-      // Nothing runs until the game is back; the time away does not count as game time.
+      // Nothing runs until the game is back; the time away does not count as game time. A window
+      // that is exposed or resized meanwhile (it may be in view without the focus) is laid out
+      // and drawn again by a frame that takes no time, so it never stays black or cropped.
       RestScreen();
       PollEvents(true, -1);
+      if (_screenLost && _background.Paused() && !_quit) {
+        _screenLost = false;
+        Step(0.0f);
+      }
       last = Steady::now();
       continue;
     }
     bool sleptForEvent = false;
-    if (!stepAgain && !_warming && _loop.Idle() && !_input.HasPending()) {
+    // A picture lost while the game held (or just now) is drawn before the loop sleeps again.
+    if (!stepAgain && !_screenLost && !_warming && _loop.Idle() && !_input.HasPending()) {
       sleptForEvent = !_loop.NextWakeTime().has_value();
       WaitWhileIdle(last);
       // Input that comes faster than frames (a moving pointer) is taken a frame's worth at a time.
@@ -402,6 +422,7 @@ int Application::Run() {
     // After sleeping with nothing scheduled the game clock need not catch up: a tween started by
     // the waking input begins with an ordinary step instead of leaping ahead.
     dt = sleptForEvent ? kFixedStep : std::clamp(dt, 0.0f, kMaxStep);
+    _screenLost = false;
     Step(dt);
     // Input changes the screen, if at all, within its own frame; a structure change at the end of
     // a frame is drawn by the next one.

@@ -157,6 +157,11 @@ class Application {
   std::vector<double> _frameCpuMs;
   std::uint64_t _framesAtRest = ~std::uint64_t{0};
   std::uint64_t _motionEvents = 0;
+  // The window system may have lost or resized the picture since the last frame.
+  bool _screenLost = false;
+  // The window's size before it went full screen, given back when it leaves.
+  int _windowedWidth = 0;
+  int _windowedHeight = 0;
   bool _restingMouseMoved = false;
   bool _restingMouseNap = false;  // the last poll took moves of the resting mouse
   std::uint64_t _inputCallback = 0;
