@@ -78,11 +78,13 @@ OpenedFile OpenRegular(const fs::path& path, int flags) {
   const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
     const int error = errno;
+    const FileKind kind = KindOf(path);
     if (error == ENOENT) {
       opened.missing = true;
       opened.problem = "it does not exist";
-    } else if (error == ELOOP) {
-      opened.problem = "it is a symbolic link";
+    } else if (kind != FileKind::Regular && kind != FileKind::Missing && kind != FileKind::Other) {
+      // A symbolic link (ELOOP), a FIFO nobody reads (ENXIO), ...: say what is there.
+      opened.problem = "it is " + DescribeKind(kind) + ", not a regular file";
     } else {
       opened.problem = std::string("it cannot be opened: ") + std::strerror(error);
     }
