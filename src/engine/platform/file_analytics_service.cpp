@@ -38,9 +38,10 @@ void FileAnalyticsService::LogEvent(const std::string& name, const Parameters& p
 
 std::optional<std::string> FileAnalyticsService::Append(const std::string& line) {
   const std::filesystem::path folder = _file.parent_path().empty() ? std::filesystem::path(".") : _file.parent_path();
-  if (LowOnSpace(folder, line.size())) return "the disk is nearly full and the saves come first";
   OpenedFile file = OpenRegular(_file, O_WRONLY | O_APPEND | O_CREAT);
-  if (file.handle.Valid() && file.size + line.size() > _maxFileBytes && file.size > 0) {
+  if (!file.handle.Valid()) return file.problem;
+  if (LowOnSpace(folder, line.size())) return "the disk is nearly full and the saves come first";
+  if (file.size + line.size() > _maxFileBytes && file.size > 0) {
     file.handle = FileHandle();
     if (auto problem = Rotate(file.size)) return problem;
     file = OpenRegular(_file, O_WRONLY | O_APPEND | O_CREAT);

@@ -41,7 +41,7 @@ class FileAnalyticsService final : public IAnalyticsService {
  private:
   // Appends the line, rotating the file first when it would pass the cap; the reason when it could not.
   std::optional<std::string> Append(const std::string& line);
-  // Moves the full file to "<file>.1"; false with the reason when it cannot be moved.
+  // Moves the full file to "<file>.1" (or drops one far beyond the cap); the reason when it cannot.
   std::optional<std::string> Rotate(std::uint64_t size);
 
   std::filesystem::path _file;
