@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -40,6 +41,9 @@ void RemoveAny(const fs::path& path, bool folder) {
     ::unlink(path.c_str());
   }
 }
+
+// How long the end of a run waits for a pruning still going on.
+constexpr std::chrono::milliseconds kFinishAtQuit{1000};
 
 }  // namespace
 
@@ -81,6 +85,12 @@ PruneResult PruneRasterCache(const fs::path& dir, std::uint64_t capBytes, const 
 }
 
 CachePruner::~CachePruner() {
+  // A short run may end while a large folder is still being pruned: it gets a moment to finish,
+  // then stops, and the next start goes on with what is left.
+  const auto deadline = std::chrono::steady_clock::now() + kFinishAtQuit;
+  while (_thread.joinable() && !_done && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   _stop = true;
   Wait();
 }
@@ -91,7 +101,10 @@ void CachePruner::Start(fs::path dir, std::uint64_t capBytes) {
 #ifdef __EMSCRIPTEN__
   PruneRasterCache(dir, capBytes, &_stop);
 #else
-  _thread = std::thread([this, dir = std::move(dir), capBytes] { PruneRasterCache(dir, capBytes, &_stop); });
+  _thread = std::thread([this, dir = std::move(dir), capBytes] {
+    PruneRasterCache(dir, capBytes, &_stop);
+    _done = true;
+  });
 #endif
 }
 

@@ -25,9 +25,9 @@ PruneResult PruneRasterCache(const std::filesystem::path& dir, std::uint64_t cap
                              const std::atomic<bool>* stop = nullptr);
 
 // Prunes a picture cache folder once, on a thread of its own, so the frames never wait for it
-// (the application starts it after its first frame). Owned by its starter: the destructor stops
-// the pruning early and waits for the thread. Where there are no threads (the browser) it prunes
-// in Start.
+// (the application starts it after its first frame). Owned by its starter: the destructor gives
+// a pruning still going on a second to finish, then stops it and waits for the thread. Where
+// there are no threads (the browser) it prunes in Start.
 class CachePruner {
  public:
   CachePruner() = default;
@@ -42,6 +42,7 @@ class CachePruner {
 
  private:
   std::atomic<bool> _stop{false};
+  std::atomic<bool> _done{false};
   bool _started = false;
   std::thread _thread;
 };
