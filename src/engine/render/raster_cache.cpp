@@ -160,10 +160,17 @@ void RasterCache::Store(std::uint64_t key, SDL_Surface* surface) {
   {
     FileHandle file = CreateFresh(temporary);
     if (file.Valid()) {
+      // In as few writes as it can: the frame that stores waits for them.
+      const auto* pixels = static_cast<const char*>(argb->pixels);
+      const std::size_t rows = static_cast<std::size_t>(argb->h);
       written = WriteAll(file.Fd(), &header, sizeof header);
-      for (int y = 0; y < argb->h && written; ++y) {
-        written = WriteAll(file.Fd(), static_cast<const unsigned char*>(argb->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
-                           row);
+      if (written && static_cast<std::size_t>(argb->pitch) == row) {
+        written = WriteAll(file.Fd(), pixels, row * rows);
+      } else if (written) {
+        std::string packed;
+        packed.reserve(row * rows);
+        for (std::size_t y = 0; y < rows; ++y) packed.append(pixels + y * static_cast<std::size_t>(argb->pitch), row);
+        written = WriteAll(file.Fd(), packed.data(), packed.size());
       }
     }
   }
