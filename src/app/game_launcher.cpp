@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -56,40 +55,21 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// The per-user folder the platform gives games, or none when it gives none.
-std::optional<std::filesystem::path> PlatformDataDir() {
-  char* path = SDL_GetPrefPath("", "tundrel");
-  if (path == nullptr) return std::nullopt;
-  std::filesystem::path dir(path);
-  SDL_free(path);
-  return dir;
-}
-
 // The per-user cache (rasterised pictures, the renderer measured): beside the data when a data
-// folder is given, so test runs keep to their own folder; else the platform's cache folder.
+// folder is given, so test runs keep to their own folder; else the per-user cache folder.
 std::filesystem::path CacheDir(const LaunchOptions& options) {
   if (options.dataDir) return std::filesystem::absolute(*options.dataDir) / "cache";
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && *xdg == '/') {
-    return std::filesystem::path(xdg) / "tundrel";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return std::filesystem::path(home) / ".cache" / "tundrel";
-  }
+  if (auto dir = Engine::Files::UserCacheDir()) return *dir;
   return Engine::Files::DataDir() / "cache";
 }
 
 void SetUpFolders(const LaunchOptions& options) {
   if (options.assetsDir) Engine::Files::SetAssetsDir(std::filesystem::absolute(*options.assetsDir));
-  std::optional<std::filesystem::path> dataDir = options.dataDir;
-  if (!dataDir) dataDir = PlatformDataDir();
-  if (dataDir) {
-    std::error_code error;
-    std::filesystem::create_directories(*dataDir, error);
-    if (error) {
-      throw std::runtime_error("the data folder " + dataDir->string() + " cannot be created: " + error.message());
-    }
-    Engine::Files::SetDataDir(std::filesystem::absolute(*dataDir));
-  }
+  // Without --data-dir, the per-user folder (the reason is thrown when there is none).
+  const std::filesystem::path dataDir = options.dataDir ? *options.dataDir : Engine::Files::DataDir();
+  if (auto problem = Engine::Files::DataDirProblem(dataDir)) throw std::runtime_error(*problem);
+  Engine::Files::SetDataDir(std::filesystem::absolute(dataDir));
+  Engine::Files::RemoveStaleTemporaries(Engine::Files::DataDir());
   Engine::Settings::ResetStored();
 }
 

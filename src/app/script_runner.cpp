@@ -14,6 +14,7 @@
 #include "engine/anim/frame_loop.h"
 #include "engine/base/clock.h"
 #include "engine/base/files.h"
+#include "engine/base/regular_files.h"
 #include "engine/base/log.h"
 #include "engine/input/ui_events.h"
 #include "engine/platform/desktop_ads_service.h"
@@ -299,15 +300,17 @@ std::optional<std::string> ScriptRunner::FrameTimes(const std::string& label) {
 }
 
 std::optional<std::string> ScriptRunner::Screenshot(const std::string& file) {
+  if (auto problem = Engine::NotRegularProblem(file)) return "the screenshot is not written: " + *problem + "; name a new file";
   if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
   if (!_app.SaveScreenshot(file)) return "the screenshot " + Quote(file) + " could not be written";
   return std::nullopt;
 }
 
 std::optional<std::string> ScriptRunner::Dump(const std::string& file) {
+  if (auto problem = Engine::NotRegularProblem(file)) return "the dump is not written: " + *problem + "; name a new file";
   if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
   const auto dump = DumpState(_app.Scenes().CurrentName(), Probe(), Elements());
-  if (!Engine::Files::WriteAtomic(file, dump.dump(2) + "\n")) return "the dump " + Quote(file) + " could not be written";
+  if (auto problem = Engine::Files::WriteOutput(file, dump.dump(2) + "\n")) return "the dump is not written: " + *problem;
 #ifdef __EMSCRIPTEN__
   // A page's files go with it; the console keeps the dump (asked for, so shown however quiet the
   // log is), on one line after its file name, with where each board cell's centre lies on the

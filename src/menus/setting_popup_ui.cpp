@@ -5,6 +5,7 @@
 #include "core/mem_cache.h"
 #include "core/runner.h"
 #include "engine/base/files.h"
+#include "engine/base/regular_files.h"
 #include "engine/base/log.h"
 #include "engine/base/settings.h"
 #include "engine/base/translation.h"
@@ -103,8 +104,9 @@ Engine::Routine SettingPopupUI::IEShare() {
   const std::string message =
       ShareMessage(service->GameName(), service->StoreLink(), profile ? profile->highscore : 0);
   const std::filesystem::path picture = Engine::Files::DataDir() / kSharePicture;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(picture, error)) {
+  // Only the game's own copy is shared: a link put in its place is replaced, never followed.
+  if (const Engine::FileKind kind = Engine::KindOf(picture); kind != Engine::FileKind::Regular) {
+    if (kind != Engine::FileKind::Missing) Engine::Files::RemoveNow(picture);
     // The picture ships inside the read-only assets; it is copied out once for the share sheet.
     const std::optional<std::string> bytes = Engine::Files::ReadAll(_sharePictureSource);
     if (!bytes) {
@@ -112,7 +114,7 @@ Engine::Routine SettingPopupUI::IEShare() {
     } else {
       Engine::Files::WriteAtomic(picture, *bytes);
     }
-    if (!std::filesystem::is_regular_file(picture, error)) co_return;
+    if (Engine::KindOf(picture) != Engine::FileKind::Regular) co_return;
   }
   service->ShareNative(picture.string(), message, "", "");
 }

@@ -4,13 +4,21 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "../engine_base/temp_dir.h"
 #include "build_assets.h"
+#include "engine/base/regular_files.h"
+#include "engine/render/cache_pruner.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_library.h"
 
@@ -88,6 +96,91 @@ TEST(RasterCache, AnUnwritableFolderOnlyCostsTheSpeedUp) {
   SDL_Surface* picture = Gradient(4, 4);
   cache.Store(1, picture);
   EXPECT_EQ(cache.Find(1), nullptr);
+  SDL_FreeSurface(picture);
+}
+
+// What may lie where an entry belongs; none of it is waited on or followed, each is a miss, and
+// the next Store puts a real entry in its place.
+TEST(RasterCache, AnythingButARegularEntryIsAMissAndIsReplaced) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& at, const std::filesystem::path& good)> make;
+  };
+  const Case cases[] = {
+      {"FIFO", [](const auto& at, const auto&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+      {"link to a good entry", [](const auto& at, const auto& good) { std::filesystem::create_symlink(good, at); }},
+      {"link to a device", [](const auto& at, const auto&) { std::filesystem::create_symlink("/dev/zero", at); }},
+      {"folder", [](const auto& at, const auto&) { std::filesystem::create_directories(at / "inside"); }},
+  };
+  SDL_Surface* picture = Gradient(9, 5);
+  for (const Case& c : cases) {
+    TempDir dir;
+    RasterCache other(dir / "other");
+    other.Store(7, picture);
+    RasterCache cache(dir / "pictures");
+    std::filesystem::create_directories(dir / "pictures");
+    c.make(cache.FileOf(7), other.FileOf(7));
+    EXPECT_EQ(cache.Find(7), nullptr) << c.name;
+    cache.Store(7, picture);
+    EXPECT_EQ(KindOf(cache.FileOf(7)), FileKind::Regular) << c.name;
+    SDL_Surface* found = cache.Find(7);
+    ASSERT_NE(found, nullptr) << c.name;
+    EXPECT_TRUE(SamePixels(found, picture));
+    SDL_FreeSurface(found);
+    EXPECT_EQ(KindOf(other.FileOf(7)), FileKind::Regular) << c.name << ": what a link pointed to stays";
+  }
+  SDL_FreeSurface(picture);
+}
+
+void SetUsed(const std::filesystem::path& file, std::int64_t secondsAgo) {
+  const timespec when{static_cast<time_t>(std::time(nullptr) - secondsAgo), 0};
+  const timespec times[2] = {when, when};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+TEST(RasterCache, PruningDropsTheLongestUnusedEntriesAndAllThatIsNoEntry) {
+  TempDir dir;
+  RasterCache cache(dir / "pictures");
+  SDL_Surface* picture = Gradient(16, 16);  // 1024 pixel bytes, plus the header
+  for (std::uint64_t key = 1; key <= 6; ++key) cache.Store(key, picture);
+  const std::uint64_t entryBytes = std::filesystem::file_size(cache.FileOf(1));
+  // Entry n was last used n days ago; a read renews the oldest, which then stays.
+  for (std::uint64_t key = 1; key <= 6; ++key) SetUsed(cache.FileOf(key), static_cast<std::int64_t>(key) * 86400);
+  SDL_FreeSurface(cache.Find(6));
+  const pid_t gone = [] {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+  }();
+  const std::filesystem::path junk[] = {dir / "pictures" / "junk.txt", dir / "pictures" / "0000000000000001.px.tmp1234",
+                                        cache.FileOf(9).string() + ".tmp-" + std::to_string(gone),
+                                        dir / "pictures" / "ABCDEF0123456789.px"};
+  for (const auto& file : junk) WriteBytes(file, "junk");
+  std::filesystem::create_directories(dir / "pictures" / "folder" / "deep");
+  std::filesystem::create_symlink(dir / "outside", dir / "pictures" / "link");
+  WriteBytes(dir / "outside", "keep");
+  const std::filesystem::path writing = cache.FileOf(8).string() + ".tmp-" + std::to_string(::getpid());
+  WriteBytes(writing, "being written by a running game");
+
+  const PruneResult result = PruneRasterCache(dir / "pictures", 3 * entryBytes + entryBytes / 2);
+  EXPECT_EQ(result.entriesRemoved, 3);
+  EXPECT_EQ(result.othersRemoved, 6);
+  EXPECT_EQ(result.bytesKept, 3 * entryBytes);
+  for (std::uint64_t key : {1, 2, 6}) EXPECT_TRUE(std::filesystem::exists(cache.FileOf(key))) << key;
+  for (std::uint64_t key : {3, 4, 5}) EXPECT_FALSE(std::filesystem::exists(cache.FileOf(key))) << key;
+  for (const auto& file : junk) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+  EXPECT_FALSE(std::filesystem::exists(dir / "pictures" / "folder"));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir / "pictures" / "link"));
+  EXPECT_EQ(ReadBytes(dir / "outside"), "keep");
+  EXPECT_TRUE(std::filesystem::exists(writing));
+
+  const PruneResult again = PruneRasterCache(dir / "pictures", 3 * entryBytes);
+  EXPECT_EQ(again.entriesRemoved + again.othersRemoved, 0) << "within the cap nothing goes";
+  CachePruner pruner;  // the same on its own thread
+  pruner.Start(dir / "pictures", 0);
+  pruner.Wait();
+  EXPECT_FALSE(std::filesystem::exists(cache.FileOf(1)));
   SDL_FreeSurface(picture);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "engine/anim/frame_loop.h"
@@ -39,6 +40,31 @@ TEST(WindowPlacement, FitsOntoADisplayThatIsThere) {
   EXPECT_EQ(FitToDisplays({5, 6, 7, 8}, {}), (WindowPlacement{5, 6, 7, 8})) << "no display known";
 }
 
+// Stored places are whatever integers the settings file holds; sums of them must not overflow
+// (the sanitizer build stopped at start on these).
+TEST(WindowPlacement, PlacesAtTheIntegerLimitsComeOntoADisplay) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  const std::vector<WindowPlacement> displays = {{0, 0, 1920, 1040}, {1920, 0, 1280, 1024}};
+  struct Case {
+    const char* name;
+    WindowPlacement stored;
+    WindowPlacement expected;
+  };
+  const Case cases[] = {
+      {"at the largest position: on no display, so the first", {kMax, kMax, 540, 960}, {1380, 80, 540, 960}},
+      {"largest position and size", {kMax, kMax, kMax, kMax}, {0, 0, 1920, 1040}},
+      {"at the smallest position", {kMin, kMin, 540, 960}, {0, 0, 540, 960}},
+      {"smallest position, largest size", {kMin, kMin, kMax, kMax}, {0, 0, 1920, 1040}},
+      {"largest size from the second display", {2000, 10, kMax, kMax}, {1920, 0, 1280, 1024}},
+      {"just left of the largest", {kMax - 540, 0, 540, 960}, {1380, 0, 540, 960}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitToDisplays(c.stored, displays), c.expected) << c.name;
+  const std::vector<WindowPlacement> farDisplay = {{kMax - 1000, kMax - 1000, 1000, 1000}};
+  EXPECT_EQ(FitToDisplays({kMax, kMax, 540, 960}, farDisplay), (WindowPlacement{kMax - 540, kMax - 960, 540, 960}))
+      << "a display at the far end";
+}
+
 // Each test in a folder of its own: CTest runs the tests of one suite side by side.
 class StoredPlacementTest : public ::testing::Test {
  protected:
@@ -56,6 +82,11 @@ TEST_F(StoredPlacementTest, OnlyACompleteSanePlaceIsRead) {
   EXPECT_FALSE(LoadWindowPlacement(settings)) << "nothing stored yet";
   StoreWindowPlacement(settings, {-40, 30, 600, 900});
   EXPECT_EQ(LoadWindowPlacement(settings), (WindowPlacement{-40, 30, 600, 900}));
+  StoreWindowPlacement(settings, {10, 20, 1, 1});
+  EXPECT_EQ(LoadWindowPlacement(settings), (WindowPlacement{10, 20, kMinWindowWidth, kMinWindowHeight}))
+      << "a window too small to show the game opens at the smallest that does";
+  StoreWindowPlacement(settings, {-40, 30, std::numeric_limits<int>::max(), 900});
+  EXPECT_EQ(LoadWindowPlacement(settings)->width, std::numeric_limits<int>::max()) << "fitted to a display later";
   settings.SetInt("WindowWidth", 0);
   EXPECT_FALSE(LoadWindowPlacement(settings)) << "a window has a size";
   settings.SetString("WindowWidth", "600");
@@ -89,6 +120,17 @@ TEST_F(StoredPlacementTest, AWindowOpensAsTheLastOneClosed) {
   EXPECT_EQ(second->GetRenderer().OutputWidth(), 500);
   EXPECT_EQ(second->GetRenderer().OutputHeight(), 700);
   second.reset();
+
+  // A stored 1 x 1 window opens at the smallest size that shows the game, and that is stored back.
+  StoreWindowPlacement(Settings::Stored(), {0, 0, 1, 1});
+  Settings::Stored().Save();
+  Settings::ResetStored();
+  auto third = Application::Create(options, FrameLoop::Main(), error);
+  ASSERT_TRUE(third) << error;
+  EXPECT_EQ(third->GetRenderer().OutputWidth(), kMinWindowWidth);
+  EXPECT_EQ(third->GetRenderer().OutputHeight(), kMinWindowHeight);
+  third.reset();
+  EXPECT_EQ(LoadWindowPlacement(Settings::Stored())->width, kMinWindowWidth);
   FrameLoop::Main().Reset();
 }
 

@@ -1,13 +1,16 @@
 #include "engine/base/files.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
 
 #include "aside_names.h"
 #include "engine/base/log.h"
+#include "engine/base/regular_files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -143,6 +146,93 @@ TEST(Files, ReadStoredRefusesWhatIsNotASmallRegularFileWithoutBlocking) {
     EXPECT_FALSE(read.problem.empty()) << name;
   }
   EXPECT_EQ(Files::ReadStored(dir / "big", 2048).contents.size(), 2048u);
+}
+
+// The folder the game picks with no --data-dir, for each state of the environment. A relative
+// value would move with the folder the game is started from, so only absolute ones count.
+TEST(Files, PerUserFoldersFollowTheXdgRuleAndFallBackToThePasswordDatabase) {
+  struct passwd* entry = getpwuid(getuid());
+  ASSERT_NE(entry, nullptr);
+  const fs::path home = entry->pw_dir;
+  struct Case {
+    const char* name;
+    const char* xdgData;
+    const char* xdgCache;
+    const char* homeVar;
+    fs::path data;
+    fs::path cache;
+  };
+  const Case cases[] = {
+      {"absolute XDG folders", "/x/data", "/x/cache", "/h", "/x/data/tundrel", "/x/cache/tundrel"},
+      {"relative XDG folders are ignored", "rel", "rel", "/h", "/h/.local/share/tundrel", "/h/.cache/tundrel"},
+      {"empty XDG folders are ignored", "", "", "/h", "/h/.local/share/tundrel", "/h/.cache/tundrel"},
+      {"no HOME: the password database", nullptr, nullptr, nullptr, home / ".local/share/tundrel", home / ".cache/tundrel"},
+      {"a relative HOME: the password database", "rel", nullptr, "somewhere", home / ".local/share/tundrel",
+       home / ".cache/tundrel"},
+  };
+  const auto set = [](const char* variable, const char* value) {
+    if (value != nullptr) {
+      setenv(variable, value, 1);
+    } else {
+      unsetenv(variable);
+    }
+  };
+  for (const Case& c : cases) {
+    set("XDG_DATA_HOME", c.xdgData);
+    set("XDG_CACHE_HOME", c.xdgCache);
+    set("HOME", c.homeVar);
+    EXPECT_EQ(Files::UserDataDir(), c.data) << c.name;
+    EXPECT_EQ(Files::UserCacheDir(), c.cache) << c.name;
+  }
+}
+
+TEST(Files, ADataFolderThatCannotBeOneSaysWhatIsWrong) {
+  TempDir dir;
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  std::ofstream(dir / "plain") << "x";
+  const auto dangling = Files::DataDirProblem(dir / "dangling");
+  ASSERT_TRUE(dangling);
+  EXPECT_NE(dangling->find("is a symbolic link to " + (dir / "nowhere").string() + ", which does not exist"), std::string::npos)
+      << *dangling;
+  EXPECT_NE(dangling->find("--data-dir"), std::string::npos);
+  EXPECT_EQ(Files::DataDirProblem(dir / "plain"),
+            "the data folder " + (dir / "plain").string() + " is a regular file, not a folder; pass a folder with --data-dir");
+  EXPECT_FALSE(Files::DataDirProblem(dir / "new" / "data"));
+  EXPECT_TRUE(fs::is_directory(dir / "new" / "data"));
+  fs::create_directory(dir / "real");
+  fs::create_symlink(dir / "real", dir / "link");
+  EXPECT_FALSE(Files::DataDirProblem(dir / "link")) << "a link to a folder is a folder";
+}
+
+// A file named by a script (a dump) is never written into or over anything but a regular file;
+// the stored files are not renamed over a FIFO or a device either.
+TEST(Files, WritesNeverReplaceOrWaitOnSpecialFiles) {
+  TempDir dir;
+  std::ofstream(dir / "victim") << "keep";
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  fs::create_symlink(dir / "victim", dir / "link");
+  fs::create_symlink("/dev/null", dir / "device");
+  for (const char* name : {"fifo", "link", "device"}) {
+    const auto problem = Files::WriteOutput(dir / name, "dump");
+    ASSERT_TRUE(problem) << name;
+    EXPECT_NE(problem->find("not a regular file"), std::string::npos) << *problem;
+  }
+  EXPECT_EQ(Engine::KindOf(dir / "fifo"), Engine::FileKind::Fifo);
+  EXPECT_EQ(Engine::KindOf(dir / "link"), Engine::FileKind::SymbolicLink);
+  EXPECT_FALSE(Files::WriteOutput(dir / "new.json", "dump"));
+  EXPECT_EQ(Files::ReadAll(dir / "new.json"), "dump");
+  {
+    Log::Capture log;
+    EXPECT_FALSE(Files::WriteAtomic(dir / "fifo", "save"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "it is a FIFO, not a regular file"));
+  }
+  // A FIFO or a link left at the temporary's name is neither waited on nor written through.
+  ASSERT_EQ(mkfifo(TempNameOf(dir / "SaveGame.data").c_str(), 0644), 0);
+  fs::create_symlink(dir / "victim", TempNameOf(dir / "settings.json"));
+  EXPECT_TRUE(Files::WriteAtomic(dir / "SaveGame.data", "match"));
+  EXPECT_TRUE(Files::WriteAtomic(dir / "settings.json", "settings"));
+  EXPECT_EQ(Files::ReadAll(dir / "SaveGame.data"), "match");
+  EXPECT_EQ(Files::ReadAll(dir / "victim"), "keep");
 }
 
 TEST(Files, DataDirIsCreatedOnFirstUse) {

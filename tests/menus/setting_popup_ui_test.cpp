@@ -1,9 +1,12 @@
 #include "menus/setting_popup_ui.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "audio/audio_system_interface.h"
 #include "engine/base/log.h"
+#include "engine/base/regular_files.h"
 #include "engine/base/settings.h"
 #include "engine/platform/share_service.h"
 #include "engine/render/sprite_library.h"
@@ -138,6 +141,32 @@ TEST_F(SettingPopup, ShareCopiesThePictureOnceAndOpensOneSheetPerPress) {
   Press("buttonShare");
   Frames(2);
   EXPECT_EQ(share->shares.size(), 2u);
+}
+
+// The shared copy's name taken by something else: a link (to a file that is not the game's) or
+// a FIFO. The game's own copy replaces it and is shared; what the link named stays as it was.
+TEST_F(SettingPopup, ShareReplacesALinkOrAFifoWhereItsCopyBelongs) {
+  const std::filesystem::path copied = dataDir / SettingPopupUI::kSharePicture;
+  const std::filesystem::path victim = dataDir / "victim.txt";
+  for (const bool link : {true, false}) {
+    std::filesystem::remove(copied);
+    if (link) {
+      Engine::Files::WriteAtomic(victim, "not the game's");
+      std::filesystem::create_symlink(victim, copied);
+    } else {
+      ASSERT_EQ(::mkfifo(copied.c_str(), 0644), 0);
+    }
+    share->shares.clear();
+    settings->Show();
+    Press("buttonShare");
+    Frames(2);
+    ASSERT_EQ(share->shares.size(), 1u) << (link ? "link" : "FIFO");
+    EXPECT_EQ(Engine::KindOf(copied), Engine::FileKind::Regular);
+    EXPECT_EQ(Engine::Files::ReadAll(copied), "PNG bytes");
+    EXPECT_EQ(Engine::Files::ReadAll(victim), "not the game's");
+    settings->Hide();
+    Seconds(0.52f);
+  }
 }
 
 TEST_F(SettingPopup, AnUnreadablePictureIsReportedAndNothingIsShared) {

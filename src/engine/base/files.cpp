@@ -1,6 +1,7 @@
 #include "engine/base/files.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,10 +10,12 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/base/background_writer.h"
 #include "engine/base/log.h"
+#include "engine/base/regular_files.h"
 #include "engine/base/write_batch.h"
 
 #ifdef __EMSCRIPTEN__
@@ -45,13 +48,17 @@ Folders& State() {
 }
 
 fs::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
-    return fs::path(xdg) / "tundrel";
-  }
-  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-    return fs::path(home) / ".local" / "share" / "tundrel";
-  }
-  return fs::path("tundrel-data");
+  if (auto dir = Files::UserDataDir()) return *dir;
+  throw std::runtime_error("no per-user data folder is known (XDG_DATA_HOME and HOME are unset or not absolute, "
+                           "and the password database names no home folder); pass one with --data-dir DIR");
+}
+
+// A folder named by the environment counts only when absolute: a relative one would move with the
+// folder the game was started from.
+std::optional<fs::path> AbsoluteFromEnvironment(const char* variable) {
+  const char* value = std::getenv(variable);
+  if (value == nullptr || value[0] != '/') return std::nullopt;
+  return fs::path(value);
 }
 
 // The build keeps the assets beside the executable; an installed game (bin/tundrel) has them in
@@ -68,22 +75,6 @@ fs::path DefaultAssetsDir() {
 }
 
 std::string Reason(int error) { return std::strerror(error); }
-
-// Writes every byte, going on after short writes and interrupted calls.
-bool WriteFully(int fd, std::string_view contents) {
-  const char* data = contents.data();
-  std::size_t left = contents.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 // Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); that is not
 // a failure of the write, which is already in place.
@@ -123,6 +114,64 @@ bool MayReplace(const fs::path& path) {
 }
 
 }  // namespace
+
+std::optional<fs::path> Files::HomeDir() {
+  if (auto home = AbsoluteFromEnvironment("HOME")) return home;
+  const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::string buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384, '\0');
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return std::nullopt;
+  if (found->pw_dir == nullptr || found->pw_dir[0] != '/') return std::nullopt;
+  return fs::path(found->pw_dir);
+}
+
+std::optional<fs::path> Files::UserDataDir() {
+  if (auto xdg = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *xdg / "tundrel";
+  if (auto home = HomeDir()) return *home / ".local" / "share" / "tundrel";
+  return std::nullopt;
+}
+
+std::optional<fs::path> Files::UserCacheDir() {
+  if (auto xdg = AbsoluteFromEnvironment("XDG_CACHE_HOME")) return *xdg / "tundrel";
+  if (auto home = HomeDir()) return *home / ".cache" / "tundrel";
+  return std::nullopt;
+}
+
+std::optional<std::string> Files::DataDirProblem(const fs::path& dir) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(dir, error);
+  if (status.type() == fs::file_type::symlink) {
+    const fs::path target = fs::read_symlink(dir, error);
+    if (!fs::exists(dir, error)) {
+      return "the data folder " + dir.string() + " is a symbolic link to " + target.string() +
+             ", which does not exist; create that folder or pass another --data-dir";
+    }
+  }
+  if (fs::exists(dir, error) && !fs::is_directory(dir, error)) {
+    return "the data folder " + dir.string() + " is " + DescribeKind(KindOf(fs::canonical(dir, error))) +
+           ", not a folder; pass a folder with --data-dir";
+  }
+  fs::create_directories(dir, error);
+  if (error) return "the data folder " + dir.string() + " cannot be created: " + error.message();
+  return std::nullopt;
+}
+
+int Files::RemoveStaleTemporaries(const fs::path& folder) {
+  std::error_code error;
+  int removed = 0;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::optional<pid_t> owner = TemporaryOwner(it->path().filename().string());
+    if (!owner || ProcessRuns(*owner)) continue;
+    // A write killed half way left it: the file it was meant to replace is still whole.
+    if (KindOf(it->path()) == FileKind::Regular && ::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  if (removed > 0) {
+    Log::Line("Removed " + std::to_string(removed) + " temporary file" + (removed == 1 ? "" : "s") +
+              " left in " + folder.string() + " by writes that were cut short");
+  }
+  return removed;
+}
 
 const fs::path& Files::DataDir() {
   Folders& folders = State();
@@ -227,6 +276,12 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
   return WriteAtomicNow(path, contents);
 }
 
+std::optional<std::string> Files::WriteOutput(const fs::path& path, std::string_view contents) {
+  if (auto problem = NotRegularProblem(path)) return problem;
+  if (!WriteAtomic(path, contents)) return path.string() + " could not be written";
+  return std::nullopt;
+}
+
 bool Files::Remove(const fs::path& path) {
   if (WriteBatch::Hold(path, std::nullopt)) return true;
   BackgroundWriter::WaitAll();
@@ -237,6 +292,10 @@ bool Files::Remove(const fs::path& path) {
 bool Files::WriteAtomicNow(const fs::path& path, std::string_view contents) {
   BackgroundWriter::WaitAll();
   if (!MayReplace(path)) return false;
+  if (const FileKind kind = KindOf(path); kind != FileKind::Missing && kind != FileKind::Regular && kind != FileKind::SymbolicLink) {
+    Log::Warning("Could not save " + path.string() + ": it is " + DescribeKind(kind) + ", not a regular file, and is left as it is");
+    return false;
+  }
   fs::path temp = path;
   temp += ".tmp-" + std::to_string(::getpid());
 
@@ -247,9 +306,11 @@ bool Files::WriteAtomicNow(const fs::path& path, std::string_view contents) {
     return false;
   };
 
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Created afresh: a symbolic link or a FIFO left at the temporary's name is neither followed
+  // nor waited on.
+  const int fd = CreateFresh(temp).Release();
   if (fd < 0) return fail("creating the temporary file", errno, false);
-  if (!WriteFully(fd, contents)) {
+  if (!WriteAll(fd, contents.data(), contents.size())) {
     const int error = errno;
     ::close(fd);
     return fail("writing", error, true);

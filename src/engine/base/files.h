@@ -28,10 +28,22 @@ class Files {
   // Stored files are a few KiB; anything beyond this is damage, not data.
   static constexpr std::size_t kMaxStoredBytes = 4 * 1024 * 1024;
 
-  // The persistent data folder; created on first use. Defaults to the per-user folder the platform
-  // gives (or ./tundrel-data when none is given).
+  // The persistent data folder; created on first use. Defaults to UserDataDir(); throws
+  // std::runtime_error naming --data-dir when there is none.
   static const std::filesystem::path& DataDir();
   static void SetDataDir(const std::filesystem::path& dir);
+  // The user's home: HOME when it is absolute, else the password database's entry for this user.
+  static std::optional<std::filesystem::path> HomeDir();
+  // The per-user folders: XDG_DATA_HOME (XDG_CACHE_HOME) when absolute, as the XDG rule says,
+  // else ~/.local/share (~/.cache), with "tundrel" inside; none when no home is known.
+  static std::optional<std::filesystem::path> UserDataDir();
+  static std::optional<std::filesystem::path> UserCacheDir();
+  // Makes `dir` the data folder can live in, or says what is wrong with it (a dangling symbolic
+  // link, a file, a folder that cannot be created) and how to mend it.
+  static std::optional<std::string> DataDirProblem(const std::filesystem::path& dir);
+  // Deletes the "<name>.tmp-<pid>" files in the folder that writes cut short left behind (their
+  // process no longer runs; a running game's own are kept). How many were removed.
+  static int RemoveStaleTemporaries(const std::filesystem::path& folder);
   // The read-only assets folder. Defaults to "assets" beside the executable, or, when there is
   // none, to "../share/tundrel" from the executable's folder (an installed game).
   static const std::filesystem::path& AssetsDir();
@@ -44,11 +56,15 @@ class Files {
   static StoredRead ReadStored(const std::filesystem::path& path, std::size_t maxBytes = kMaxStoredBytes);
 
   // Writes the whole file atomically: a temporary file beside it, flushed to disk, then renamed
-  // over the old one. Returns false (and logs a warning naming the file and the reason) when any
+  // over the old one (never over a FIFO, a device, a socket or a folder). Returns false (and logs a warning naming the file and the reason) when any
   // step fails; the previous file is then left whole. An unreadable file that could not be kept
   // aside is not written over: keeping it aside is tried again, and the write refused while that
   // fails. Inside a WriteBatch the write is held and this answers true.
   static bool WriteAtomic(const std::filesystem::path& path, std::string_view contents);
+  // A file someone named to be written (a script's dump or screenshot): refused, with the reason,
+  // when something other than a regular file is there (a FIFO, a device, a symbolic link, a
+  // folder), so it is never replaced nor waited on; else written like WriteAtomic.
+  static std::optional<std::string> WriteOutput(const std::filesystem::path& path, std::string_view contents);
   // Deletes the file if it is there; false (with a warning) when it cannot be deleted. Held
   // inside a WriteBatch like a write.
   static bool Remove(const std::filesystem::path& path);

@@ -2,18 +2,23 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/log.h"
+#include "engine/base/regular_files.h"
 
 namespace Engine {
 
-FileAnalyticsService::FileAnalyticsService(std::filesystem::path file, std::string country)
-    : _file(std::move(file)), _country(std::move(country)) {}
+FileAnalyticsService::FileAnalyticsService(std::filesystem::path file, std::string country, std::uint64_t maxFileBytes)
+    : _file(std::move(file)), _country(std::move(country)), _maxFileBytes(maxFileBytes) {}
 
 void FileAnalyticsService::LogEvent(const std::string& name, const Parameters& parameters, bool addCountry,
                                     std::optional<double> value) {
@@ -25,13 +30,43 @@ void FileAnalyticsService::LogEvent(const std::string& name, const Parameters& p
   if (value) line["value"] = *value;
   // Invalid UTF-8 in a parameter is replaced rather than stopping the game.
   const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-  std::ofstream out(_file, std::ios::app | std::ios::binary);
-  out << text;
-  out.flush();
-  if (!out && !_failureLogged) {
+  if (const auto problem = Append(text); problem && !_failureLogged) {
     _failureLogged = true;
-    Log::Warning("Analytics events cannot be written to " + _file.string() + "; they are dropped");
+    Log::Warning("Analytics events cannot be written to " + _file.string() + " (" + *problem + "); they are dropped");
   }
+}
+
+std::optional<std::string> FileAnalyticsService::Append(const std::string& line) {
+  const std::filesystem::path folder = _file.parent_path().empty() ? std::filesystem::path(".") : _file.parent_path();
+  OpenedFile file = OpenRegular(_file, O_WRONLY | O_APPEND | O_CREAT);
+  if (!file.handle.Valid()) return file.problem;
+  if (LowOnSpace(folder, line.size())) return "the disk is nearly full and the saves come first";
+  if (file.size + line.size() > _maxFileBytes && file.size > 0) {
+    file.handle = FileHandle();
+    if (auto problem = Rotate(file.size)) return problem;
+    file = OpenRegular(_file, O_WRONLY | O_APPEND | O_CREAT);
+  }
+  if (!file.handle.Valid()) return file.problem;
+  if (!WriteAll(file.handle.Fd(), line.data(), line.size())) return std::string("writing failed: ") + std::strerror(errno);
+  return std::nullopt;
+}
+
+std::optional<std::string> FileAnalyticsService::Rotate(std::uint64_t size) {
+  std::filesystem::path older = _file;
+  older += ".1";
+  // A file far beyond the cap was not written by this rotation; keeping it would keep its size.
+  if (size > 2 * _maxFileBytes) {
+    if (::unlink(_file.c_str()) != 0 && errno != ENOENT) {
+      return std::string("it is over its size cap and cannot be removed: ") + std::strerror(errno);
+    }
+    Log::Line("Removed " + _file.string() + ", " + std::to_string(size) + " bytes, far beyond its cap of " +
+              std::to_string(_maxFileBytes));
+    return std::nullopt;
+  }
+  if (::rename(_file.c_str(), older.c_str()) != 0) {
+    return "it is full and cannot be moved to " + older.string() + ": " + std::strerror(errno);
+  }
+  return std::nullopt;
 }
 
 std::string FileAnalyticsService::CountryOfLocale(const std::string& locale) {

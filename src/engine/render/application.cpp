@@ -128,6 +128,8 @@ std::unique_ptr<Application> Application::Create(const ApplicationOptions& optio
     QuitSdl();
     return nullptr;
   }
+  // Not shrunk by hand below what shows the game; a smaller size asked for on the command line stays.
+  SDL_SetWindowMinimumSize(window, std::min(kMinWindowWidth, place.width), std::min(kMinWindowHeight, place.height));
   auto renderer = SdlRenderer::ForWindow(window, decision.kind, options.vsync, fonts, reason);
   if (!renderer) {
     SDL_DestroyWindow(window);
@@ -231,6 +233,7 @@ void Application::Draw() {
   }
   _shown = true;
   if (auto* sdl = dynamic_cast<SdlRenderer*>(_renderer.get())) sdl->SetKeepTexts(false);
+  if (!_options.cacheDir.empty()) _cachePruner.Start(_options.cacheDir / "pictures");
   if (_onFirstFrame) _onFirstFrame();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/input/background_state.h"
 #include "engine/input/input.h"
 #include "engine/input/ui_events.h"
+#include "engine/render/cache_pruner.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/renderer.h"
 #include "engine/render/renderer_choice.h"
@@ -147,6 +148,8 @@ class Application {
   DrawList _drawList;
   ScreenUpdater _updater;
   std::function<void()> _onFirstFrame;
+  // Keeps the picture cache within its cap, from the first frame on, off the frame's thread.
+  CachePruner _cachePruner;
   BackgroundState _background;
   std::function<void(bool)> _onBackground;
   bool _shown = false;  // the window is mapped (headless: the first frame was drawn)

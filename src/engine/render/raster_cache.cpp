@@ -2,15 +2,18 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <ctime>
 #include <string>
 #include <system_error>
-#include <unistd.h>
-#include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/regular_files.h"
 
 namespace Engine {
 
@@ -40,11 +43,8 @@ bool IsKeptFormat(std::uint32_t format) {
          format == SDL_PIXELFORMAT_BGRA8888;
 }
 
-// Closes a C file however the read or write ends.
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// How finely an entry's last use is kept: its time is renewed when older than this.
+constexpr std::int64_t kUseResolutionSeconds = 3600;
 
 }  // namespace
 
@@ -87,29 +87,38 @@ std::filesystem::path RasterCache::FileOf(std::uint64_t key) const {
 
 SDL_Surface* RasterCache::Find(std::uint64_t key) const {
   if (!Enabled()) return nullptr;
-  File file(std::fopen(FileOf(key).string().c_str(), "rb"));
-  if (!file) return nullptr;
+  // Only a regular file is read, and opening never waits: a FIFO or a device in the folder is
+  // a miss, and the next Store puts a real entry in its place.
+  const OpenedFile file = OpenRegular(FileOf(key), O_RDONLY);
+  if (!file.handle.Valid()) return nullptr;
+  const int fd = file.handle.Fd();
   Header header{};
-  if (std::fread(&header, sizeof header, 1, file.get()) != 1 || header.magic != kMagic || header.key != key ||
-      header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide ||
-      !IsKeptFormat(header.format)) {
+  if (!ReadExactly(fd, &header, sizeof header) || header.magic != kMagic || header.key != key || header.width == 0 ||
+      header.height == 0 || header.width > kMaxSide || header.height > kMaxSide || !IsKeptFormat(header.format)) {
     return nullptr;
   }
+  const std::size_t row = static_cast<std::size_t>(header.width) * 4;
+  // Anything after the pixels, or too little of them, means the file is not what it claims to be.
+  if (file.size != sizeof header + row * header.height) return nullptr;
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width), static_cast<int>(header.height), 32,
                                                         header.format);
   if (surface == nullptr) return nullptr;
-  const std::size_t row = static_cast<std::size_t>(header.width) * 4;
   std::uint64_t checksum = key;
   bool whole = true;
   for (int y = 0; y < surface->h && whole; ++y) {
     auto* pixels = static_cast<unsigned char*>(surface->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
-    whole = std::fread(pixels, 1, row, file.get()) == row;
+    whole = ReadExactly(fd, pixels, row);
     checksum = Hash64(pixels, row, checksum);
   }
-  // Anything after the pixels means the file is not what it claims to be.
-  if (!whole || checksum != header.checksum || std::fgetc(file.get()) != EOF) {
+  if (!whole || checksum != header.checksum) {
     SDL_FreeSurface(surface);
     return nullptr;
+  }
+  // The entry's time says when it was last used, so pruning drops the longest unused first;
+  // renewed at most hourly, which keeps a warm start from writing to the folder.
+  if (static_cast<std::int64_t>(std::time(nullptr)) - file.modifiedSeconds > kUseResolutionSeconds) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+    ::futimens(fd, times);
   }
   return surface;
 }
@@ -133,26 +142,48 @@ void RasterCache::Store(std::uint64_t key, SDL_Surface* surface) {
     std::filesystem::create_directories(_dir, error);
     _dirMade = !error;
   }
+  const std::uint64_t bytes = sizeof header + row * static_cast<std::size_t>(argb->h);
+  // The saves come first: on a nearly full disk the cache writes nothing.
+  if (LowOnSpace(_dir, bytes)) {
+    if (!kept) SDL_FreeSurface(argb);
+    if (!_warnedSpace) {
+      _warnedSpace = true;
+      Log::Line("Little free space is left beside " + _dir.string() + "; pictures are not kept there, so the saves keep it");
+    }
+    return;
+  }
   // Written beside the entry and renamed over it, so a reader never sees half a file.
   const std::filesystem::path target = FileOf(key);
-  const std::filesystem::path temporary = target.string() + ".tmp" + std::to_string(::getpid());
+  std::filesystem::path temporary = target;
+  temporary += ".tmp-" + std::to_string(::getpid());
   bool written = false;
   {
-    File file(std::fopen(temporary.string().c_str(), "wb"));
-    if (file) {
-      written = std::fwrite(&header, sizeof header, 1, file.get()) == 1;
-      for (int y = 0; y < argb->h && written; ++y) {
-        written = std::fwrite(static_cast<const unsigned char*>(argb->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(argb->pitch),
-                              1, row, file.get()) == row;
+    FileHandle file = CreateFresh(temporary);
+    if (file.Valid()) {
+      // In as few writes as it can: the frame that stores waits for them.
+      const auto* pixels = static_cast<const char*>(argb->pixels);
+      const std::size_t rows = static_cast<std::size_t>(argb->h);
+      written = WriteAll(file.Fd(), &header, sizeof header);
+      if (written && static_cast<std::size_t>(argb->pitch) == row) {
+        written = WriteAll(file.Fd(), pixels, row * rows);
+      } else if (written) {
+        std::string packed;
+        packed.reserve(row * rows);
+        for (std::size_t y = 0; y < rows; ++y) packed.append(pixels + y * static_cast<std::size_t>(argb->pitch), row);
+        written = WriteAll(file.Fd(), packed.data(), packed.size());
       }
-      written = std::fflush(file.get()) == 0 && written;
     }
   }
   if (!kept) SDL_FreeSurface(argb);
-  std::error_code error;
-  if (written) std::filesystem::rename(temporary, target, error);
-  if (!written || error) {
-    std::filesystem::remove(temporary, error);
+  bool placed = written && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (written && !placed && KindOf(target) == FileKind::Folder) {
+    // Not an entry: a folder where one belongs goes, and the entry takes its place.
+    std::error_code error;
+    std::filesystem::remove_all(target, error);
+    placed = ::rename(temporary.c_str(), target.c_str()) == 0;
+  }
+  if (!placed) {
+    ::unlink(temporary.c_str());
     if (!_warned) {
       _warned = true;
       Log::Line("Pictures can not be kept in " + _dir.string() + "; every start rasterises them again");

@@ -17,8 +17,11 @@ inline std::uint64_t Hash64(std::string_view text, std::uint64_t seed = 0) { ret
 // without parsing SVGs or opening fonts. One file per entry, named by a key the caller derives from
 // everything the pixels depend on (the SVG's content and the pixel size; the font, size, style and
 // string). A file that is missing, truncated, of another key or whose pixels fail their checksum is
-// treated as absent, and the next Store writes it afresh; a cache that cannot be written costs
-// nothing but the speed-up. Main thread only.
+// treated as absent, and the next Store writes it afresh; so is anything that is not a regular
+// file, which is never waited on (a FIFO) nor followed (a symbolic link). A cache that cannot be
+// written costs nothing but the speed-up, and on a nearly full disk it writes nothing, so the
+// saves keep the space (see LowOnSpace). PruneRasterCache keeps the folder within its cap.
+// Main thread only.
 class RasterCache {
  public:
   // An empty folder keeps nothing.
@@ -36,6 +39,7 @@ class RasterCache {
   std::filesystem::path _dir;
   bool _dirMade = false;
   bool _warned = false;
+  bool _warnedSpace = false;
 };
 
 }  // namespace Engine

@@ -15,6 +15,7 @@ namespace {
 
 constexpr unsigned kGlRenderer = 0x1F01;  // GL_RENDERER
 constexpr const char* kCacheFile = "renderer_choice.txt";
+constexpr std::size_t kMaxCacheBytes = 4096;
 
 // A GPU shows up as a DRM device node; without one every GL is a CPU rasteriser.
 bool HasGpuDevice() {
@@ -73,11 +74,14 @@ RendererDecision ChooseRenderer(RendererKind asked, const std::filesystem::path&
 
   const std::string key = DisplayKey();
   const std::filesystem::path cache = cacheDir / kCacheFile;
-  if (const auto text = Files::ReadAll(cache)) {
+  // Read only as a small regular file, never waiting: anything else there (a FIFO, a device) is
+  // asked again and replaced.
+  const StoredRead read = Files::ReadStored(cache, kMaxCacheBytes);
+  if (read.status == StoredRead::Status::Read) {
     // Line one is the display key, line two the GL renderer found for it.
-    const auto newline = text->find('\n');
-    if (newline != std::string::npos && text->substr(0, newline) == key) {
-      std::string gl = text->substr(newline + 1);
+    const auto newline = read.contents.find('\n');
+    if (newline != std::string::npos && read.contents.substr(0, newline) == key) {
+      std::string gl = read.contents.substr(newline + 1);
       while (!gl.empty() && (gl.back() == '\n' || gl.back() == '\r')) gl.pop_back();
       if (!gl.empty()) {
         const bool cpu = IsSoftwareRasteriser(gl);
@@ -88,6 +92,7 @@ RendererDecision ChooseRenderer(RendererKind asked, const std::filesystem::path&
   const std::string gl = ProbeGlRenderer();
   if (gl.empty()) return {RendererKind::Software, "no OpenGL"};
   std::error_code error;
+  if (read.status == StoredRead::Status::Unreadable) std::filesystem::remove(cache, error);
   std::filesystem::create_directories(cacheDir, error);
   if (!error) Files::WriteAtomic(cache, key + "\n" + gl + "\n");
   const bool cpu = IsSoftwareRasteriser(gl);

@@ -19,6 +19,7 @@
 #include "engine/base/log.h"
 #include "engine/render/sdl_draw.h"
 #include "engine/render/sdl_renderer_entries.h"
+#include "engine/render/png_file.h"
 
 namespace Engine {
 
@@ -203,13 +204,13 @@ bool SdlRenderer::SaveScreenshot(const std::filesystem::path& file) {
   SDL_RenderFlush(_renderer);
   int result = -1;
   if (_surface != nullptr) {
-    result = IMG_SavePNG(_surface, file.string().c_str());
+    result = SavePng(_surface, file) ? 0 : -1;
   } else {
     const int w = OutputWidth();
     const int h = OutputHeight();
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (shot != nullptr && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0) {
-      result = IMG_SavePNG(shot, file.string().c_str());
+      result = SavePng(shot, file) ? 0 : -1;
     }
     if (shot != nullptr) SDL_FreeSurface(shot);
   }

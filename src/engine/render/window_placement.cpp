@@ -1,6 +1,7 @@
 #include "engine/render/window_placement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <SDL.h>
 
@@ -15,10 +16,17 @@ constexpr const char* kY = "WindowY";
 constexpr const char* kWidth = "WindowWidth";
 constexpr const char* kHeight = "WindowHeight";
 
-long long Overlap(const WindowPlacement& a, const WindowPlacement& b) {
-  const long long w = std::min<long long>(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-  const long long h = std::min<long long>(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+// Every sum in 64 bits: a stored place may hold any int, and INT_MAX plus a width overflows an int.
+std::int64_t Overlap(const WindowPlacement& a, const WindowPlacement& b) {
+  const std::int64_t w = std::min(std::int64_t{a.x} + a.width, std::int64_t{b.x} + b.width) - std::max(a.x, b.x);
+  const std::int64_t h = std::min(std::int64_t{a.y} + a.height, std::int64_t{b.y} + b.height) - std::max(a.y, b.y);
   return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Where a side of `length` starts so that it lies inside [start, start + room), as near `at` as it can.
+int PlaceInside(int at, int length, int start, int room) {
+  const std::int64_t last = std::int64_t{start} + room - length;
+  return static_cast<int>(std::clamp<std::int64_t>(at, start, std::max<std::int64_t>(start, last)));
 }
 
 }  // namespace
@@ -29,7 +37,7 @@ std::optional<WindowPlacement> LoadWindowPlacement(const Settings& settings) {
   const auto width = settings.FindInt(kWidth);
   const auto height = settings.FindInt(kHeight);
   if (!x || !y || !width || !height || *width < 1 || *height < 1) return std::nullopt;
-  return WindowPlacement{*x, *y, *width, *height};
+  return WindowPlacement{*x, *y, std::max(*width, kMinWindowWidth), std::max(*height, kMinWindowHeight)};
 }
 
 void StoreWindowPlacement(Settings& settings, const WindowPlacement& placement) {
@@ -42,18 +50,20 @@ void StoreWindowPlacement(Settings& settings, const WindowPlacement& placement) 
 WindowPlacement FitToDisplays(const WindowPlacement& placement, const std::vector<WindowPlacement>& displays) {
   if (displays.empty()) return placement;
   const WindowPlacement* best = &displays.front();
-  long long bestOverlap = Overlap(placement, *best);
+  std::int64_t bestOverlap = Overlap(placement, *best);
   for (const WindowPlacement& display : displays) {
-    if (const long long overlap = Overlap(placement, display); overlap > bestOverlap) {
+    if (const std::int64_t overlap = Overlap(placement, display); overlap > bestOverlap) {
       best = &display;
       bestOverlap = overlap;
     }
   }
   WindowPlacement fitted = placement;
-  fitted.width = std::clamp(placement.width, 1, std::max(best->width, 1));
-  fitted.height = std::clamp(placement.height, 1, std::max(best->height, 1));
-  fitted.x = std::clamp(placement.x, best->x, best->x + best->width - fitted.width);
-  fitted.y = std::clamp(placement.y, best->y, best->y + best->height - fitted.height);
+  const int roomWidth = std::max(best->width, 1);
+  const int roomHeight = std::max(best->height, 1);
+  fitted.width = std::clamp(placement.width, 1, roomWidth);
+  fitted.height = std::clamp(placement.height, 1, roomHeight);
+  fitted.x = PlaceInside(placement.x, fitted.width, best->x, best->width);
+  fitted.y = PlaceInside(placement.y, fitted.height, best->y, best->height);
   return fitted;
 }
 
@@ -76,6 +86,8 @@ void RememberWindowPlacement(SDL_Window* window, Settings& settings) {
   SDL_GetWindowPosition(window, &placement.x, &placement.y);
   SDL_GetWindowSize(window, &placement.width, &placement.height);
   if (placement.width < 1 || placement.height < 1) return;
+  placement.width = std::max(placement.width, kMinWindowWidth);
+  placement.height = std::max(placement.height, kMinWindowHeight);
   StoreWindowPlacement(settings, placement);
   settings.Save();
 }

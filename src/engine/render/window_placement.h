@@ -19,8 +19,13 @@ struct WindowPlacement {
   friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
 
+// The smallest window that still shows the game readably: a quarter of its 1080 × 1920 layout.
+inline constexpr int kMinWindowWidth = 270;
+inline constexpr int kMinWindowHeight = 480;
+
 // The window's place as the last run left it, kept in the stored settings. A stored place with
-// a key missing, of the wrong kind, or a size below 1 pixel is ignored (nullopt).
+// a key missing, of the wrong kind, or a size below 1 pixel is ignored (nullopt); a size below the
+// minimum is raised to it. Any stored integers are safe: the arithmetic below is 64-bit.
 std::optional<WindowPlacement> LoadWindowPlacement(const Settings& settings);
 void StoreWindowPlacement(Settings& settings, const WindowPlacement& placement);
 
@@ -33,7 +38,8 @@ WindowPlacement FitToDisplays(const WindowPlacement& placement, const std::vecto
 std::vector<WindowPlacement> UsableDisplayAreas();
 
 // Stores where the window is now and writes the stored settings, unless it is minimised,
-// maximised or full screen (the next run opens it as the player last arranged it by hand).
+// maximised or full screen (the next run opens it as the player last arranged it by hand). A size
+// below the minimum is stored as the minimum.
 void RememberWindowPlacement(SDL_Window* window, Settings& settings);
 
 }  // namespace Engine
