@@ -302,14 +302,23 @@ TEST(PixelBlend, StretchedTakesThePixelUnderEachCentreAndBlendsItAsAnUnscaledDra
   BlendStretched(same.Target(), same.Whole(), source.Source(), part, {3, 2, 5, 4}, tint);
   BlendUpright(unscaled.Target(), unscaled.Whole(), source.Source(), part, {3, 2, 5, 4}, tint);
   EXPECT_EQ(same.px, unscaled.px);
+  // Rows repeat when stretched taller: with and without a tint, and over an opaque source, whose
+  // repeated rows are copied.
+  Image opaque = source;
+  for (std::uint32_t& p : opaque.px) p |= 0xff000000u;
   const PixelRect landing{1, 3, 23, 9};  // 4.6 times as wide, 2.25 times as tall
-  Image stretched = background;
-  BlendStretched(stretched.Target(), stretched.Whole(), source.Source(), part, landing, tint);
-  for (int y = 0; y < landing.h; ++y) {
-    for (int x = 0; x < landing.w; ++x) {
-      const std::uint32_t s = source.At(part.x + (2 * x + 1) * part.w / (2 * landing.w), part.y + (2 * y + 1) * part.h / (2 * landing.h));
-      ASSERT_EQ(stretched.At(landing.x + x, landing.y + y), ReferenceOver(s, background.At(landing.x + x, landing.y + y), tint))
-          << x << "," << y;
+  for (const Image* picture : {&source, static_cast<const Image*>(&opaque)}) {
+    for (const Modulation m : {tint, Modulation{}}) {
+      Image stretched = background;
+      BlendStretched(stretched.Target(), stretched.Whole(), picture->Source(), part, landing, m);
+      for (int y = 0; y < landing.h; ++y) {
+        for (int x = 0; x < landing.w; ++x) {
+          const std::uint32_t s =
+              picture->At(part.x + (2 * x + 1) * part.w / (2 * landing.w), part.y + (2 * y + 1) * part.h / (2 * landing.h));
+          ASSERT_EQ(stretched.At(landing.x + x, landing.y + y), ReferenceOver(s, background.At(landing.x + x, landing.y + y), m))
+              << (picture == &opaque ? "opaque " : "") << (m.None() ? "untinted " : "tinted ") << x << "," << y;
+        }
+      }
     }
   }
 }

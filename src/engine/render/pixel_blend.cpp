@@ -570,14 +570,15 @@ void BlendStretched(PixelTarget target, PixelRect clip, PixelSource source, Pixe
   columns.resize(static_cast<std::size_t>(area.w));
   for (int i = 0; i < area.w; ++i) columns[static_cast<std::size_t>(i)] = nearest(area.x + i - landing.x, landing.w, part.w);
   const bool modulated = !tint.None();
-  const UnscaledRowFn blend = modulated ? UnscaledRow<false, true> : UnscaledRow<false, false>;
   const Factors factors = StraightFactors(tint);
   // A cell stretched taller than its source repeats each source row over several target rows: such
-  // a row is sampled once and blended as an unscaled one, pixel for pixel what sampling it on
-  // every row gives. A row drawn once is sampled as it is blended.
+  // a row is sampled and tinted once, then blended as an unscaled untinted one (copied when it is
+  // opaque), pixel for pixel what sampling and tinting it on every row gives. A row drawn once is
+  // sampled as it is blended.
   std::vector<std::uint32_t>& gathered = TheScratch().gathered;
   const auto* line = reinterpret_cast<const std::uint8_t*>(gathered.data());
   int sampledRow = -1;
+  bool sampledOpaque = false;  // the row is copied as it is
   for (int y = area.y; y < area.y + area.h; ++y) {
     const int sourceRow = part.y + nearest(y - landing.y, landing.h, part.h);
     const std::uint8_t* row = PixelAt(source, part.x, sourceRow);
@@ -586,11 +587,20 @@ void BlendStretched(PixelTarget target, PixelRect clip, PixelSource source, Pixe
     if (sourceRow != sampledRow && repeats) {
       gathered.resize(static_cast<std::size_t>(area.w));
       line = reinterpret_cast<const std::uint8_t*>(gathered.data());
-      for (int i = 0; i < area.w; ++i) gathered[static_cast<std::size_t>(i)] = Load1(row + 4 * columns[static_cast<std::size_t>(i)]);
+      std::uint32_t alphas = 0xff000000u;
+      for (int i = 0; i < area.w; ++i) {
+        std::uint32_t pixel = Load1(row + 4 * columns[static_cast<std::size_t>(i)]);
+        if (modulated) pixel = Modulate(pixel, factors);
+        gathered[static_cast<std::size_t>(i)] = pixel;
+        alphas &= pixel;
+      }
       sampledRow = sourceRow;
+      sampledOpaque = alphas == 0xff000000u;
     }
-    if (sourceRow == sampledRow) {
-      blend(out, line, area.w, factors);
+    if (sourceRow == sampledRow && sampledOpaque) {
+      std::memcpy(out, line, static_cast<std::size_t>(area.w) * 4);
+    } else if (sourceRow == sampledRow) {
+      UnscaledRow<false, false>(out, line, area.w, factors);
     } else if (modulated) {
       StretchedRow<true>(out, row, columns.data(), area.w, factors);
     } else {

@@ -7,7 +7,7 @@
 #include "engine/anim/tween_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "hud_fixture.h"
+#include "game_screen/hud_fixture.h"
 
 namespace Tundrel::Testing {
 namespace {

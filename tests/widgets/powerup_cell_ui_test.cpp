@@ -4,7 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "hud_fixture.h"
+#include "game_screen/hud_fixture.h"
 
 namespace Tundrel::Testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "widgets/button_bubble_animation.h"
 #include "widgets/button_pressed_event_emitter.h"
 #include "widgets/powerup_widget_ui.h"
-#include "hud_fixture.h"
+#include "game_screen/hud_fixture.h"
 
 namespace Tundrel::Testing {
 namespace {
