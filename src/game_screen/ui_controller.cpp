@@ -131,7 +131,7 @@ void UIController::NotEnoughCoins() {
   // A second tap while the store is on its way changes nothing.
   if (_storeOnItsWay) return;
   _storeOnItsWay = true;
-  if (showNotice) showNotice(kNotEnoughCoins);
+  if (showNotice) showNotice(Engine::Tr(kNotEnoughCoins));
   const Engine::Handle<UIController> self = Engine::GameObject::HandleOf(*this);
   Engine::Sequence::Make()
       ->AppendInterval(kNoticeBeforeStore)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/translation.h"
 #include "engine/scene/object_template.h"
 #include "presentation/hud_view.h"
 
@@ -33,7 +34,7 @@ class UIController : public HudView {
   // Shows a short notice over the screen (set where the display is built; none shows nothing).
   std::function<void(const std::string&)> showNotice;
   // Said before the item shop hands a player who has too few coins over to the coin store.
-  static constexpr const char* kNotEnoughCoins = "Not enough coins - get more in the coin store";
+  static constexpr const char* kNotEnoughCoins = Engine::TrNoop("Not enough coins - get more in the coin store");
   // How long the notice shows alone before the coin store opens under it.
   static constexpr float kNoticeBeforeStore = 0.6f;
 

@@ -6,6 +6,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/saturating.h"
+#include "engine/base/translation.h"
 #include "engine/ui/number_format.h"
 #include "menus/shop_iap_item_ui.h"
 #include "profile/payment.h"
@@ -71,7 +72,9 @@ std::optional<int> PurchaseCrediting::Credit(const std::string& productId, const
 }
 
 std::string PurchaseCrediting::NoticeText(int coins) {
-  return "Your purchase of " + Engine::FormatN0(coins) + " coins has arrived";
+  return Engine::FormatText(
+      Engine::TrN("Your purchase of {0} coin has arrived", "Your purchase of {0} coins has arrived", coins),
+      {Engine::FormatN0(coins)});
 }
 
 }  // namespace Tundrel

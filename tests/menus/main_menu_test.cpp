@@ -10,6 +10,8 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game_screen/ui_controller.h"
+#include "menus/purchase_crediting.h"
 #include "menus/new_game_confirm_popup_ui.h"
 #include "menu_fixture.h"
 #include "../text_fit_check.h"
@@ -17,6 +19,7 @@
 #include "menus/spin_popup_ui.h"
 #include "menus/stage_reward_popup_ui.h"
 #include "menus/welcome_gift_popup_ui.h"
+#include "widgets/toast.h"
 
 namespace Tundrel {
 namespace {
@@ -230,6 +233,29 @@ TEST_F(MainMenuTest, EveryTextFitsItsBoxInEveryLanguage) {
     Seconds(0.6);
     const TundrelTesting::TextFitCheck check(kAssets / "fonts");
     EXPECT_GT(check.FitAll(menu.Owner()), 60) << language.code;
+    CloseMenu(menu);
+  }
+  Engine::Translation::Reset();
+  TTF_Quit();
+}
+
+// The short notices fit the toast's two lines in every language and every plural form: the
+// counts pick the forms of the languages with the most (one, two, few, many, other).
+TEST_F(MainMenuTest, EveryNoticeFitsTheToastInEveryLanguage) {
+  ASSERT_TRUE(Engine::Translation::LoadLanguages(kAssets / "config" / "languages.json"));
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  for (const Engine::Language& language : Engine::Translation::Languages()) {
+    ASSERT_TRUE(Engine::Translation::Select(language.code, kAssets / "locale")) << language.code;
+    std::vector<std::string> notices{Engine::Tr(UIController::kNotEnoughCoins),
+                                     Engine::FormatText(Engine::Tr("Reach Level {0} to open the chest"), {"100"})};
+    for (const int coins : {1, 2, 3, 11, 102, 1200}) notices.push_back(PurchaseCrediting::NoticeText(coins));
+    MainMenuController& menu = OpenMenu();
+    const TundrelTesting::TextFitCheck check(kAssets / "fonts");
+    ShowToast(CurrentScene(), kit, notices.front());
+    Engine::GameObject* toast = CurrentScene().Find("Toast");
+    ASSERT_NE(toast, nullptr);
+    const Engine::Text& label = *toast->FindInHierarchy("toastText")->GetComponent<Engine::Text>();
+    for (const std::string& notice : notices) EXPECT_TRUE(check.Fits(label, notice)) << language.code << ": " << notice;
     CloseMenu(menu);
   }
   Engine::Translation::Reset();

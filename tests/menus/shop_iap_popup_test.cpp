@@ -14,6 +14,7 @@
 #include "engine/base/clock.h"
 #include "engine/base/files.h"
 #include "engine/base/settings.h"
+#include "engine/base/translation.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/platform/sandbox_purchase_panel.h"
 #include "engine/scene/scene.h"
@@ -38,7 +39,7 @@ CoinStoreConfig Config() {
 
 Engine::StoreCatalog Catalog() {
   return Engine::StoreCatalog::FromJson(nlohmann::json::parse(R"({"products": [
-      {"name": "small", "id": "id.small", "price": "$0.99", "coin": 100, "discount": 20, "title": "Pouch"},
+      {"name": "small", "id": "id.small", "price": "$0.99", "coin": 100, "discount": 20, "title": "Pouch of coins"},
       {"name": "big", "id": "id.big", "price": "$9.99", "coin": 1000, "discount": 50}]})"),
                                         "store.json");
 }
@@ -98,7 +99,7 @@ TEST_F(ShopIAPTest, DuringTheSalePacksShowAndCreditTheirDiscountAndAfterItTheirP
   EXPECT_FALSE(Row(popup, 0).textCoins[0]->Owner().ActiveSelf());
   ASSERT_TRUE(Row(popup, 0).button->Click());
   EXPECT_TRUE(popup._cover->ActiveSelf()) << "input is blocked while the store asks";
-  EXPECT_EQ(ConfirmationTexts(), (std::vector<std::string>{"120 coins", "Pouch - $0.99"}))
+  EXPECT_EQ(ConfirmationTexts(), (std::vector<std::string>{"120 coins", "Pouch of coins - $0.99"}))
       << "the coins the sale credits and the pack's name, never its internal one";
   store->Approve();
   storePosted.RunArrived();
@@ -195,6 +196,22 @@ TEST_F(ShopIAPTest, AnApprovalThatFindsTheStoreClosedIsCreditedAtOnceWithANotice
   EXPECT_EQ(Stored()->coin, 1500);
   EXPECT_TRUE(store->Pending().empty());
   EXPECT_EQ(notices, std::vector<std::string>{"Your purchase of 1,500 coins has arrived"});
+}
+
+// The confirmation names the pack in the player's language, and the notice picks the plural
+// form the count needs (Russian has three).
+TEST_F(ShopIAPTest, TheConfirmationAndTheNoticeSpeakThePlayersLanguage) {
+  ASSERT_TRUE(Engine::Translation::LoadLanguages(Testing::kAssets / "config" / "languages.json"));
+  ASSERT_TRUE(Engine::Translation::Select("ru", Testing::kAssets / "locale"));
+  ShopIAPPopupUI& popup = Open();
+  ASSERT_TRUE(Row(popup, 0).button->Click());
+  EXPECT_EQ(ConfirmationTexts(), (std::vector<std::string>{"120 монет", "Мешочек монет — $0.99"}));
+  ASSERT_TRUE(store->Decline());
+  storePosted.RunArrived();
+  EXPECT_EQ(PurchaseCrediting::NoticeText(21), "Твоя покупка доставлена: 21 монета");
+  EXPECT_EQ(PurchaseCrediting::NoticeText(3), "Твоя покупка доставлена: 3 монеты");
+  EXPECT_EQ(PurchaseCrediting::NoticeText(5), "Твоя покупка доставлена: 5 монет");
+  Engine::Translation::Reset();
 }
 
 TEST_F(ShopIAPTest, AStopAtAnyWriteOfAPurchaseLeavesItCreditedOnceAfterTheNextStart) {

@@ -1,5 +1,5 @@
 """Writes the player-visible texts of the game's configuration as a gettext template (.pot):
-the captions of a pop, the item shop's page titles and notes, and the sale badges."""
+the captions of a pop, the item shop's page titles and notes, the sale badges and the coin packs' names."""
 
 import json
 import sys
@@ -22,6 +22,10 @@ def texts(config_dir):
     for page in shop["pages"]:
         found.append((page["title"], "assets/config/shop.json"))
         found.append((page["info"], "assets/config/shop.json"))
+    store = json.loads((config_dir / "store.json").read_text(encoding="utf-8"))
+    for product in store["products"]:
+        if product.get("title"):
+            found.append((product["title"], "assets/config/store.json"))
     return found
 
 

@@ -73,7 +73,9 @@ SandboxPurchasePanel& SandboxPurchasePanel::Open(SceneManager& scenes, SpriteLib
   Label(cardObject, "sandboxTitle", Engine::Tr("Confirm purchase"), 74.0f, {0.0f, 340.0f}, kInk);
   Picture(cardObject, "sandboxCoin", sprites.Get("coin"), {0.0f, 150.0f}, {200.0f, 200.0f});
   Label(cardObject, "sandboxProduct", FormatText(TrN("{0} coin", "{0} coins", coins), {std::to_string(coins)}), 66.0f, {0.0f, -10.0f}, kInk);
-  Label(cardObject, "sandboxPrice", title.empty() ? price : title + " - " + price, 46.0f, {0.0f, -95.0f}, kMuted);
+  // TRANSLATORS: a coin pack's name and its price in the store's currency, "Bag of coins - $4.99".
+  const std::string named = title.empty() ? price : FormatText(Tr("{0} - {1}"), {Tr(title), price});
+  Label(cardObject, "sandboxPrice", named, 46.0f, {0.0f, -95.0f}, kMuted);
   Label(cardObject, "sandboxNotice", Engine::Tr("Sandbox store: nothing is charged"), 40.0f, {0.0f, -170.0f}, kMuted);
   const Handle<SandboxPurchasePanel> self = GameObject::HandleOf(panel);
   AnswerButton(cardObject, sprites, "buttonSandboxDecline", "grey", Engine::Tr("Cancel"), {-190.0f, -320.0f}, self, false);
