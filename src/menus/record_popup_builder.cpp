@@ -73,7 +73,7 @@ RecordPopupUI& BuildRecordPopup(const UiKit& kit, Engine::GameObject& parent, En
   popup._imgCover = Engine::GameObject::HandleOf(frame.cover);
   popup._transformPanel = frame.panel.Handle();
   for (int i = 0; i < kRecordRows; ++i) popup._itemUIs.push_back(Engine::GameObject::HandleOf(BuildRow(kit, frame.panel, i)));
-  Engine::Text& empty = kit.Label(frame.panel, "textRecordsEmpty", "No records yet. Play a match and it shows here.", 58.0f,
+  Engine::Text& empty = kit.Label(frame.panel, "textRecordsEmpty", Engine::Tr("No records yet. Play a match and it shows here."), 58.0f,
                                   {kCentre, kCentre, {0.0f, 40.0f}, {860.0f, 260.0f}}, UiKit::kMuted);
   empty.SetWrap(true);
   empty.Owner().SetActive(false);
