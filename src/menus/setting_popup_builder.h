@@ -15,7 +15,7 @@ class UiKit;
 struct SettingPopupOptions {
   // The share picture in the read-only assets.
   std::filesystem::path sharePicture;
-  // Ends the application.
+  // Ends the application; where there is none (a page), the popup has no Quit button.
   std::function<void()> onQuit;
   // The game screen offers a way back to the main menu; the main menu itself does not.
   bool showMainMenu = true;
@@ -23,7 +23,8 @@ struct SettingPopupOptions {
 
 // The settings popup "settingPopupUI" under `canvas`, inactive: the music, sound and tap-mode
 // switches ("buttonMusic", "buttonSound", "buttonTap"), "buttonShare", "buttonSupport",
-// "buttonRate", "buttonMainMenu", "buttonQuit" and the close button "buttonCloseSettings".
+// "buttonRate", "buttonMainMenu", "buttonQuit" (with an onQuit) and the close button
+// "buttonCloseSettings".
 SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
                                   const SettingPopupOptions& options);
 
