@@ -85,7 +85,7 @@ case "$mode" in
   web)
     make_page
     say "The page is in $build_web/page. To play it, serve that folder and open it in a browser:"
-    echo "    python3 -m http.server 8000 --bind 127.0.0.1 --directory $build_web/page"
+    echo "    python3 $here/scripts/serve_page.py --port 8000 $build_web/page"
     echo "    then open http://127.0.0.1:8000/   (?seed=N&scene=MainGame&script=<url-encoded> for scripted runs)"
     ;;
   web-test)
