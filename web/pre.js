@@ -81,7 +81,10 @@
     try {
       if (FS.analyzePath(path).exists) {
         var bytes = FS.readFile(path);
-        if (bytes.length > kPendingLimit) return;
+        if (bytes.length > kPendingLimit) {
+          store.removeItem(kPending + path);  // an older entry must not come back over it
+          return;
+        }
         entry.data = bytesToText(bytes);
       }
       store.setItem(kPending + path, JSON.stringify(entry));
@@ -115,6 +118,7 @@
   }
 
   // Puts the entries left by the last visit into the data folder, over what the database held.
+  // This visit's entries count on from theirs, so the first copy takes them all away.
   function applyPending() {
     var store = storage();
     var applied = 0;
@@ -122,6 +126,7 @@
       if (path.indexOf(dataDir + '/') !== 0 || path.indexOf('/../') !== -1) return;
       try {
         var entry = JSON.parse(store.getItem(kPending + path));
+        if (typeof entry.serial === 'number') pendingSerial = Math.max(pendingSerial, entry.serial);
         if (entry.data === null) {
           if (FS.analyzePath(path).exists) FS.unlink(path);
         } else {
@@ -182,7 +187,8 @@
     });
   }
 
-  Module.preRun = (Module.preRun || []).concat(function () {
+  // Read while the game's code compiles: the file system is up before the code is.
+  Module.preInit = (Module.preInit || []).concat(function () {
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     FS.mkdir(cacheDir);
