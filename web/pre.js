@@ -187,8 +187,12 @@
     });
   }
 
-  // Read while the game's code compiles: the file system is up before the code is.
+  // The databases open while the game's code compiles; the files are read into the file system
+  // once the code's memory, which that needs, is there.
   Module.preInit = (Module.preInit || []).concat(function () {
+    [dataDir, cacheDir].forEach(function (name) { IDBFS.getDB(name, function () {}); });
+  });
+  Module.preRun = (Module.preRun || []).concat(function () {
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
     FS.mkdir(cacheDir);

@@ -201,6 +201,27 @@ export async function phoneChecks(kit) {
       check(held && back, 'a hidden page holds the game at once and it goes on when shown again');
     }
 
+    // Share: without a share sheet (a desktop browser) the message goes to the clipboard; the
+    // settings offer no Quit in a page.
+    {
+      const { context, page, log } = await openPage(kPhones.phone);
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      const script = 'wait_idle\nwait 2\npress buttonClaim\nwait 3\npress buttonSetting\nwait 1\ndump /tmp/settings.json\npress buttonShare\nwait 1\ndump /tmp/shared.json\nwait 600\n';
+      await page.goto(pageUrl({ script }));
+      const settings = await waitForDump(log, '/tmp/settings.json');
+      await waitForDump(log, '/tmp/shared.json');
+      const copied = await page.evaluate(() => navigator.clipboard.readText()).catch((error) => String(error));
+      check(/^Join with me and play Tundrel at here https:\/\/.* My high score is 0 scores$/.test(copied),
+        `share without a share sheet copies the message: "${copied}"`);
+      check((settings.popups ?? []).length > 0, `the settings are open (${(settings.popups ?? []).join(', ')})`);
+      const from = log.length;
+      await page.goto(pageUrl({ script: 'wait_idle\nwait 2\npress_if_shown buttonClaim\nwait 3\npress buttonSetting\nwait 1\npress buttonQuit\n' }));
+      await page.waitForFunction(() => window.Module && window.Module.gameExitCode !== undefined, null, { timeout: 60000 });
+      const code = await page.evaluate(() => window.Module.gameExitCode);
+      const why = log.slice(from).find((line) => line.includes('buttonQuit')) ?? '';
+      check(code === 1 && why.length > 0, `the settings of a page have no Quit button (pressing it: ${why})`);
+    }
+
     // How it looks on the three devices, the menu and a board.
     {
       const shapes = [];
