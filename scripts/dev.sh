@@ -56,17 +56,18 @@ configure_and_build() {
 # the game. Extra packages to install may be named.
 build_web="$here/build-web"
 make_page() {
-  install_missing emscripten dpkg-dev vorbis-tools "$@"
+  install_missing emscripten dpkg-dev vorbis-tools gzip "$@"
   # Emscripten's tools load JavaScript modules from Debian's folder, which a node from elsewhere
   # does not search by itself.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
   say "Making the game's sounds with the desktop build"
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$build" -j "$(jobs)" --target tundrel_sounds
+  cmake --build "$build" -j "$(jobs)" --target tundrel_sounds tundrel_web_icon_files
   JOBS=$(jobs) bash "$here/scripts/web_deps.sh" "$build_web/deps"
   say "Configuring and building the page in $build_web"
   emcmake cmake -S "$here" -B "$build_web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DTUNDREL_WEB_DEPS="$build_web/deps/prefix" -DTUNDREL_WEB_SOUNDS="$build/assets/sounds" >/dev/null
+    -DTUNDREL_WEB_DEPS="$build_web/deps/prefix" -DTUNDREL_WEB_SOUNDS="$build/assets/sounds" \
+    -DTUNDREL_WEB_ICONS="$build/web-icons" >/dev/null
   cmake --build "$build_web" -j "$(jobs)"
 }
 
@@ -91,7 +92,7 @@ case "$mode" in
   web)
     make_page
     say "The page is in $build_web/page. To play it, serve that folder and open it in a browser:"
-    echo "    python3 -m http.server 8000 --bind 127.0.0.1 --directory $build_web/page"
+    echo "    python3 $here/scripts/serve_page.py --port 8000 $build_web/page"
     echo "    then open http://127.0.0.1:8000/   (?seed=N&scene=MainGame&script=<url-encoded> for scripted runs)"
     ;;
   web-test)

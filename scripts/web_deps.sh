@@ -8,9 +8,11 @@
 set -euo pipefail
 
 deps=$(realpath -m "$1")
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 prefix="$deps/prefix"
 stamp="$prefix/.complete"
-recipe=$(sha256sum "${BASH_SOURCE[0]}" | cut -d ' ' -f 1)
+# This script and the patches it applies make the recipe; a cache made by another is looked over.
+recipe=$(cat "${BASH_SOURCE[0]}" "$here"/web/patches/*.patch | sha256sum | cut -d ' ' -f 1)
 say() { printf '==> %s\n' "$*"; }
 
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ]; then
@@ -59,6 +61,27 @@ fetch_sources() {
 
 source_dir() { compgen -G "$deps/src/$1-[0-9]*/" | head -n 1; }
 
+# A copy of a source folder with our patches (web/patches/NAME-*.patch) applied, in a folder named
+# after the patches' contents, so that the untouched source stays as apt-get made it and a changed
+# patch is built afresh. Prints the folder to build.
+patched_source() {
+  local name=$1 source=$2
+  local patches=("$here/web/patches/$name"-*.patch)
+  [ -e "${patches[0]}" ] || { printf '%s\n' "$source"; return; }
+  local sum
+  sum=$(cat "${patches[@]}" | sha256sum | cut -c 1-12)
+  local patched
+  patched="$deps/src/patched/$(basename "$source")-$sum"
+  if [ ! -f "$patched/.patched" ]; then
+    rm -rf "$patched"
+    mkdir -p "$deps/src/patched"
+    cp -r "$source" "$patched"
+    for p in "${patches[@]}"; do patch -s -p1 -d "$patched" <"$p" >&2; done
+    touch "$patched/.patched"
+  fi
+  printf '%s\n' "$patched"
+}
+
 # A library already built from the same source with the same options is left as it is; one whose
 # options changed is built in a folder of its own for them, beside the earlier one.
 build_one() {
@@ -84,8 +107,9 @@ build_one() {
 
 fetch_sources
 
-# No threads in the browser; the rest of SDL as it comes.
-build_one sdl2 "$(source_dir libsdl2)" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_THREADS=OFF
+# No threads in the browser; the rest of SDL as it comes, but for the canvas drawn without WebGL,
+# which is filled at its pixel size, not its size on the page.
+build_one sdl2 "$(patched_source sdl2 "$(source_dir libsdl2)")" -DSDL_STATIC=ON -DSDL_SHARED=OFF -DSDL_TEST=OFF -DSDL_THREADS=OFF
 # FreeType for SDL2_ttf, with none of its optional compressed-font and shaping companions.
 build_one freetype "$(source_dir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON

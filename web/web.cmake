@@ -5,6 +5,7 @@
 
 set(TUNDREL_WEB_DEPS "" CACHE PATH "Prefix of the SDL2 libraries built for WebAssembly")
 set(TUNDREL_WEB_SOUNDS "" CACHE PATH "The sounds folder of a desktop build (made by its synthesiser)")
+set(TUNDREL_WEB_ICONS "" CACHE PATH "The home-screen icons a desktop build draws (tundrel_web_icon_files)")
 if(NOT IS_DIRECTORY "${TUNDREL_WEB_DEPS}/lib/cmake/SDL2")
   message(FATAL_ERROR "TUNDREL_WEB_DEPS must name the prefix that scripts/web_deps.sh builds")
 endif()
@@ -43,18 +44,18 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Stands in for the desktop's synthesiser step: the sounds it made are copied into the assets,
-# the music encoded as Ogg Vorbis (Debian's vorbis-tools).
+# Stands in for the desktop's synthesiser step: the sounds it made are encoded as Ogg Vorbis
+# (Debian's vorbis-tools) into the assets.
 find_program(TUNDREL_OGGENC oggenc REQUIRED)
 add_custom_target(tundrel_sounds
-  COMMAND ${CMAKE_COMMAND} -E copy_directory ${TUNDREL_WEB_SOUNDS} ${TUNDREL_BUILD_ASSETS}/sounds
-  COMMAND ${CMAKE_COMMAND} -DOGGENC=${TUNDREL_OGGENC} -DWAV=${TUNDREL_WEB_SOUNDS}/music_bg.wav
-          -DOGG=${CMAKE_BINARY_DIR}/music_bg.ogg -DASSETS=${TUNDREL_BUILD_ASSETS}
-          -P ${CMAKE_SOURCE_DIR}/web/music.cmake
+  COMMAND ${CMAKE_COMMAND} -DOGGENC=${TUNDREL_OGGENC} -DSOUNDS=${TUNDREL_WEB_SOUNDS}
+          -DENCODED=${CMAKE_BINARY_DIR}/sounds-ogg -DASSETS=${TUNDREL_BUILD_ASSETS}
+          -P ${CMAKE_SOURCE_DIR}/web/sounds.cmake
   DEPENDS tundrel_assets
-  COMMENT "Copying the desktop build's sounds, the music as Ogg Vorbis")
+  COMMENT "Encoding the desktop build's sounds as Ogg Vorbis")
 
-# Turns the game's executable into the page: our index.html loads the index.js it links.
+# Turns the game's executable into the page: our index.html loads the index.js it links, and
+# web/page.cmake adds the manifest, the icons, the service worker and the gzipped copies.
 function(tundrel_web_page target)
   set(web ${CMAKE_SOURCE_DIR}/web)
   set(page ${CMAKE_BINARY_DIR}/page)
@@ -65,8 +66,12 @@ function(tundrel_web_page target)
     SUFFIX .js
     RUNTIME_OUTPUT_DIRECTORY ${page}
     LINK_DEPENDS "${web}/pre.js;${web}/library_funcs.json;${packed}")
+  if(NOT IS_DIRECTORY "${TUNDREL_WEB_ICONS}")
+    message(FATAL_ERROR "TUNDREL_WEB_ICONS must name the icons folder a desktop build draws")
+  endif()
   add_custom_target(tundrel_page ALL
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html ${page}/index.html
+    COMMAND ${CMAKE_COMMAND} -DWEB=${web} -DPAGE=${page} -DICONS=${TUNDREL_WEB_ICONS}
+            -P ${web}/page.cmake
     DEPENDS ${target}
     VERBATIM)
   target_link_options(${target} PRIVATE

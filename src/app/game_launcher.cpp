@@ -25,6 +25,7 @@
 #include "app/script.h"
 #include "app/script_runner.h"
 #include "audio/audio_setup.h"
+#include "audio/vibration_listener.h"
 #include "core/locator.h"
 #include "core/mem_cache.h"
 #include "core/runner.h"
@@ -42,6 +43,7 @@
 #include "engine/platform/desktop_share_service.h"
 #include "engine/platform/desktop_store_service.h"
 #include "engine/platform/file_analytics_service.h"
+#include "engine/platform/vibration.h"
 #include "engine/render/application.h"
 #include "widgets/toast.h"
 #include "menus/purchase_crediting.h"
@@ -58,6 +60,11 @@ constexpr int kExitUsage = 2;
 // The per-user cache (rasterised pictures, the renderer measured): beside the data when a data
 // folder is given, so test runs keep to their own folder; else the per-user cache folder.
 std::filesystem::path CacheDir(const LaunchOptions& options) {
+#ifdef __EMSCRIPTEN__
+  // The page keeps the cache on a mount of its own, out of the data folder it copies after every
+  // save (web/pre.js).
+  return "/cache";
+#endif
   if (options.dataDir) return std::filesystem::absolute(*options.dataDir) / "cache";
   if (auto dir = Engine::Files::UserCacheDir()) return *dir;
   return Engine::Files::DataDir() / "cache";
@@ -127,6 +134,7 @@ struct Session {
   std::unique_ptr<SceneKit> kit;
   std::unique_ptr<Engine::Application> app;
   std::unique_ptr<AudioListener> listener;
+  std::unique_ptr<VibrationListener> vibration;  // where the device has a vibrator
   std::unique_ptr<ScriptRunner> runner;
   std::shared_ptr<Engine::DesktopAdsService> ads;
   Engine::DeferredAudioDevice* deferredAudio = nullptr;
@@ -142,6 +150,7 @@ struct Session {
   ~Session() {
     Engine::FrameLoop::Main().Remove(audioPoll);
     runner.reset();
+    vibration.reset();
     listener.reset();
     GameCore::Locator<IAudioSystem>::Set(nullptr);
     // Its panel lives in the application's scenes.
@@ -250,6 +259,9 @@ int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point sta
   session->listener = StartAudio(options.headless, *GameCore::Locator<UserData>::Instance(), app.Loop(),
                                 session->deferredAudio);
   if (!session->listener) session->deferredAudio = nullptr;  // an audio system was already set up
+  if (auto audio = GameCore::Locator<IAudioSystem>::Instance(); audio && Engine::Vibration::Available()) {
+    session->vibration = std::make_unique<VibrationListener>(std::move(audio), &Engine::Vibration::Buzz);
+  }
   // The session owns the application and so outlives this callback.
   app.SetOnBackground([kept = session.get()](bool away) {
     auto* system = dynamic_cast<AudioSystem*>(GameCore::Locator<IAudioSystem>::Instance().get());

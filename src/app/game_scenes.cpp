@@ -52,6 +52,16 @@ Engine::FocusRing& AddFocusRing(Engine::Scene& scene, SceneKit& kit) {
       .AddComponent<Engine::FocusRing>(kit.app.GetInput(), kit.app.Ui(), kit.ui.Sprites().Get(kFocusSprite));
 }
 
+// What the settings' Quit does. A page has no quit of its own (the browser closes it, as a phone
+// closes its apps), so there the settings offer none.
+std::function<void()> QuitAction([[maybe_unused]] Engine::Application& app) {
+#ifdef __EMSCRIPTEN__
+  return nullptr;
+#else
+  return [&app] { app.Quit(); };
+#endif
+}
+
 void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
   AddCameraAndBackground(scene, kit);
   std::vector<Engine::SpritePtr> cats;
@@ -64,7 +74,7 @@ void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
   BuildMainMenu(scene, MainMenuParts{kit.ui, app.Scenes(), std::move(cats), GameCore::Locator<LevelConfig>::Instance(),
                                      kit.spin, kit.coinStore, nullptr,
                                      Engine::Files::AssetsDir() / SettingPopupUI::kSharePicture,
-                                     [&app] { app.Quit(); }});
+                                     QuitAction(app)});
   AddFocusRing(scene, kit);
 }
 
@@ -94,7 +104,7 @@ MainGameController& BuildGameScreen(Engine::Scene& scene, SceneKit& kit) {
   }
   options.sharePicture = Engine::Files::AssetsDir() / SettingPopupUI::kSharePicture;
   Engine::Application& app = kit.app;
-  options.onQuit = [&app] { app.Quit(); };
+  options.onQuit = QuitAction(app);
   UIController& ui = BuildGameHud(scene, kit.ui, layout, options);
   BuildMetaGamePopups(ui, *PopupLayerOf(ui), kit.ui, kit.shop);
   ui.shopIAPPopupUITemplate = ShopIAPPopupTemplate(kit.ui, kit.coinStore);

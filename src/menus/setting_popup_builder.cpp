@@ -76,7 +76,7 @@ SettingPopupUI& BuildSettingPopup(Engine::GameObject& canvas, const UiKit& kit,
   };
   if (options.showMainMenu)
     actions.push_back({"buttonMainMenu", "blue", Engine::TrNoop("Main menu"), &P::OnMainMenuPressed});
-  actions.push_back({"buttonQuit", "grey", Engine::TrNoop("Quit"), &P::OnQuitPressed});
+  if (options.onQuit) actions.push_back({"buttonQuit", "grey", Engine::TrNoop("Quit"), &P::OnQuitPressed});
   float y = -510;
   const float step = (kPanel.y - 560.0f) / static_cast<float>(actions.size());
   for (const Action& action : actions) {

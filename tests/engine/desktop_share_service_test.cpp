@@ -14,11 +14,13 @@ ShareConfig Config() {
   return {"Tundrel", "https://example.com/get", "help@example.com", "https://example.com/rate"};
 }
 
+// The checked address is written as it is (an encoded "@" leaves a mail program no address); the
+// other fields are encoded.
 TEST(DesktopShare, MailFieldsAreEncodedSoTheyCannotChangeTheUrl) {
   const DesktopShareService service(Config(), false);
-  EXPECT_EQ(service.SupportMailUrl("", "", "", ""), "mailto:help%40example.com");
+  EXPECT_EQ(service.SupportMailUrl("", "", "", ""), "mailto:help@example.com");
   EXPECT_EQ(service.SupportMailUrl("a b&c=d\n", "Hi?", "x@y.z", ""),
-            "mailto:help%40example.com?subject=Hi%3F&body=a%20b%26c%3Dd%0A&cc=x%40y.z");
+            "mailto:help@example.com?subject=Hi%3F&body=a%20b%26c%3Dd%0A&cc=x%40y.z");
   EXPECT_EQ(PercentEncode("é~_.-"), "%C3%A9~_.-");
 }
 
@@ -28,7 +30,7 @@ TEST(DesktopShare, HeadlessRunsLogWhatWouldOpenInsteadOfOpeningIt) {
   service.OpenRatingPage();
   service.OpenSupportMail("", "", "", "");
   EXPECT_TRUE(log.Contains(LogLevel::Line, "Would open https://example.com/rate"));
-  EXPECT_TRUE(log.Contains(LogLevel::Line, "Would open mailto:help%40example.com"));
+  EXPECT_TRUE(log.Contains(LogLevel::Line, "Would open mailto:help@example.com"));
 }
 
 TEST(DesktopShare, SharingTellsThePlayerWhatHappened) {
@@ -40,6 +42,19 @@ TEST(DesktopShare, SharingTellsThePlayerWhatHappened) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_FALSE(notices[0].empty());
   EXPECT_TRUE(log.Contains(LogLevel::Line, "/tmp/picture.png"));
+}
+
+// A share the page finishes later: a share sheet needs no notice, the clipboard and a failure do,
+// with the same texts as a desktop's.
+TEST(DesktopShare, AShareFinishedLaterTellsThePlayerWhatBecameOfTheMessage) {
+  DesktopShareService service(Config(), false);
+  std::vector<std::string> notices;
+  service.SetNoticeHandler([&notices](const std::string& text) { notices.push_back(text); });
+  service.ShareFinished(ShareOutcome::Shared);
+  EXPECT_TRUE(notices.empty());
+  service.ShareFinished(ShareOutcome::Copied);
+  service.ShareFinished(ShareOutcome::Unavailable);
+  EXPECT_EQ(notices, (std::vector<std::string>{"Message copied - paste it to share", "Sharing is not available here"}));
 }
 
 TEST(DesktopShare, ConfigurationThatCouldOpenSomethingElseIsRefused) {

@@ -192,5 +192,15 @@ TEST_F(SettingPopup, SupportRatingMainMenuAndQuitReachTheirTargets) {
   EXPECT_EQ(scenes->CurrentName(), "MainMenu");
 }
 
+// Where the platform has no quit (a page), the popup offers none and its other buttons stay.
+TEST_F(SettingPopup, WithoutAQuitThereIsNoQuitButton) {
+  Engine::GameObject& other = kit.Canvas(CurrentScene(), "OtherCanvas", 21);
+  BuildSettingPopup(other, kit, {source, nullptr, true}).Show();
+  EXPECT_EQ(other.FindInHierarchy("buttonQuit"), nullptr);
+  for (const char* name : {"buttonShare", "buttonSupport", "buttonRate", "buttonMainMenu"}) {
+    EXPECT_NE(other.FindInHierarchy(name), nullptr) << name;
+  }
+}
+
 }  // namespace
 }  // namespace Tundrel::Testing

@@ -1,7 +1,8 @@
 // Plays the WebAssembly build in the machine's own headless Chromium and checks what a player on a
 // phone would meet: the page loads and draws the main menu, a scripted run pops a group for the
-// same score as the desktop build on the same seed, the match survives a reload, and touches from
-// the browser's touch emulation select and pop a group.
+// same score as the desktop build on the same seed, the match survives a reload, touches from
+// the browser's touch emulation select and pop a group, and the page works as an installed app
+// (phone_checks.mjs). TUNDREL_WEB_TRIES sets how often each reload and close is tried (20).
 //   node web_test.mjs PAGE_DIR DESKTOP_EXE OUT_DIR
 // The page is served on 127.0.0.1 by this script; screenshots and the figures go to OUT_DIR.
 import { execFileSync } from 'node:child_process';
@@ -11,6 +12,7 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
+import { phoneChecks } from './phone_checks.mjs';
 
 const [pageArg, desktopExe, outDir] = process.argv.slice(2);
 if (!pageArg || !desktopExe || !outDir) {
@@ -146,15 +148,15 @@ try {
       return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
     });
     check(canvas.cssWidth === 405 && canvas.cssHeight === 720, `the canvas fills the portrait window (${canvas.cssWidth}x${canvas.cssHeight} css px, ${canvas.width}x${canvas.height} px)`);
-    // A wide window: the canvas becomes the tallest portrait column that fits, drawn at its size.
+    // A wide window: the canvas becomes the tallest 3:4 column that fits, drawn at its size.
     await page.setViewportSize({ width: 720, height: 640 });
-    await page.waitForFunction(() => document.getElementById('canvas').width === 360, null, { timeout: 10000 }).catch(() => {});
+    await page.waitForFunction(() => document.getElementById('canvas').width === 480, null, { timeout: 10000 }).catch(() => {});
     const column = await page.evaluate(() => {
       const c = document.getElementById('canvas');
       return { width: c.width, height: c.height, cssWidth: c.clientWidth, cssHeight: c.clientHeight };
     });
-    check(column.cssWidth === 360 && column.cssHeight === 640 && column.width === 360 && column.height === 640,
-      `in a wide window the canvas is a portrait column drawn at its size (${column.cssWidth}x${column.cssHeight} css px, ${column.width}x${column.height} px)`);
+    check(column.cssWidth === 480 && column.cssHeight === 640 && column.width === 480 && column.height === 640,
+      `in a wide window the canvas is a 3:4 column drawn at its size (${column.cssWidth}x${column.cssHeight} css px, ${column.width}x${column.height} px)`);
     await page.waitForTimeout(300);
     await page.screenshot({ path: path.join(outDir, 'menu-wide.png') });
     // A sound the page cannot decode (its music is Ogg Vorbis) is warned of as "could not be played".
@@ -226,6 +228,10 @@ try {
     await page.screenshot({ path: path.join(outDir, 'touched.png') });
     await context.close();
   }
+
+  // 5. The page as an app on phones, by touch only (phone_checks.mjs).
+  await phoneChecks({ chromium, launchOptions: { executablePath: chromiumPath, headless: true, args: flags }, openBrowser,
+    pageUrl, check, outDir, waitForLine, waitForDump, cellOnScreen });
 } catch (error) {
   check(false, `the run went on to the end: ${error.stack ?? error}`);
 } finally {

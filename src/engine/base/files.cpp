@@ -76,14 +76,19 @@ fs::path DefaultAssetsDir() {
 
 std::string Reason(int error) { return std::strerror(error); }
 
+// In the browser the data folder is a mount of the page's persistent storage, which keeps only
+// what the page copies into it: the page's persistData() hears of every file put in place or
+// removed (and keeps it at once, before the page may go), then copies the folder over.
+void NoteChanged([[maybe_unused]] const fs::path& file) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ if (Module.persistData) Module.persistData(UTF8ToString($0)); }, file.c_str());
+#endif
+}
+
 // Makes the rename itself durable. Some file systems cannot sync a folder (EINVAL); that is not
 // a failure of the write, which is already in place.
 void SyncFolder(const fs::path& folder, const fs::path& file) {
-#ifdef __EMSCRIPTEN__
-  // In the browser the data folder is a mount of the page's persistent storage, which keeps only
-  // what the page copies into it: after every change its persistData() copies the folder over.
-  EM_ASM(if (Module.persistData) Module.persistData(););
-#endif
+  NoteChanged(file);
   const fs::path dir = folder.empty() ? fs::path(".") : folder;
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -376,6 +381,7 @@ bool Files::KeepAside(const fs::path& path, std::string_view reason) {
                  "; it stays where it is and is not written over until it can be kept aside");
     return false;
   }
+  NoteChanged(*aside);
   SyncFolder(path.parent_path(), path);
   Log::Warning("Kept " + path.string() + " aside as " + aside->string() + ": " + std::string(reason));
   return true;

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -39,6 +43,14 @@ std::string Field(const nlohmann::json& json, const char* name, const std::files
   }
   return found->get<std::string>();
 }
+
+constexpr const char* kCopiedNotice = Engine::TrNoop("Message copied - paste it to share");
+constexpr const char* kNoShareNotice = Engine::TrNoop("Sharing is not available here");
+
+#ifdef __EMSCRIPTEN__
+// The service whose share the page is carrying out (one per page), for the page's answer.
+DesktopShareService* browserShare = nullptr;
+#endif
 
 }  // namespace
 
@@ -98,11 +110,31 @@ ShareConfig ShareConfig::Load(const std::filesystem::path& file) {
 }
 
 DesktopShareService::DesktopShareService(ShareConfig config, bool live)
-    : _config(std::move(config)), _live(live) {}
+    : _config(std::move(config)), _live(live) {
+#ifdef __EMSCRIPTEN__
+  browserShare = this;
+#endif
+}
+
+DesktopShareService::~DesktopShareService() {
+#ifdef __EMSCRIPTEN__
+  if (browserShare == this) browserShare = nullptr;
+#endif
+}
 
 void DesktopShareService::ShareNative(const std::string& picturePath, const std::string& message,
                                       const std::string&, const std::string&) {
   Log::Line("Share: picture " + picturePath + ", message \"" + message + "\"");
+#ifdef __EMSCRIPTEN__
+  // The browser's share sheet takes the picture and the message where it has one, else the
+  // message goes to the clipboard; the page answers through ShareFinished. This runs in the frame
+  // after the player's press, which the browser still counts as part of that gesture.
+  if (_live) {
+    EM_ASM({ Module.shareMessage(UTF8ToString($0), UTF8ToString($1)); }, message.c_str(),
+           picturePath.c_str());
+    return;
+  }
+#endif
   // A desktop has no share sheet: the player pastes the message wherever they like. Headless runs
   // have no clipboard and only log it.
   bool copied = true;
@@ -111,14 +143,20 @@ void DesktopShareService::ShareNative(const std::string& picturePath, const std:
     if (!copied)
       Log::Warning(std::string("The share message could not be copied: ") + SDL_GetError());
   }
-  if (_notice)
-    _notice(copied ? Engine::Tr("Message copied - paste it to share") : Engine::Tr("Sharing is not available here"));
+  if (_notice) _notice(Engine::Tr(copied ? kCopiedNotice : kNoShareNotice));
+}
+
+void DesktopShareService::ShareFinished(ShareOutcome outcome) {
+  if (outcome == ShareOutcome::Shared || !_notice) return;
+  _notice(Engine::Tr(outcome == ShareOutcome::Copied ? kCopiedNotice : kNoShareNotice));
 }
 
 std::string DesktopShareService::SupportMailUrl(const std::string& body, const std::string& subject,
                                                 const std::string& cc,
                                                 const std::string& bcc) const {
-  std::string url = "mailto:" + PercentEncode(_config.supportAddress);
+  // The address is checked to be plain (see IsPlainMailAddress), and a mailto address is written
+  // as it is: an encoded "@" leaves the mail program no address.
+  std::string url = "mailto:" + _config.supportAddress;
   char separator = '?';
   const auto add = [&url, &separator](const char* name, const std::string& value) {
     if (value.empty()) return;
@@ -147,7 +185,22 @@ void DesktopShareService::Open(const std::string& url) const {
     Log::Line("Would open " + url);
     return;
   }
+#ifdef __EMSCRIPTEN__
+  // A mail link opens the mail program without leaving the page or opening an empty tab.
+  EM_ASM({ Module.openLink(UTF8ToString($0)); }, url.c_str());
+  return;
+#endif
   if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Could not open " + url + ": " + SDL_GetError());
 }
 
 }  // namespace Engine
+
+#ifdef __EMSCRIPTEN__
+// The page's answer to Module.shareMessage: 0 shared or dismissed, 1 copied, 2 neither possible.
+extern "C" EMSCRIPTEN_KEEPALIVE void tundrel_share_finished(int outcome) {
+  if (Engine::browserShare == nullptr) return;
+  Engine::browserShare->ShareFinished(outcome == 0   ? Engine::ShareOutcome::Shared
+                                      : outcome == 1 ? Engine::ShareOutcome::Copied
+                                                     : Engine::ShareOutcome::Unavailable);
+}
+#endif

@@ -22,17 +22,26 @@ struct ShareConfig {
   static ShareConfig Load(const std::filesystem::path& file);
 };
 
+// How a share ended: through a share sheet (or dismissed there), as a message on the clipboard, or
+// neither.
+enum class ShareOutcome { Shared, Copied, Unavailable };
+
 // The share sheet and contact links of a desktop: the share message goes to the clipboard and a
 // short notice tells the player so; support mail and the rating page open in the system's
-// handlers through SDL_OpenURL. The mail URL is built from the checked address with every field
+// handlers through SDL_OpenURL. In the browser the page's share sheet takes the picture and the
+// message where the browser has one (else the clipboard does, with the same notice), and links
+// open through the page. The mail URL is built from the checked address with every other field
 // percent-encoded, so nothing from configuration or the caller can change what opens. In headless
 // runs (`live` false) nothing opens and the clipboard is left alone: what would happen is logged
-// instead. Outcomes are not reported back.
+// instead. Outcomes are not reported back to the game.
 class DesktopShareService : public IShareService {
  public:
   using Notice = std::function<void(const std::string&)>;
 
   DesktopShareService(ShareConfig config, bool live);
+  ~DesktopShareService() override;
+  DesktopShareService(const DesktopShareService&) = delete;
+  DesktopShareService& operator=(const DesktopShareService&) = delete;
 
   // Called with the text of a short on-screen notice (the app shows it as a toast).
   void SetNoticeHandler(Notice notice) { _notice = std::move(notice); }
@@ -44,6 +53,9 @@ class DesktopShareService : public IShareService {
   void OpenSupportMail(const std::string& body, const std::string& subject, const std::string& cc,
                        const std::string& bcc) override;
   void OpenRatingPage() override;
+  // A share the platform finished later (the page's share sheet or clipboard): the notice says
+  // what became of the message; a sheet needs none.
+  void ShareFinished(ShareOutcome outcome);
 
   // The mailto: URL for these fields (empty ones are left out).
   std::string SupportMailUrl(const std::string& body, const std::string& subject,

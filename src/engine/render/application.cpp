@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -441,12 +443,14 @@ namespace {
 
 // What the browser's frames carry from one to the next (one application per page).
 struct BrowserRun {
+  Application* app = nullptr;  // while the page's frames run it
   std::function<void(int)> onQuit;
   std::chrono::steady_clock::time_point last;
   std::uint64_t structure = 0;
   bool stepAgain = true;
   bool rested = false;  // frames were skipped with nothing scheduled
   bool announced = false;  // the page was told of the first frame
+  std::string failure;  // what a step outside the frames threw; the next frame stops the game
 };
 
 BrowserRun& Browser() {
@@ -458,6 +462,7 @@ BrowserRun& Browser() {
 
 void Application::RunInBrowser(std::function<void(int)> onQuit) {
   BrowserRun& run = Browser();
+  run.app = this;
   run.onQuit = std::move(onQuit);
   run.last = std::chrono::steady_clock::now();
   run.structure = _scenes.StructureVersion();
@@ -472,6 +477,7 @@ void Application::BrowserFrame(void* instance) {
   BrowserRun& run = Browser();
   int exitCode = 0;
   try {
+    if (!run.failure.empty()) throw std::runtime_error(run.failure);
     bool events = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) events = app.HandleEvent(event) || events;
@@ -505,11 +511,38 @@ void Application::BrowserFrame(void* instance) {
     exitCode = 1;
   }
   emscripten_cancel_main_loop();
+  run.app = nullptr;
   // The call may destroy the application: nothing of it is touched afterwards.
   const std::function<void(int)> onQuit = std::move(run.onQuit);
   run.onQuit = nullptr;
   if (onQuit) onQuit(exitCode);
 }
+
+void Application::LeavePage() {
+  BrowserRun& run = Browser();
+  if (_quit || !run.failure.empty()) return;
+  try {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+    if (_input.HasPending()) Step(0.0f);
+  } catch (const std::exception& failure) {
+    run.failure = failure.what();
+    return;
+  }
+  SDL_Event hidden{};
+  hidden.type = SDL_WINDOWEVENT;
+  hidden.window.event = SDL_WINDOWEVENT_HIDDEN;
+  HandleEvent(hidden);
+}
+
+}  // namespace Engine
+
+// Called by the page on pagehide and when it is hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void tundrel_page_hidden() {
+  if (Engine::Application* app = Engine::Browser().app) app->LeavePage();
+}
+
+namespace Engine {
 #endif
 
 void Application::RestScreen() {

@@ -83,6 +83,10 @@ class Application {
   // or a frame throws (1, logged), the frames stop and `onQuit` runs; it may destroy the
   // application.
   void RunInBrowser(std::function<void(int exitCode)> onQuit);
+  // The page is being left or hidden, when it gets no more frames: the input it has delivered is
+  // played out at once, with no game time passing (a tap right before a close still pops, and is
+  // saved), then the game holds as in the background until the page is shown again.
+  void LeavePage();
 #endif
   void Quit() { _quit = true; }
   // Switches the window between full screen (on its display, at the display's size) and a window;
