@@ -10,6 +10,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/saturating.h"
 #include "engine/base/stored_time.h"
 #include "engine/platform/store_service.h"
 #include "engine/scene/object_tweens.h"
@@ -142,7 +143,7 @@ void ShopIAPPopupUI::OnRewardedAdsCompleted(const std::string&, const std::strin
   _adsListener = 0;
   _watchAdsWaited = false;
   if (_userData) {
-    _userData->coin += _watchAdsCoins;
+    _userData->coin = Engine::SaturatingAdd(_userData->coin, _watchAdsCoins);
     _userData->lastWatchAdsShop =
         Engine::StoredTime::StampAfterWait(_userData->lastWatchAdsShop, Now(), _watchAdsCooldown);
     _userData->Save();
@@ -183,6 +184,12 @@ void ShopIAPPopupUI::Close() {
     destroy();
   }
   StopCountDowns();
+  // The coins of a shower cut short by the closing were credited already; the displays behind
+  // the store show them now rather than never.
+  CoinFlight::TellDisplaysIfFlying(_shower);
+  for (const auto& row : _itemUIs) {
+    if (const ShopIAPItemUI* item = row.Get()) item->TellDisplaysIfShowering();
+  }
 }
 
 }  // namespace Tundrel

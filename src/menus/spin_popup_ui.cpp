@@ -11,6 +11,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
+#include "engine/base/saturating.h"
 #include "engine/base/stored_time.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
@@ -167,9 +168,10 @@ void SpinPopupUI::Spin() {
   _lastIndex = index;
   const SpinItem& item = _items[static_cast<std::size_t>(index)];
   if (item.reward == SpinReward::Coin) {
-    profile->coin += item.quantity;
+    profile->coin = Engine::SaturatingAdd(profile->coin, item.quantity);
   } else {
-    profile->powerupQuantities[PowerupType::ChangeColor] += item.quantity;
+    int& stock = profile->powerupQuantities[PowerupType::ChangeColor];
+    stock = Engine::SaturatingAdd(stock, item.quantity);
   }
   profile->lastSpinTime = Engine::StoredTime::StampAfterWait(
       profile->lastSpinTime, Engine::Clock::Device().UnixSeconds(), _waitTimeBeforeNextSpin);

@@ -165,6 +165,30 @@ TEST(MetaGame, TheCoinStoreSellsDuringTheSaleAndAfterItAndADeclineChangesNothing
   }
 }
 
+TEST(MetaGame, ClosingTheCoinStoreMidShowerShowsTheCreditedCoinsOnTheMenu) {
+  RunFolder folder;
+  folder.StoreProfile({{"receiveWelcomeGift", true}, {"coin", 0}});
+  // Closed while the coins of the video, then of a pack, are still in the air.
+  const RunResult run = folder.Run("press buttonShop\n"
+                                   "wait 0.6\n"
+                                   "press buttonWatchAds\n"
+                                   "ads complete\n"
+                                   "wait 0.2\n"
+                                   "press buttonCloseStore\n"
+                                   "wait 1\n"
+                                   "expect_text menuCoinsText 3\n"
+                                   "press buttonShop\n"
+                                   "wait 0.6\n"
+                                   "press iap0\n"
+                                   "store approve\n"
+                                   "wait 0.2\n"
+                                   "press buttonCloseStore\n"
+                                   "wait 1\n"
+                                   "expect_text menuCoinsText 123\n"
+                                   "quit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 TEST(MetaGame, SettingsSwitchMusicSoundAndTapModeForGood) {
   RunFolder folder;
   folder.StoreProfile({{"receiveWelcomeGift", true}});
