@@ -48,7 +48,7 @@ ShopIAPPopupUI::~ShopIAPPopupUI() {
 
 std::int64_t ShopIAPPopupUI::RemainSaleTime() const {
   if (!_userData) return 0;
-  return Engine::StoredTime::SecondsLeft(_userData->firstLaunchTime, Now(), _saleTime);
+  return Engine::StoredTime::OfferLeft(_userData->firstLaunchTime, Now(), _saleTime);
 }
 
 std::int64_t ShopIAPPopupUI::RemainWatchAdsCountDownTime() const {
