@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <utility>
 #include <string>
 #include <set>
@@ -184,15 +185,18 @@ TEST_F(MainGameControllerTest, ASavedMatchIsLoadedWhenAskedAndARecordRestartsIts
 
 TEST_F(MainGameControllerTest, ARecordRestartIsChargedInTheWriteThatStartsItAndNeverGivenFree) {
   struct Case {
-    int coins;
+    int stage, coins;
     bool restarts;
   };
   // A record at stage 4 costs 10 coins; coins spent since it was chosen start a new match instead.
+  // Records of stages no match reaches (an edited profile) cost the most coins there can be: never
+  // nothing, and never a price below 0 that would stop the game.
   Engine::Settings::ResetStored();  // the stored settings of this test's data folder
-  for (const Case c : {Case{10, true}, Case{9, false}}) {
-    SCOPED_TRACE(c.coins);
+  for (const Case c : {Case{4, 10, true}, Case{4, 9, false}, Case{std::numeric_limits<int>::max(), 100, false},
+                       Case{(1 << 30) - 1, 100, false}}) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << ", coins " << c.coins);
     auto record = std::make_shared<MatchRecord>();
-    record->stage = 4;
+    record->stage = c.stage;
     record->score = 6400;
     user->coin = c.coins;
     user->matchRecords = {record};
@@ -201,7 +205,7 @@ TEST_F(MainGameControllerTest, ARecordRestartIsChargedInTheWriteThatStartsItAndN
     Engine::Settings::ResetStored();  // read back from the disk
     const std::shared_ptr<UserData> stored = UserData::LoadOrCreate();
     EXPECT_EQ(stored->coin, c.restarts ? 0 : c.coins);
-    EXPECT_EQ(Match().stage, c.restarts ? 4 : 0);
+    EXPECT_EQ(Match().stage, c.restarts ? c.stage : 0);
     EXPECT_EQ(record->isPlaying, c.restarts);
     EXPECT_EQ(stored->matchRecords.size(), c.restarts ? 1u : 2u);
     controller->Owner().Destroy();
