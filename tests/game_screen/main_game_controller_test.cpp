@@ -437,6 +437,68 @@ TEST_F(MainGameControllerTest, AStopAtAnyWriteOfAContinueLeavesItUnpaidOrPaidWit
   }
 }
 
+// A powerup's stock and the board it changed are one step: a stop at any write leaves the stock
+// spent with the board changed, or neither, never one without the other.
+TEST_F(MainGameControllerTest, AStopAtAnyWriteOfAPowerupUseLeavesTheStockAndTheBoardOfOneStep) {
+  struct Case {
+    const char* name;
+    PowerupType type;
+    void (MainGameController::*press)();
+  };
+  const Case cases[] = {{"rocket", PowerupType::Rocket, &MainGameController::OnPowerupRocketPressed},
+                        {"bomb", PowerupType::Bomb, &MainGameController::OnPowerupBombPressed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path work = dataDir.Path() / c.name;
+    std::filesystem::create_directory(work);
+    const auto play = [&](int stopAfterWrites, std::ofstream* record) {
+      const std::filesystem::path dir = work / ("stop-" + std::to_string(stopAfterWrites));
+      std::filesystem::create_directory(dir);
+      Engine::Files::SetDataDir(dir);
+      Engine::Settings::ResetStored();
+      Engine::Random::Seed(11);
+      const auto note = [&] {
+        if (record != nullptr) *record << nlohmann::json(ReadBack(dir)).dump() << "\n" << std::flush;
+      };
+      user->isSingleTap = true;
+      user->powerupUnlocked[c.type] = true;
+      user->powerupQuantities[c.type] = 2;
+      user->Save();
+      note();
+      Engine::Files::StopAfterWrites(stopAfterWrites);
+      Open();
+      RunUntilIdle();
+      note();
+      UseBoard({"0", "1", "2233", "0123401234"});
+      (controller->*c.press)();
+      Touch(1, 1);
+      RunUntilIdle();
+      note();
+    };
+    const std::filesystem::path steps = work / "states.jsonl";
+    ASSERT_EQ(Engine::Testing::PlayInChild([&] {
+                std::ofstream record(steps);
+                play(0, &record);
+              }),
+              0);
+    std::set<StoredState> whole;
+    std::ifstream in(steps);
+    for (std::string line; std::getline(in, line);) whole.insert(nlohmann::json::parse(line).get<StoredState>());
+    ASSERT_EQ(whole.size(), 3u) << "the start, the new match and the use";
+    const nlohmann::json used = nlohmann::json::parse(ReadBack(work / "stop-0").first);
+    EXPECT_EQ(used["powerupQuantities"][c.type == PowerupType::Rocket ? "Rocket" : "Bomb"], 1);
+
+    const int stops = Engine::Testing::StopAtEveryWrite(
+        [&](int writes) { play(writes, nullptr); },
+        [&](int writes) {
+          const std::filesystem::path dir = work / ("stop-" + std::to_string(writes));
+          const StoredState state = ReadBack(dir);
+          EXPECT_TRUE(whole.contains(state)) << "after write " << writes << ":\n" << state.first << "\n" << state.second;
+        });
+    EXPECT_GT(stops, 2);
+  }
+}
+
 TEST_F(MainGameControllerTest, AStopAtAnyWriteOfARecordRestartLeavesItUnpaidOrPaidWithItsMatch) {
   const std::filesystem::path work = dataDir.Path() / "restart";
   std::filesystem::create_directory(work);
