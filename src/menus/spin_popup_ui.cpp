@@ -104,7 +104,9 @@ void SpinPopupUI::Show(std::function<void()> onClosed) {
 void SpinPopupUI::ShowButton() {
   if (Engine::Button* button = _buttonSpin.Get()) {
     button->Owner().SetActive(true);
-    button->SetInteractable(VideoReady());
+    // A wheel still turning from the last spin (the popup closed and opened again meanwhile)
+    // takes no spin until it stops, and its button says so.
+    button->SetInteractable(VideoReady() && !_spinning);
   }
   SetTextsActive(_textCountdowns, false);
 }
