@@ -10,6 +10,7 @@
 
 #include "engine/base/translation.h"
 #include "engine/render/text_direction.h"
+#include "engine/render/text_fit.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

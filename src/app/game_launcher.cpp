@@ -1,4 +1,3 @@
-#include "app/language_choice.h"
 #include "app/game_launcher.h"
 
 #include <SDL.h>
@@ -22,6 +21,7 @@
 #include "app/command_line.h"
 #include "app/frame_times.h"
 #include "app/game_scenes.h"
+#include "app/language_choice.h"
 #include "app/script.h"
 #include "app/script_runner.h"
 #include "audio/audio_setup.h"
@@ -33,12 +33,12 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/deferred_audio_device.h"
 #include "engine/audio/sdl_audio_device.h"
-#include "engine/base/translation.h"
 #include "engine/base/background_writer.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/settings.h"
+#include "engine/base/translation.h"
 #include "engine/platform/desktop_ads_service.h"
 #include "engine/platform/desktop_share_service.h"
 #include "engine/platform/desktop_store_service.h"

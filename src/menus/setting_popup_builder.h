@@ -12,6 +12,8 @@ namespace Tundrel {
 class SettingPopupUI;
 class UiKit;
 
+// What the settings popup takes from the screen that builds it: the picture to share, how to quit,
+// and whether a way back to the main menu is offered. Plain values; nothing here can fail.
 struct SettingPopupOptions {
   // The share picture in the read-only assets.
   std::filesystem::path sharePicture;

@@ -4,8 +4,8 @@
 
 #include "core/locator.h"
 #include "core/signals.h"
-#include "engine/ui/text.h"
 #include "profile/user_data.h"
+#include "widgets/menu_widgets.h"
 
 namespace Tundrel {
 
@@ -22,9 +22,7 @@ void BankrollUI::Awake() {
 }
 
 void BankrollUI::SetCoin(int coin) {
-  for (const Engine::Handle<Engine::Text>& text : _textCoins) {
-    if (Engine::Text* label = text.Get()) label->SetText(std::to_string(coin));
-  }
+  MenuWidgets::WriteAll(_textCoins, std::to_string(coin));
 }
 
 void BankrollUI::OnBankrollUpdated(const BankrollUpdatedSignal&) { ShowProfileCoins(); }

@@ -4,8 +4,8 @@
 
 #include "core/locator.h"
 #include "core/signals.h"
-#include "engine/ui/text.h"
 #include "profile/user_data.h"
+#include "widgets/menu_widgets.h"
 
 namespace Tundrel {
 
@@ -24,9 +24,7 @@ void PowerupWidgetUI::Awake() {
 void PowerupWidgetUI::OnItemUpdated(const ItemUpdatedSignal&) { ShowProfileStock(); }
 
 void PowerupWidgetUI::SetValue(int value) {
-  for (const Engine::Handle<Engine::Text>& text : _texts) {
-    if (Engine::Text* label = text.Get()) label->SetText(std::to_string(value));
-  }
+  MenuWidgets::WriteAll(_texts, std::to_string(value));
 }
 
 void PowerupWidgetUI::ShowProfileStock() {

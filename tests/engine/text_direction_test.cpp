@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
+#include <utility>
 
 namespace Engine {
 namespace {
@@ -28,17 +28,6 @@ TEST(TextDirection, TellsRightToLeftLettersFromNumbersAndLatin) {
   const std::pair<const char*, bool> cases[] = {
       {"بدل 100", true}, {"שלום", true}, {"1,234", false}, {"Привет", false}, {"日本語", false}, {"Ünü", false}, {"", false}};
   for (const auto& [text, rtl] : cases) EXPECT_EQ(HasRightToLeftLetters(text), rtl) << text;
-}
-
-TEST(TextDirection, ALineTooWideShrinksToItsBoxDownToTheFloor) {
-  const std::tuple<int, int, int, int> cases[] = {
-      // width, size, box, fitted size
-      {100, 40, 120, 40},  // fits
-      {200, 40, 100, 24},  // half as wide would be 20: the floor is 60 %
-      {150, 40, 120, 32},
-      {150, 40, 0, 40},    // no box
-  };
-  for (const auto& [width, size, box, fitted] : cases) EXPECT_EQ(FittedPixelSize(width, size, box), fitted) << width;
 }
 
 }  // namespace

@@ -411,15 +411,8 @@ TEST_F(MainGameControllerTest, AStopAtAnyWriteOfAContinueLeavesItUnpaidOrPaidWit
       RunUntilIdle();
       note();
     };
-    const std::filesystem::path turns = work / "states.jsonl";
-    ASSERT_EQ(Engine::Testing::PlayInChild([&] {
-                std::ofstream record(turns);
-                play(0, &record);
-              }),
-              0);
-    std::set<StoredState> whole;
-    std::ifstream in(turns);
-    for (std::string line; std::getline(in, line);) whole.insert(nlohmann::json::parse(line).get<StoredState>());
+    const std::set<StoredState> whole = Engine::Testing::WholeStates<StoredState>(
+        work / "states.jsonl", [&](std::ofstream& record) { play(0, &record); });
     ASSERT_EQ(whole.size(), 4u) << "the start, the new match, the loss and the continue";
     const nlohmann::json continued = nlohmann::json::parse(ReadBack(work / "stop-0").first);
     EXPECT_TRUE(continued["useFreeContinue"].get<bool>());
@@ -525,15 +518,8 @@ TEST_F(MainGameControllerTest, AStopAtAnyWriteOfARecordRestartLeavesItUnpaidOrPa
     RunUntilIdle();
     note();
   };
-  const std::filesystem::path states = work / "states.jsonl";
-  ASSERT_EQ(Engine::Testing::PlayInChild([&] {
-              std::ofstream record(states);
-              play(0, &record);
-            }),
-            0);
-  std::set<StoredState> whole;
-  std::ifstream in(states);
-  for (std::string line; std::getline(in, line);) whole.insert(nlohmann::json::parse(line).get<StoredState>());
+  const std::set<StoredState> whole = Engine::Testing::WholeStates<StoredState>(
+      work / "states.jsonl", [&](std::ofstream& record) { play(0, &record); });
   ASSERT_EQ(whole.size(), 2u);
   const StoredState restarted = ReadBack(work / "stop-0");
   const nlohmann::json profile = nlohmann::json::parse(restarted.first);

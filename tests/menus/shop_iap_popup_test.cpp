@@ -248,15 +248,8 @@ TEST_F(ShopIAPTest, AStopAtAnyWriteOfAPurchaseLeavesItCreditedOnceAfterTheNextSt
     storePosted.RunArrived();
     if (record != nullptr) *record << nlohmann::json(readBack(folder(stopAfterWrites))).dump() << "\n" << std::flush;
   };
-  const std::filesystem::path states = work / "states.jsonl";
-  ASSERT_EQ(Engine::Testing::PlayInChild([&] {
-              std::ofstream record(states);
-              play(0, &record);
-            }),
-            0);
-  std::set<StoredState> whole;
-  std::ifstream in(states);
-  for (std::string line; std::getline(in, line);) whole.insert(nlohmann::json::parse(line).get<StoredState>());
+  const std::set<StoredState> whole = Engine::Testing::WholeStates<StoredState>(
+      work / "states.jsonl", [&](std::ofstream& record) { play(0, &record); });
   ASSERT_EQ(whole.size(), 2u) << "nothing bought, and the pack credited";
   EXPECT_EQ(nlohmann::json::parse(readBack(folder(0)).first)["coin"], 120);
 

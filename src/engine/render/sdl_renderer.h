@@ -47,7 +47,8 @@ namespace Engine {
 // Its files hold one part each: sdl_renderer.cpp the frame and the draws' dispatch, _pictures.cpp
 // the picture cache, _texts.cpp the text cache and fonts, _slices.cpp sliced pictures,
 // _compositor.cpp the software blending, _backdrop.cpp the backdrop, _regions.cpp partial frames,
-// _warm_ups.cpp making ahead, and sdl_draw.h what they share, SDL's own copies among it.
+// _warm_ups.cpp making ahead; sdl_renderer_entries.h the cached renderings they share, and
+// sdl_draw.h the drawing helpers they share, SDL's own copies among them.
 class SdlRenderer : public Renderer {
  public:
   // For a window, with the kind of renderer chosen for it (an accelerated one that cannot be made

@@ -18,6 +18,7 @@
 #include "engine/render/sdl_draw.h"
 #include "engine/render/sdl_renderer_entries.h"
 #include "engine/render/text_direction.h"
+#include "engine/render/text_fit.h"
 
 namespace Engine {
 
@@ -141,7 +142,7 @@ bool SdlRenderer::LayerFits(const TextDraw& draw, bool outline, double seconds) 
 int SdlRenderer::WrappedFitSize(const TextDraw& draw, const std::string& text) {
   // Lines are counted from the width of the whole text, with a tenth more for the words that do
   // not fill a line; each step shrinks by a tenth, down to the floor.
-  const int floor = std::max(1, static_cast<int>(std::ceil(static_cast<float>(draw.style.pixelSize) * kTextFitFloor)));
+  const int floor = TextFitFloor(draw.style.pixelSize);
   int size = draw.style.pixelSize;
   for (; size > floor; size = std::max(floor, size * 9 / 10)) {
     TTF_Font* font = Font(draw.style.face, size, 0);

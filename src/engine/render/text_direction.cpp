@@ -1,7 +1,6 @@
 #include "engine/render/text_direction.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace Engine {
@@ -64,13 +63,6 @@ bool HasRightToLeftLetters(std::string_view text) {
     if (lead >= 0xD6 && lead <= 0xDF && (lead > 0xD6 || static_cast<unsigned char>(text[i + 1]) >= 0x90)) return true;
   }
   return false;
-}
-
-int FittedPixelSize(int width, int pixelSize, int fitWidth) {
-  if (fitWidth <= 0 || width <= fitWidth || width <= 0) return pixelSize;
-  const int floor = std::max(1, static_cast<int>(std::ceil(static_cast<float>(pixelSize) * kTextFitFloor)));
-  const int fitted = static_cast<int>(std::floor(static_cast<double>(pixelSize) * fitWidth / width));
-  return std::clamp(fitted, floor, pixelSize);
 }
 
 }  // namespace Engine

@@ -17,10 +17,4 @@ std::string LeftToRightRunsReversed(std::string_view text);
 // U+0590 to U+07FF), rather than only numbers and Latin.
 bool HasRightToLeftLetters(std::string_view text);
 
-// How small a line of text that is too wide for its box may shrink, as a share of its size.
-inline constexpr float kTextFitFloor = 0.6f;
-// The pixel size a line measured `width` pixels wide at `pixelSize` takes to fit `fitWidth`
-// pixels, no smaller than the floor; `pixelSize` when it fits or nothing limits it.
-int FittedPixelSize(int width, int pixelSize, int fitWidth);
-
 }  // namespace Engine
