@@ -49,7 +49,8 @@ def start_match():
 
 def play_script(dump_dir, turns, record=None):
     """Ends the saved stage, then taps across the new board with the rocket, bomb and shuffle now
-    and then; a dump after each turn, and every save recorded in `record` when given."""
+    and then, taking the random gift when one is offered; a dump after each turn, and every save
+    recorded in `record` when given."""
     rng = random.Random(5)
     lines = ["record_saves " + record] if record else []
     lines.append("wait_idle")
@@ -67,6 +68,11 @@ def play_script(dump_dir, turns, record=None):
         else:
             # Tiles fall down and columns close to the left: the bottom-left holds the most tiles.
             lines.append("tap_cell %d %d" % (rng.randrange(5), rng.randrange(3)))
+        if turn >= 3:
+            # A random gift offered by the turn is taken while its button flies: a payment and the
+            # end of the offer, which must reach the disk together.
+            lines += ["wait 1", "press_if_shown buttonRandomGift", "wait 1.5", "press_if_shown gift1", "wait 0.6",
+                      "press_if_shown buttonX1", "wait 0.3"]
         lines.append("wait_idle")
         if dump_dir:
             lines.append("dump %s" % os.path.join(dump_dir, "turn-%04d.json" % turn))
