@@ -135,6 +135,10 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
     command.op = ScriptOp::Dump;
     if (args.size() != 1) return usage("\"dump FILE.json\"");
     command.name = std::string(args[0]);
+  } else if (word == "record_saves") {
+    command.op = ScriptOp::RecordSaves;
+    if (args.size() != 1) return usage("\"record_saves FILE.jsonl\"");
+    command.name = std::string(args[0]);
   } else if (word == "clock_advance") {
     command.op = ScriptOp::ClockAdvance;
     std::int64_t seconds = 0;
@@ -164,7 +168,7 @@ std::optional<std::string> ReadCommand(std::string_view word, std::string_view r
   } else {
     return "unknown command \"" + std::string(word) +
            "\"; the commands are wait, wait_idle, tap, tap_cell, press, press_if_shown, key, expect_scene, "
-           "expect_text, screenshot, dump, clock_advance, ads, store, frame_times and quit";
+           "expect_text, screenshot, dump, record_saves, clock_advance, ads, store, frame_times and quit";
   }
   return std::nullopt;
 }

@@ -20,6 +20,7 @@ enum class ScriptOp {
   ExpectText,    // expect_text NAME TEXT
   Screenshot,    // screenshot FILE.png
   Dump,          // dump FILE.json
+  RecordSaves,   // record_saves FILE.jsonl
   ClockAdvance,  // clock_advance S
   Ads,           // ads complete|skip|ready on|ready off
   Store,         // store approve|decline
@@ -29,7 +30,7 @@ enum class ScriptOp {
 
 // One command of a script, with the line it came from. Only the fields its kind uses are set:
 // `number` (wait, clock_advance), `x`/`y` (tap), `col`/`row` (tap_cell), `name` (press,
-// press_if_shown, expect_scene, expect_text, screenshot and dump files, the ads and store choices, the key's
+// press_if_shown, expect_scene, expect_text, screenshot, dump and record_saves files, the ads and store choices, the key's
 // name), `text` (expect_text, the label of frame_times), `key`/`shift` (key: the SDL keycode and whether
 // Shift is held).
 struct ScriptCommand {

@@ -11,6 +11,8 @@
 #include "app/game_dump.h"
 #include "app/screen_elements.h"
 #include "core/locator.h"
+#include "profile/user_data.h"
+#include "profile/user_data_json.h"
 #include "engine/anim/frame_loop.h"
 #include "engine/base/clock.h"
 #include "engine/base/files.h"
@@ -69,7 +71,10 @@ bool MakeParentFolder(const std::filesystem::path& file) {
 ScriptRunner::ScriptRunner(Engine::Application& app, std::vector<ScriptCommand> commands)
     : _app(app), _commands(std::move(commands)) {}
 
-ScriptRunner::~ScriptRunner() { _app.Loop().Routines().Stop(_routine); }
+ScriptRunner::~ScriptRunner() {
+  if (_record.is_open()) Engine::WriteBatch::SetObserver(nullptr);
+  _app.Loop().Routines().Stop(_routine);
+}
 
 void ScriptRunner::Start() { _routine = _app.Loop().Routines().Start(Run()); }
 
@@ -186,6 +191,8 @@ std::optional<std::string> ScriptRunner::RunNow(const ScriptCommand& command) {
       return Screenshot(command.name);
     case ScriptOp::Dump:
       return Dump(command.name);
+    case ScriptOp::RecordSaves:
+      return RecordSaves(command.name);
     case ScriptOp::ClockAdvance:
       Engine::Clock::Device().Advance(static_cast<std::int64_t>(command.number));
       return std::nullopt;
@@ -304,6 +311,34 @@ std::optional<std::string> ScriptRunner::Screenshot(const std::string& file) {
   if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
   if (!_app.SaveScreenshot(file)) return "the screenshot " + Quote(file) + " could not be written";
   return std::nullopt;
+}
+
+std::optional<std::string> ScriptRunner::RecordSaves(const std::string& file) {
+  if (auto problem = Engine::NotRegularProblem(file)) return "the record is not written: " + *problem + "; name a new file";
+  if (!MakeParentFolder(file)) return "cannot create the folder of " + Quote(file);
+  if (_record.is_open()) _record.close();
+  _record.open(file, std::ios::out | std::ios::trunc);
+  if (!_record) return "the record " + Quote(file) + " could not be opened";
+  Engine::WriteBatch::SetObserver([this](const std::vector<Engine::WriteBatch::Change>& unit) { RecordUnit(unit); });
+  return std::nullopt;
+}
+
+void ScriptRunner::RecordUnit(const std::vector<Engine::WriteBatch::Change>& unit) {
+  const std::filesystem::path& dataDir = Engine::Files::DataDir();
+  nlohmann::ordered_json files = nlohmann::ordered_json::object();
+  for (const auto& [path, contents] : unit) {
+    if (path.parent_path() != dataDir) continue;  // a dump, a screenshot: not the game's own
+    files[path.filename().string()] = contents ? nlohmann::ordered_json(*contents) : nlohmann::ordered_json();
+  }
+  if (files.empty()) return;
+  nlohmann::ordered_json line;
+  line["files"] = std::move(files);
+  const auto& profile = GameCore::Locator<UserData>::Instance();
+  line["profile"] = profile ? nlohmann::ordered_json::parse(UserDataToJson(*profile)) : nlohmann::ordered_json();
+  const ScreenProbe* probe = Probe();
+  const MainGameData* match = probe != nullptr ? probe->Match() : nullptr;
+  line["match"] = match != nullptr ? match->ToJson() : nlohmann::ordered_json();
+  _record << line.dump() << '\n' << std::flush;
 }
 
 std::optional<std::string> ScriptRunner::Dump(const std::string& file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "app/script.h"
 #include "engine/anim/routine.h"
 #include "engine/base/vector2.h"
+#include "engine/base/write_batch.h"
 
 namespace Engine {
 class Application;
@@ -64,6 +66,12 @@ class ScriptRunner {
   // Prints the CPU figures of the frames drawn since the last mark (or the start) under `label`.
   std::optional<std::string> FrameTimes(const std::string& label);
   std::optional<std::string> Dump(const std::string& file);
+  // From now on, every unit of stored files the game hands to the disk in the data folder adds
+  // one JSON line to `file`: "files" (each file of the unit by name, with its text, null when
+  // removed) and the "profile" and "match" as the game holds them at that moment. So a check of
+  // what a kill left can tell every state the disk may be in from a save torn apart.
+  std::optional<std::string> RecordSaves(const std::string& file);
+  void RecordUnit(const std::vector<Engine::WriteBatch::Change>& unit);
   // Where a world point is on screen, or the reason it cannot be tapped.
   std::optional<std::string> ScreenPoint(float x, float y, Engine::Vector2& screen) const;
   ScreenProbe* Probe() const;
@@ -80,6 +88,8 @@ class ScriptRunner {
   bool _finished = false;
   int _exitCode = 0;
   std::optional<ScriptError> _failure;
+  // Open while record_saves records; the observer it sets is removed with the runner.
+  std::ofstream _record;
   std::size_t _framesMarked = 0;
   std::uint64_t _motionMarked = 0;
 };

@@ -90,6 +90,7 @@ TEST(ScriptTest, AMistakeIsReportedWithItsLineNumberAndTheExpectedForm) {
       {"screenshot board.jpg", 1, "\"screenshot FILE.png\""},
       {"screenshot .png", 1, "\"screenshot FILE.png\""},
       {"dump", 1, "\"dump FILE.json\""},
+      {"record_saves a.jsonl b.jsonl", 1, "\"record_saves FILE.jsonl\""},
       {"clock_advance 1.5", 1, "\"clock_advance S\""},
       // Beyond the board, beyond an hour, beyond what the clock's arithmetic holds.
       {"wait_idle\ntap_cell 10 0", 2, "column 0-9 and row 0-9"},

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
@@ -46,6 +47,35 @@ TEST(WriteBatch, ChangesReachTheDiskTogetherWhenTheOutermostBatchCloses) {
   EXPECT_EQ(Read(dir / "SaveGame.data"), "match");
   EXPECT_FALSE(fs::exists(dir / "gone"));
   EXPECT_FALSE(fs::exists(dir / WriteBatch::kJournalName));
+}
+
+TEST(WriteBatch, TheObserverIsToldOfEachUnitOnceWithWhatItChanges) {
+  TempDir dir;
+  std::vector<std::vector<WriteBatch::Change>> units;
+  WriteBatch::SetObserver([&units](const std::vector<WriteBatch::Change>& unit) { units.push_back(unit); });
+  ASSERT_TRUE(Files::WriteAtomic(dir / "gone", "old"));
+  {
+    WriteBatch outer;
+    {
+      WriteBatch inner;
+      Files::WriteAtomic(dir / "settings.json", "first");
+    }
+    EXPECT_EQ(units.size(), 1u) << "an inner batch is not a unit of its own";
+    Files::WriteAtomic(dir / "settings.json", "second");
+    Files::Remove(dir / "gone");
+  }
+  { WriteBatch empty; }
+  Files::Remove(dir / "never-there");
+  WriteBatch::SetObserver(nullptr);
+  Files::WriteAtomic(dir / "unseen", "x");
+
+  using Change = WriteBatch::Change;
+  const std::vector<std::vector<Change>> expected = {
+      {Change(dir / "gone", "old")},
+      {Change(dir / "settings.json", "second"), Change(dir / "gone", std::nullopt)},
+      {Change(dir / "never-there", std::nullopt)},
+  };
+  EXPECT_EQ(units, expected);
 }
 
 TEST(WriteBatch, RecoverFinishesAJournalAndRefusesOneThatReachesOutOfItsFolder) {

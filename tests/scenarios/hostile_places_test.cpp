@@ -225,7 +225,7 @@ TEST(HostilePlaces, TheGameStartsPlaysAndSavesWhateverLiesAtTheNamesItOpens) {
 
 // What a script names to be written: never replaced, written into or waited on unless it is a
 // regular file; the run stops with the line and the reason.
-TEST(HostilePlaces, DumpAndScreenshotRefuseAnythingButARegularFile) {
+TEST(HostilePlaces, DumpScreenshotAndRecordRefuseAnythingButARegularFile) {
   struct Kind {
     const char* name;
     const char* described;
@@ -243,16 +243,22 @@ TEST(HostilePlaces, DumpAndScreenshotRefuseAnythingButARegularFile) {
        [](const RunFolder&, const fs::path& at) { return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0; }},
       {"folder", "a folder", [](const RunFolder&, const fs::path& at) { return fs::create_directory(at); }},
   };
-  for (const char* command : {"dump", "screenshot"}) {
+  const struct {
+    const char* command;
+    const char* noun;  // as the failure names what is not written
+    const char* file;
+  } commands[] = {{"dump", "dump", "out.json"}, {"screenshot", "screenshot", "out.png"},
+                  {"record_saves", "record", "out.jsonl"}};
+  for (const auto& [command, noun, file] : commands) {
     for (const Kind& kind : kinds) {
       SCOPED_TRACE(std::string(command) + " into a " + kind.name);
       RunFolder folder;
-      const fs::path target = folder.Path() / (command == std::string("dump") ? "out.json" : "out.png");
+      const fs::path target = folder.Path() / file;
       if (!kind.make(folder, target)) continue;  // a device needs root
       const auto type = fs::symlink_status(target).type();
       const TimedRun run = RunTimed(folder, "wait_idle\n" + std::string(command) + " " + target.string() + "\nquit\n");
       EXPECT_EQ(run.result.exitCode, 1) << run.result.output;
-      EXPECT_NE(run.result.output.find("Script line 2: the " + std::string(command) + " is not written: " + target.string() +
+      EXPECT_NE(run.result.output.find("Script line 2: the " + std::string(noun) + " is not written: " + target.string() +
                                        " exists and is " + kind.described + ", not a regular file"),
                 std::string::npos)
           << run.result.output;

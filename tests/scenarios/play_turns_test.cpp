@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -160,6 +161,40 @@ TEST(PlayTurns, TwoTapsPopAGroupForFiveTimesItsSizeSquaredAndTheMatchIsSaved) {
     EXPECT_EQ(picture.height, 960);
     EXPECT_GT(picture.colours, 200u) << "the screenshot looks blank";
     before = after;
+  }
+}
+
+// A pop's save is recorded as one unit holding the match file as written and the profile the game
+// holds then; what the script writes outside the data folder is not the game's and is left out.
+TEST(PlayTurns, RecordSavesListsEachSaveWithTheStateTheGameHeldThen) {
+  RunFolder folder;
+  const RunResult start = folder.Run("wait_idle\ndump " + folder.File("start.json") + "\nquit\n",
+                                      "--scene MainGame --seed 7");
+  ASSERT_EQ(start.exitCode, 0) << start.output;
+  const Cell cell = PoppableCell(folder.ReadJson("start.json")["match"]);
+  const RunResult run = folder.Run("record_saves " + folder.File("saves.jsonl") + "\n"
+                                   "wait_idle\n"
+                                   "tap_cell " + Cells(cell) + "\ntap_cell " + Cells(cell) + "\n"
+                                   "wait_idle\n"
+                                   "dump " + folder.File("after.json") + "\n"
+                                   "quit\n",
+                                   "--scene MainGame");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+
+  std::ifstream record(folder.Path() / "saves.jsonl");
+  std::vector<Json> units;
+  for (std::string line; std::getline(record, line);) units.push_back(Json::parse(line));
+  const auto pop = std::find_if(units.begin(), units.end(),
+                                [](const Json& unit) { return unit["files"].contains("SaveGame.data"); });
+  ASSERT_NE(pop, units.end()) << "the pop's save is recorded";
+  const std::string written = (*pop)["files"]["SaveGame.data"];
+  EXPECT_EQ(written, ReadFile(folder.DataDir() / "SaveGame.data"));
+  const Json after = folder.ReadJson("after.json");
+  EXPECT_EQ(Json::parse(written)["tiles"], after["match"]["tiles"]);
+  EXPECT_EQ((*pop)["match"]["tiles"], after["match"]["tiles"]);
+  EXPECT_EQ((*pop)["profile"]["highscore"], after["profile"]["highscore"]);
+  for (const Json& unit : units) {
+    for (const auto& [name, text] : unit["files"].items()) EXPECT_NE(name, "after.json") << "a dump is not a save";
   }
 }
 

@@ -278,7 +278,9 @@ bool Files::WriteAtomic(const fs::path& path, std::string_view contents) {
   if (WriteBatch::Hold(path, std::string(contents))) return true;
   BackgroundWriter::WaitAll();
   WriteBatch::FinishPending(path.parent_path());
-  return WriteAtomicNow(path, contents);
+  const bool written = WriteAtomicNow(path, contents);
+  if (written && WriteBatch::HasObserver()) WriteBatch::Observe({{path, std::string(contents)}});
+  return written;
 }
 
 std::optional<std::string> Files::WriteOutput(const fs::path& path, std::string_view contents) {
@@ -291,7 +293,9 @@ bool Files::Remove(const fs::path& path) {
   if (WriteBatch::Hold(path, std::nullopt)) return true;
   BackgroundWriter::WaitAll();
   WriteBatch::FinishPending(path.parent_path());
-  return RemoveNow(path);
+  const bool removed = RemoveNow(path);
+  if (removed && WriteBatch::HasObserver()) WriteBatch::Observe({{path, std::nullopt}});
+  return removed;
 }
 
 bool Files::WriteAtomicNow(const fs::path& path, std::string_view contents) {

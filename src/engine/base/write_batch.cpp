@@ -30,6 +30,11 @@ OpenBatch& Open() {
   return batch;
 }
 
+WriteBatch::Observer& TheObserver() {
+  static WriteBatch::Observer observer;
+  return observer;
+}
+
 // A journal names files only by their plain names, so a damaged or planted one cannot reach
 // outside its own folder.
 bool IsPlainName(const std::string& name) {
@@ -53,6 +58,7 @@ WriteBatch::~WriteBatch() {
   // the frame that closed the batch does not wait for the disk.
   std::vector<Change> changes = std::exchange(batch.changes, {});
   if (changes.empty()) return;
+  if (HasObserver()) Observe(changes);
   std::vector<fs::path> folders;
   for (const Change& change : changes) {
     fs::path folder = change.first.parent_path();
@@ -78,6 +84,14 @@ bool WriteBatch::Hold(const fs::path& path, std::optional<std::string> contents)
     batch.changes.emplace_back(path, std::move(contents));
   }
   return true;
+}
+
+void WriteBatch::SetObserver(Observer observer) { TheObserver() = std::move(observer); }
+
+bool WriteBatch::HasObserver() { return static_cast<bool>(TheObserver()); }
+
+void WriteBatch::Observe(const std::vector<Change>& unit) {
+  if (const Observer& observer = TheObserver()) observer(unit);
 }
 
 void WriteBatch::FinishPending(const fs::path& folder) {

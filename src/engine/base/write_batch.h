@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,12 @@ namespace Engine {
 class WriteBatch {
  public:
   static constexpr const char* kJournalName = "pending-writes.journal";
+  // A write (contents) or a removal (none) of one file.
+  using Change = std::pair<std::filesystem::path, std::optional<std::string>>;
+  // Told, on the main thread, of every unit of stored files as it is handed to the disk: the
+  // changes of a batch as it closes, or one write or removal made outside any batch. So a scripted
+  // run can learn every state the disk may be left in; at most one, none by default.
+  using Observer = std::function<void(const std::vector<Change>& unit)>;
 
   WriteBatch();
   ~WriteBatch();
@@ -38,8 +45,13 @@ class WriteBatch {
   // be written, so a later write is never overtaken by an older one at the next start.
   static void FinishPending(const std::filesystem::path& folder);
 
+  // Replaces the observer (an empty one removes it).
+  static void SetObserver(Observer observer);
+  static bool HasObserver();
+  // Tells the observer of a unit written outside any batch (Files does, for its lone writes).
+  static void Observe(const std::vector<Change>& unit);
+
  private:
-  using Change = std::pair<std::filesystem::path, std::optional<std::string>>;
   static void Commit(std::vector<Change> changes);
 };
 
