@@ -192,6 +192,18 @@ SdlRenderer::Picture* SdlRenderer::Rasterised(std::vector<std::unique_ptr<Pictur
     const bool keep = sprite.contentHash != 0 && _cache.Enabled();
     const std::uint64_t size = (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
     const std::uint64_t key = keep ? Hash64(&sprite.contentHash, sizeof sprite.contentHash, _software ? ~size : size) : 0;
+    if (keep && _software) {
+      // Read from the cache straight into the texture it is drawn from: a full-screen picture
+      // would otherwise be read into a surface, scanned for its alpha and copied once more.
+      if (SDL_Texture* texture = CachedTexture(key, w, h, picture->opaque)) {
+        picture->scale = bucket;
+        picture->width = w;
+        picture->height = h;
+        picture->texture = texture;
+        list.push_back(std::move(picture));
+        return list.back().get();
+      }
+    }
     if (keep) {
       surface = _cache.Find(key);
       if (surface != nullptr && (surface->w != w || surface->h != h)) {
@@ -246,6 +258,25 @@ void SdlRenderer::Upload(Picture& picture, SDL_Surface* surface) {
   picture.height = surface->h;
   picture.texture = MakeTexture(surface);
   if (picture.texture != nullptr) SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+}
+
+SDL_Texture* SdlRenderer::CachedTexture(std::uint64_t key, int w, int h, bool& opaque) {
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (texture == nullptr) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool found = false;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    found = _cache.FindInto(key, w, h, SDL_PIXELFORMAT_ARGB8888, pixels, pitch, &opaque);
+    SDL_UnlockTexture(texture);
+  }
+  if (!found) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
 }
 
 SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) {
