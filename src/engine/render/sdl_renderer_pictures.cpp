@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/render/half_size.h"
+#include "engine/render/media_libraries.h"
 #include "engine/render/sdl_draw.h"
 #include "engine/render/sdl_renderer_entries.h"
 
@@ -213,8 +214,11 @@ SdlRenderer::Picture* SdlRenderer::Rasterised(std::vector<std::unique_ptr<Pictur
     }
     if (surface == nullptr && !fromFile) return nullptr;
     if (surface == nullptr) {
-      if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      std::string error;
+      const ImageLibrary* image = ImageLibrary::Open(error);
+      if (image == nullptr) SDL_SetError("%s", error.c_str());
+      if (SDL_RWops* rw = image != nullptr ? SDL_RWFromFile(sprite.file.string().c_str(), "rb") : nullptr) {
+        surface = image->loadSizedSvg(rw, w, h);
         SDL_RWclose(rw);
       }
       if (surface != nullptr) ++_rasterCount;
@@ -223,7 +227,10 @@ SdlRenderer::Picture* SdlRenderer::Rasterised(std::vector<std::unique_ptr<Pictur
     picture->scale = bucket;
   } else {
     if (!fromFile) return nullptr;
-    surface = IMG_Load(sprite.file.string().c_str());
+    std::string error;
+    const ImageLibrary* image = ImageLibrary::Open(error);
+    if (image == nullptr) SDL_SetError("%s", error.c_str());
+    surface = image != nullptr ? image->load(sprite.file.string().c_str()) : nullptr;
     if (surface != nullptr) ++_rasterCount;
     picture->scale = 1.0f;
   }
