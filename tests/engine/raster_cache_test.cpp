@@ -14,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <tuple>
+#include <vector>
 
 #include "../engine_base/temp_dir.h"
 #include "build_assets.h"
@@ -87,6 +89,47 @@ TEST(RasterCache, KeepsPixelsAndTreatsEveryDamagedFileAsAbsentUntilStoredAgain) 
   std::filesystem::copy_file(cache.FileOf(42), cache.FileOf(43));
   EXPECT_EQ(cache.Find(43), nullptr);
   SDL_FreeSurface(picture);
+}
+
+// Read in place, as the software renderer reads a picture into its texture: over several bands of
+// rows, packed or with a padded pitch, with the alpha seen on the way, and only for the size and
+// format the caller expects.
+TEST(RasterCache, ReadsAnEntryIntoTheCallersRowsOnlyWhenItIsWholeAndOfTheSizeAsked) {
+  TempDir dir;
+  RasterCache cache(dir / "pictures");
+  constexpr int kW = 512;
+  constexpr int kH = 300;  // 600 KiB: more than two of the bands it is read in
+  SDL_Surface* translucent = Gradient(kW, kH);
+  SDL_Surface* opaque = Gradient(kW, kH);
+  for (int y = 0; y < kH; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(opaque->pixels) + y * opaque->pitch);
+    for (int x = 0; x < kW; ++x) row[x] |= 0xff000000u;
+  }
+  cache.Store(1, translucent);
+  cache.Store(2, opaque);
+  for (const int padding : {0, 12}) {
+    const int pitch = kW * 4 + padding;
+    std::vector<Uint8> rows(static_cast<std::size_t>(pitch) * kH);
+    SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), kW, kH, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+    for (const auto& [key, picture, isOpaque] : {std::tuple{1, translucent, false}, std::tuple{2, opaque, true}}) {
+      bool seenOpaque = !isOpaque;
+      ASSERT_TRUE(cache.FindInto(key, kW, kH, SDL_PIXELFORMAT_ARGB8888, rows.data(), pitch, &seenOpaque)) << padding;
+      EXPECT_TRUE(SamePixels(view, picture)) << key << " " << padding;
+      EXPECT_EQ(seenOpaque, isOpaque) << key << " " << padding;
+    }
+    SDL_FreeSurface(view);
+  }
+  std::vector<Uint8> rows(static_cast<std::size_t>(kW) * 4 * kH);
+  EXPECT_FALSE(cache.FindInto(1, kW, kH - 1, SDL_PIXELFORMAT_ARGB8888, rows.data(), kW * 4));
+  EXPECT_FALSE(cache.FindInto(1, kW - 1, kH, SDL_PIXELFORMAT_ARGB8888, rows.data(), kW * 4));
+  EXPECT_FALSE(cache.FindInto(1, kW, kH, SDL_PIXELFORMAT_ABGR8888, rows.data(), kW * 4));
+  EXPECT_FALSE(cache.FindInto(3, kW, kH, SDL_PIXELFORMAT_ARGB8888, rows.data(), kW * 4));
+  std::string bytes = ReadBytes(cache.FileOf(1));
+  bytes[bytes.size() - 5] ^= 0x01;  // a pixel in the last band
+  WriteBytes(cache.FileOf(1), bytes);
+  EXPECT_FALSE(cache.FindInto(1, kW, kH, SDL_PIXELFORMAT_ARGB8888, rows.data(), kW * 4));
+  SDL_FreeSurface(translucent);
+  SDL_FreeSurface(opaque);
 }
 
 TEST(RasterCache, AnUnwritableFolderOnlyCostsTheSpeedUp) {

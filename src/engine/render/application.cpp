@@ -9,8 +9,6 @@
 #include <string>
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -65,14 +63,11 @@ bool InitSdl(bool video, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  IMG_Init(IMG_INIT_PNG);
-  if (TTF_Init() != 0) Log::Warning(std::string("Text can not be drawn: ") + TTF_GetError());
+  // The picture decoder and the font rasteriser load when first needed (media_libraries.h).
   return true;
 }
 
 void QuitSdl() {
-  if (TTF_WasInit() != 0) TTF_Quit();
-  IMG_Quit();
   SDL_Quit();
 }
 

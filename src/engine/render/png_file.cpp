@@ -1,9 +1,11 @@
 #include "engine/render/png_file.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include <string>
 
 #include "engine/base/files.h"
+#include "engine/render/media_libraries.h"
 
 namespace Engine {
 
@@ -41,7 +43,14 @@ std::optional<std::string> EncodePng(SDL_Surface* surface) {
   stream->read = Read;
   stream->write = Write;
   stream->close = Close;
-  if (IMG_SavePNG_RW(surface, stream, 1) != 0) return std::nullopt;
+  std::string error;
+  const ImageLibrary* image = ImageLibrary::Open(error);
+  if (image == nullptr) {
+    SDL_FreeRW(stream);
+    SDL_SetError("%s", error.c_str());
+    return std::nullopt;
+  }
+  if (image->savePng(surface, stream, 1) != 0) return std::nullopt;
   return bytes;
 }
 

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -85,42 +87,107 @@ std::filesystem::path RasterCache::FileOf(std::uint64_t key) const {
   return _dir / name;
 }
 
-SDL_Surface* RasterCache::Find(std::uint64_t key) const {
-  if (!Enabled()) return nullptr;
+namespace {
+
+// An entry opened and its header checked; its pixels follow at the file's current offset.
+struct OpenEntry {
+  OpenedFile file;
+  Header header{};
+};
+
+std::optional<OpenEntry> Open(const std::filesystem::path& path, std::uint64_t key) {
   // Only a regular file is read, and opening never waits: a FIFO or a device in the folder is
   // a miss, and the next Store puts a real entry in its place.
-  const OpenedFile file = OpenRegular(FileOf(key), O_RDONLY);
-  if (!file.handle.Valid()) return nullptr;
-  const int fd = file.handle.Fd();
-  Header header{};
-  if (!ReadExactly(fd, &header, sizeof header) || header.magic != kMagic || header.key != key || header.width == 0 ||
-      header.height == 0 || header.width > kMaxSide || header.height > kMaxSide || !IsKeptFormat(header.format)) {
-    return nullptr;
+  OpenEntry entry{OpenRegular(path, O_RDONLY), {}};
+  if (!entry.file.handle.Valid()) return std::nullopt;
+  Header& header = entry.header;
+  if (!ReadExactly(entry.file.handle.Fd(), &header, sizeof header) || header.magic != kMagic || header.key != key ||
+      header.width == 0 || header.height == 0 || header.width > kMaxSide || header.height > kMaxSide ||
+      !IsKeptFormat(header.format)) {
+    return std::nullopt;
   }
-  const std::size_t row = static_cast<std::size_t>(header.width) * 4;
   // Anything after the pixels, or too little of them, means the file is not what it claims to be.
-  if (file.size != sizeof header + row * header.height) return nullptr;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width), static_cast<int>(header.height), 32,
-                                                        header.format);
-  if (surface == nullptr) return nullptr;
-  std::uint64_t checksum = key;
-  bool whole = true;
-  for (int y = 0; y < surface->h && whole; ++y) {
-    auto* pixels = static_cast<unsigned char*>(surface->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(surface->pitch);
-    whole = ReadExactly(fd, pixels, row);
-    checksum = Hash64(pixels, row, checksum);
+  if (entry.file.size != sizeof header + static_cast<std::size_t>(header.width) * 4 * header.height) return std::nullopt;
+  return entry;
+}
+
+// Reads the entry's pixels into rows `pitch` bytes apart and checks them against the header's
+// checksum; `opaque`, when asked, says whether every pixel's alpha is full. Rows are read a band at
+// a time, in one call when they lie packed, and checked while the band is still in the cache:
+// a full-screen picture is one pass over memory instead of three.
+bool ReadPixels(OpenEntry& entry, std::uint8_t* pixels, std::size_t pitch, bool* opaque) {
+  const Header& header = entry.header;
+  const int fd = entry.file.handle.Fd();
+  const std::size_t row = static_cast<std::size_t>(header.width) * 4;
+  constexpr std::size_t kBandBytes = 256 * 1024;
+  const std::size_t bandRows = std::max<std::size_t>(1, kBandBytes / row);
+  Uint32 alpha = 0;
+  if (opaque != nullptr) {
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0;
+    SDL_PixelFormatEnumToMasks(header.format, &bpp, &r, &g, &b, &alpha);
+    *opaque = true;
   }
-  if (!whole || checksum != header.checksum) {
-    SDL_FreeSurface(surface);
-    return nullptr;
+  std::uint64_t checksum = header.key;
+  for (std::size_t y = 0; y < header.height;) {
+    const std::size_t rows = std::min<std::size_t>(bandRows, header.height - y);
+    std::uint8_t* band = pixels + y * pitch;
+    if (pitch == row) {
+      if (!ReadExactly(fd, band, row * rows)) return false;
+    } else {
+      for (std::size_t i = 0; i < rows; ++i) {
+        if (!ReadExactly(fd, band + i * pitch, row)) return false;
+      }
+    }
+    for (std::size_t i = 0; i < rows; ++i) {
+      const std::uint8_t* line = band + i * pitch;
+      checksum = Hash64(line, row, checksum);
+      if (opaque != nullptr && *opaque && alpha != 0) {
+        Uint32 all = alpha;
+        for (std::size_t x = 0; x < row; x += 4) {
+          Uint32 pixel;
+          std::memcpy(&pixel, line + x, 4);
+          all &= pixel;
+        }
+        *opaque = all == alpha;
+      }
+    }
+    y += rows;
   }
+  if (checksum != header.checksum) return false;
   // The entry's time says when it was last used, so pruning drops the longest unused first;
   // renewed at most hourly, which keeps a warm start from writing to the folder.
-  if (static_cast<std::int64_t>(std::time(nullptr)) - file.modifiedSeconds > kUseResolutionSeconds) {
+  if (static_cast<std::int64_t>(std::time(nullptr)) - entry.file.modifiedSeconds > kUseResolutionSeconds) {
     const timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
     ::futimens(fd, times);
   }
+  return true;
+}
+
+}  // namespace
+
+SDL_Surface* RasterCache::Find(std::uint64_t key) const {
+  if (!Enabled()) return nullptr;
+  std::optional<OpenEntry> entry = Open(FileOf(key), key);
+  if (!entry) return nullptr;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(entry->header.width), static_cast<int>(entry->header.height),
+                                                        32, entry->header.format);
+  if (surface == nullptr) return nullptr;
+  if (!ReadPixels(*entry, static_cast<std::uint8_t*>(surface->pixels), static_cast<std::size_t>(surface->pitch), nullptr)) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
   return surface;
+}
+
+bool RasterCache::FindInto(std::uint64_t key, int width, int height, std::uint32_t format, void* pixels, int pitch, bool* opaque) const {
+  if (!Enabled() || pixels == nullptr || pitch < width * 4) return false;
+  std::optional<OpenEntry> entry = Open(FileOf(key), key);
+  if (!entry || entry->header.width != static_cast<std::uint32_t>(width) || entry->header.height != static_cast<std::uint32_t>(height) ||
+      entry->header.format != format) {
+    return false;
+  }
+  return ReadPixels(*entry, static_cast<std::uint8_t*>(pixels), static_cast<std::size_t>(pitch), opaque);
 }
 
 void RasterCache::Store(std::uint64_t key, SDL_Surface* surface) {

@@ -30,6 +30,11 @@ class RasterCache {
   bool Enabled() const { return !_dir.empty(); }
   // The entry as a surface of the stored rendering's pixel format, which the caller frees; or null.
   SDL_Surface* Find(std::uint64_t key) const;
+  // The entry read straight into the caller's rows (`pitch` bytes apart) when it has exactly this
+  // size and SDL pixel format, so a large picture lands where it is drawn from with no copy on the
+  // way; `opaque`, when given, tells whether every pixel's alpha is full. False when it is absent,
+  // damaged or of another size or format; the rows may then hold anything.
+  bool FindInto(std::uint64_t key, int width, int height, std::uint32_t format, void* pixels, int pitch, bool* opaque = nullptr) const;
   // Writes the surface's pixels under the key (replacing what was there).
   void Store(std::uint64_t key, SDL_Surface* surface);
 

@@ -215,6 +215,9 @@ class SdlRenderer : public Renderer {
   // channel order, whose pixels are those of the texture itself, read for halving and for drawing
   // directly.
   SDL_Texture* MakeTexture(SDL_Surface* surface);
+  // A software texture of the cache entry `key` (w × h, the screen's channel order), read into it
+  // in place; null when the cache has no such entry. `opaque` is set from its pixels.
+  SDL_Texture* CachedTexture(std::uint64_t key, int w, int h, bool& opaque);
   // Where the nine cells of a sliced draw over `quad` come from and land: source edges in the
   // texture's pixels, destination edges from the quad's top-left corner, and, for an upright quad,
   // those edges on whole screen pixels.

@@ -6,14 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/render/half_size.h"
+#include "engine/render/media_libraries.h"
 #include "engine/render/sdl_draw.h"
 #include "engine/render/sdl_renderer_entries.h"
 
@@ -192,6 +193,18 @@ SdlRenderer::Picture* SdlRenderer::Rasterised(std::vector<std::unique_ptr<Pictur
     const bool keep = sprite.contentHash != 0 && _cache.Enabled();
     const std::uint64_t size = (static_cast<std::uint64_t>(w) << 32) | static_cast<std::uint32_t>(h);
     const std::uint64_t key = keep ? Hash64(&sprite.contentHash, sizeof sprite.contentHash, _software ? ~size : size) : 0;
+    if (keep && _software) {
+      // Read from the cache straight into the texture it is drawn from: a full-screen picture
+      // would otherwise be read into a surface, scanned for its alpha and copied once more.
+      if (SDL_Texture* texture = CachedTexture(key, w, h, picture->opaque)) {
+        picture->scale = bucket;
+        picture->width = w;
+        picture->height = h;
+        picture->texture = texture;
+        list.push_back(std::move(picture));
+        return list.back().get();
+      }
+    }
     if (keep) {
       surface = _cache.Find(key);
       if (surface != nullptr && (surface->w != w || surface->h != h)) {
@@ -201,8 +214,11 @@ SdlRenderer::Picture* SdlRenderer::Rasterised(std::vector<std::unique_ptr<Pictur
     }
     if (surface == nullptr && !fromFile) return nullptr;
     if (surface == nullptr) {
-      if (SDL_RWops* rw = SDL_RWFromFile(sprite.file.string().c_str(), "rb")) {
-        surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      std::string error;
+      const ImageLibrary* image = ImageLibrary::Open(error);
+      if (image == nullptr) SDL_SetError("%s", error.c_str());
+      if (SDL_RWops* rw = image != nullptr ? SDL_RWFromFile(sprite.file.string().c_str(), "rb") : nullptr) {
+        surface = image->loadSizedSvg(rw, w, h);
         SDL_RWclose(rw);
       }
       if (surface != nullptr) ++_rasterCount;
@@ -211,7 +227,10 @@ SdlRenderer::Picture* SdlRenderer::Rasterised(std::vector<std::unique_ptr<Pictur
     picture->scale = bucket;
   } else {
     if (!fromFile) return nullptr;
-    surface = IMG_Load(sprite.file.string().c_str());
+    std::string error;
+    const ImageLibrary* image = ImageLibrary::Open(error);
+    if (image == nullptr) SDL_SetError("%s", error.c_str());
+    surface = image != nullptr ? image->load(sprite.file.string().c_str()) : nullptr;
     if (surface != nullptr) ++_rasterCount;
     picture->scale = 1.0f;
   }
@@ -246,6 +265,25 @@ void SdlRenderer::Upload(Picture& picture, SDL_Surface* surface) {
   picture.height = surface->h;
   picture.texture = MakeTexture(surface);
   if (picture.texture != nullptr) SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+}
+
+SDL_Texture* SdlRenderer::CachedTexture(std::uint64_t key, int w, int h, bool& opaque) {
+  SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (texture == nullptr) return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool found = false;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    found = _cache.FindInto(key, w, h, SDL_PIXELFORMAT_ARGB8888, pixels, pitch, &opaque);
+    SDL_UnlockTexture(texture);
+  }
+  if (!found) {
+    SDL_DestroyTexture(texture);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
 }
 
 SDL_Texture* SdlRenderer::MakeTexture(SDL_Surface* surface) {

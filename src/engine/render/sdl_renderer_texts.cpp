@@ -15,6 +15,7 @@
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/translation.h"
+#include "engine/render/media_libraries.h"
 #include "engine/render/sdl_draw.h"
 #include "engine/render/sdl_renderer_entries.h"
 #include "engine/render/text_direction.h"
@@ -29,6 +30,12 @@ namespace {
 // How glyphs are fitted to the pixel grid; part of a text rendering's cache key.
 constexpr int kGlyphHinting = TTF_HINTING_NONE;
 
+// The font functions, for a font opened through them: they are loaded once that has happened.
+const FontLibrary& Ttf() {
+  std::string unused;
+  return *FontLibrary::Open(unused);
+}
+
 }  // namespace
 
 std::uint32_t SdlRenderer::FontKeyOf(FontFace face, int pixelSize, int outline) {
@@ -36,7 +43,7 @@ std::uint32_t SdlRenderer::FontKeyOf(FontFace face, int pixelSize, int outline) 
          static_cast<std::uint32_t>(pixelSize & 0xffff);
 }
 
-void SdlRenderer::FontCloser::operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+void SdlRenderer::FontCloser::operator()(TTF_Font* font) const { Ttf().closeFont(font); }
 
 std::string SdlRenderer::FontFileOf(FontFace face) {
   // Each language draws with the fonts of its script; a change of language opens them anew.
@@ -59,12 +66,14 @@ TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize, int outline) {
   }
   const auto fileOf = [this](FontFace f) { return _fontsDir / FontFileOf(f); };
   const std::filesystem::path file = fileOf(face);
-  TTF_Font* font = TTF_WasInit() != 0 ? TTF_OpenFont(file.string().c_str(), pixelSize) : nullptr;
+  std::string reason;
+  const FontLibrary* ttf = FontLibrary::Open(reason);
+  TTF_Font* font = ttf != nullptr ? ttf->openFont(file.string().c_str(), pixelSize) : nullptr;
   if (font == nullptr) {
-    const std::string reason = TTF_GetError();
+    if (ttf != nullptr) reason = SDL_GetError();
     // The other face of the family still draws readable text.
     const std::filesystem::path other = fileOf(face == FontFace::Bold ? FontFace::Medium : FontFace::Bold);
-    font = TTF_WasInit() != 0 ? TTF_OpenFont(other.string().c_str(), pixelSize) : nullptr;
+    font = ttf != nullptr ? ttf->openFont(other.string().c_str(), pixelSize) : nullptr;
     const std::string name = file.string();
     if (std::find(_reported.begin(), _reported.end(), name) == _reported.end()) {
       _reported.push_back(name);
@@ -73,13 +82,13 @@ TTF_Font* SdlRenderer::Font(FontFace face, int pixelSize, int outline) {
     }
   }
   // Changing a font's outline empties its glyph cache, so each outline has a font of its own.
-  if (font != nullptr) TTF_SetFontOutline(font, outline);
+  if (font != nullptr) ttf->setFontOutline(font, outline);
   // At the sizes the game's texts take, hinting changes nothing one can see but doubles the time a
   // glyph takes the first time (a popup's first frame renders all of its texts).
-  if (font != nullptr) TTF_SetFontHinting(font, kGlyphHinting);
+  if (font != nullptr) ttf->setFontHinting(font, kGlyphHinting);
   if (font != nullptr && Translation::Current().rightToLeft) {
-    TTF_SetFontDirection(font, TTF_DIRECTION_RTL);
-    TTF_SetFontScriptName(font, "Arab");
+    ttf->setFontDirection(font, TTF_DIRECTION_RTL);
+    ttf->setFontScriptName(font, "Arab");
   }
   _fonts.emplace(key, FontSlot{std::unique_ptr<TTF_Font, FontCloser>(font), _frame});
   return font;
@@ -147,9 +156,9 @@ int SdlRenderer::WrappedFitSize(const TextDraw& draw, const std::string& text) {
   for (; size > floor; size = std::max(floor, size * 9 / 10)) {
     TTF_Font* font = Font(draw.style.face, size, 0);
     int width = 0, height = 0;
-    if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) break;
+    if (font == nullptr || Ttf().sizeUtf8(font, text.c_str(), &width, &height) != 0) break;
     const int lines = static_cast<int>(std::ceil(1.1 * width / std::max(1, draw.style.wrapWidth)));
-    if (lines * TTF_FontLineSkip(font) <= draw.style.fitHeight) break;
+    if (lines * Ttf().fontLineSkip(font) <= draw.style.fitHeight) break;
   }
   return size;
 }
@@ -164,11 +173,11 @@ SDL_Surface* SdlRenderer::RenderLayer(const TextDraw& draw, bool outline) {
   if (draw.style.fitWidth > 0) {
     TTF_Font* measure = Font(draw.style.face, pixelSize, 0);
     int width = 0, height = 0;
-    if (measure != nullptr && TTF_SizeUTF8(measure, text.c_str(), &width, &height) == 0 && width > draw.style.fitWidth) {
+    if (measure != nullptr && Ttf().sizeUtf8(measure, text.c_str(), &width, &height) == 0 && width > draw.style.fitWidth) {
       pixelSize = FittedPixelSize(width, pixelSize, draw.style.fitWidth);
       if (TTF_Font* smaller = Font(draw.style.face, pixelSize, 0);
-          smaller != nullptr && TTF_SizeUTF8(smaller, text.c_str(), &width, &height) == 0 && width > draw.style.fitWidth &&
-          draw.style.fitHeight >= 2 * TTF_FontLineSkip(smaller)) {
+          smaller != nullptr && Ttf().sizeUtf8(smaller, text.c_str(), &width, &height) == 0 && width > draw.style.fitWidth &&
+          draw.style.fitHeight >= 2 * Ttf().fontLineSkip(smaller)) {
         wrapWidth = draw.style.fitWidth;
       }
     }
@@ -180,9 +189,9 @@ SDL_Surface* SdlRenderer::RenderLayer(const TextDraw& draw, bool outline) {
   const int align = draw.style.horizontal == HorizontalAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                     : draw.style.horizontal == HorizontalAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                       : TTF_WRAPPED_ALIGN_CENTER;
-  TTF_SetFontWrappedAlign(font, align);
+  Ttf().setFontWrappedAlign(font, align);
   const Uint32 wrap = static_cast<Uint32>(std::max(0, wrapWidth));
-  SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+  SDL_Surface* drawn = Ttf().renderBlendedWrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
   if (drawn == nullptr) return nullptr;
   if (!outline) ++_textRenderCount;
   if (!outline && draw.style.gradient && SDL_LockSurface(drawn) == 0) {

@@ -3,11 +3,13 @@
 #include "engine/render/sdl_renderer.h"
 
 #include <chrono>
+#include <string>
 #include <utility>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "engine/render/media_libraries.h"
 #include "engine/render/sdl_renderer_entries.h"
 
 namespace Engine {
@@ -94,7 +96,9 @@ bool SdlRenderer::MakeWarmUp(const WarmUp& request, bool fromFiles, double secon
       for (std::size_t i = 0; i < (style.outlineWidth > 0 ? 2u : 1u); ++i) {
         TTF_Font* font = Font(style.face, style.pixelSize, outlines[i]);
         if (font == nullptr || fontsOpen) continue;
-        if (SDL_Surface* drawn = TTF_RenderUTF8_Blended(font, glyphs.c_str(), SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(drawn);
+        std::string unused;  // a font is open, so its library is loaded
+        const FontLibrary& ttf = *FontLibrary::Open(unused);
+        if (SDL_Surface* drawn = ttf.renderBlended(font, glyphs.c_str(), SDL_Color{255, 255, 255, 255})) SDL_FreeSurface(drawn);
       }
       return true;
     }

@@ -2,13 +2,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
-#include <SDL_image.h>
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/render/media_libraries.h"
 #include "engine/render/raster_cache.h"
 
 namespace Engine {
@@ -170,9 +172,12 @@ SpritePtr SpriteLibrary::FromFile(const std::filesystem::path& file, std::string
     }
     return sprite;
   }
-  SDL_Surface* surface = IMG_Load(file.string().c_str());
+  std::string problem;
+  const ImageLibrary* image = ImageLibrary::Open(problem);
+  SDL_Surface* surface = image != nullptr ? image->load(file.string().c_str()) : nullptr;
   if (surface == nullptr) {
-    Log::Warning("Picture " + file.string() + " can not be read (" + IMG_GetError() + "); a placeholder is drawn instead.");
+    if (image != nullptr) problem = SDL_GetError();
+    Log::Warning("Picture " + file.string() + " can not be read (" + problem + "); a placeholder is drawn instead.");
     sprite->missing = true;
     return sprite;
   }
