@@ -32,7 +32,7 @@ void AddRow(const UiKit& kit, Engine::GameObject& panel, P& popup, const Engine:
   for (const OptionButton& b : buttons) {
     const P::Option option = b.option;
     Engine::Button& button = kit.TextButton(panel, b.name, "grey", b.label,
-                                            {{0.5f, 1}, {0.5f, 1}, {x, -top - 120}, {buttonWidth, 120}}, [self, option] {
+                                            {{0.5f, 1}, {0.5f, 1}, {x, -top - 76}, {buttonWidth, 120}}, [self, option] {
                                               if (Engine::GameObject* target = self.Get()) {
                                                 if (P* chooser = target->GetComponent<P>()) chooser->Choose(option);
                                               }
@@ -58,22 +58,22 @@ ClassicChooserPopupUI& BuildClassicChooserPopup(Engine::GameObject& canvas, cons
           {P::kNormal, "buttonClassicNormal", "10 × 10"},
           {P::kLarge, "buttonClassicLarge", "10 × 15"}},
          260);
-  AddRow(kit, frame.panel, popup, self, "Colours", 420,
+  AddRow(kit, frame.panel, popup, self, "Colours", 440,
          {{P::kColours3, "buttonClassicColours3", "3"},
           {P::kColours4, "buttonClassicColours4", "4"},
           {P::kColours5, "buttonClassicColours5", "5"}},
          200);
-  AddRow(kit, frame.panel, popup, self, "Goal", 650,
+  AddRow(kit, frame.panel, popup, self, "Goal", 690,
          {{P::kGoalScore, "buttonClassicGoalScore", "Highest score"},
           {P::kGoalClear, "buttonClassicGoalClear", "Clear the board"}},
-         400);
+         420);
   Engine::Button& clearable = kit.TextButton(frame.panel, "buttonClassicClearable", "blue", "",
-                                             {{0.5f, 1}, {0.5f, 1}, {0, -950}, {700, 120}},
+                                             {{0.5f, 1}, {0.5f, 1}, {0, -960}, {700, 120}},
                                              CallOn<P>(self, &P::OnClearablePressed));
   popup._clearableLabel =
       Engine::GameObject::HandleOf(*clearable.Owner().FindInHierarchy("buttonClassicClearableLabel")->GetComponent<Engine::Text>());
   popup._bestLabel = Engine::GameObject::HandleOf(
-      kit.Label(frame.panel, "textClassicBest", "", 50, {{0.5f, 1}, {0.5f, 1}, {0, -1080}, {860, 80}}));
+      kit.Label(frame.panel, "textClassicBest", "", 50, {{0.5f, 1}, {0.5f, 1}, {0, -1110}, {860, 80}}));
   kit.TextButton(frame.panel, "buttonClassicPlay", "green", "Play", {{0.5f, 0}, {0.5f, 0}, {0, 70}, {460, 150}},
                  CallOn<P>(self, &P::OnPlayPressed));
 
