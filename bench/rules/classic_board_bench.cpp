@@ -12,14 +12,17 @@ namespace {
 // One clearable board of the chosen size and colours, seed after seed: the mean is what a new
 // Classic match waits for; the slowest of a few hundred seeds is reported beside it.
 void BM_ClearableBoard(benchmark::State& state) {
-  const ClassicBoardGenerator generator(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+  const ClassicBoardGenerator generator(static_cast<int>(state.range(0)),
+                                        static_cast<int>(state.range(1)),
                                         static_cast<int>(state.range(2)));
   std::uint64_t seed = 0;
   double slowest = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const GeneratedBoard made = generator.Clearable(seed++);
-    slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    slowest = std::max(
+        slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
     benchmark::DoNotOptimize(made.clearable);
   }
   state.counters["slowest_ms"] = slowest;

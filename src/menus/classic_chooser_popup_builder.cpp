@@ -22,8 +22,9 @@ struct OptionButton {
 
 // One row of the chooser: its caption and its buttons side by side, `top` canvas units below the
 // panel's top edge.
-void AddRow(const UiKit& kit, Engine::GameObject& panel, P& popup, const Engine::ObjectHandle& self, const char* caption,
-            float top, std::initializer_list<OptionButton> buttons, float buttonWidth) {
+void AddRow(const UiKit& kit, Engine::GameObject& panel, P& popup, const Engine::ObjectHandle& self,
+            const char* caption, float top, std::initializer_list<OptionButton> buttons,
+            float buttonWidth) {
   kit.Label(panel, std::string("text") + caption + "Caption", caption, 46,
             {{0.5f, 1}, {0.5f, 1}, {0, -top}, {860, 64}}, UiKit::kMuted);
   const float gap = 24;
@@ -31,12 +32,13 @@ void AddRow(const UiKit& kit, Engine::GameObject& panel, P& popup, const Engine:
   float x = -(count * buttonWidth + (count - 1) * gap) / 2 + buttonWidth / 2;
   for (const OptionButton& b : buttons) {
     const P::Option option = b.option;
-    Engine::Button& button = kit.TextButton(panel, b.name, "grey", b.label,
-                                            {{0.5f, 1}, {0.5f, 1}, {x, -top - 76}, {buttonWidth, 120}}, [self, option] {
-                                              if (Engine::GameObject* target = self.Get()) {
-                                                if (P* chooser = target->GetComponent<P>()) chooser->Choose(option);
-                                              }
-                                            });
+    Engine::Button& button =
+        kit.TextButton(panel, b.name, "grey", b.label,
+                       {{0.5f, 1}, {0.5f, 1}, {x, -top - 76}, {buttonWidth, 120}}, [self, option] {
+                         if (Engine::GameObject* target = self.Get()) {
+                           if (P* chooser = target->GetComponent<P>()) chooser->Choose(option);
+                         }
+                       });
     popup._optionButtons[static_cast<std::size_t>(option)] = Engine::GameObject::HandleOf(button);
     popup._optionFaces[static_cast<std::size_t>(option)] =
         Engine::GameObject::HandleOf(*button.Owner().GetComponent<Engine::Image>());
@@ -51,7 +53,8 @@ ClassicChooserPopupUI& BuildClassicChooserPopup(Engine::GameObject& canvas, cons
   const Engine::ObjectHandle self = frame.root.Handle();
   P& popup = frame.root.AddComponent<P>();
   MenuWidgets::AddTitle(kit, frame.panel, "CLASSIC");
-  MenuWidgets::AddCloseButton(kit, frame.panel, "buttonCloseClassic", CallOn<P>(self, &P::OnClosePressed));
+  MenuWidgets::AddCloseButton(kit, frame.panel, "buttonCloseClassic",
+                              CallOn<P>(self, &P::OnClosePressed));
 
   AddRow(kit, frame.panel, popup, self, "Board", 190,
          {{P::kSmall, "buttonClassicSmall", "8 × 8"},
@@ -71,11 +74,13 @@ ClassicChooserPopupUI& BuildClassicChooserPopup(Engine::GameObject& canvas, cons
                                              {{0.5f, 1}, {0.5f, 1}, {0, -960}, {700, 120}},
                                              CallOn<P>(self, &P::OnClearablePressed));
   popup._clearableLabel =
-      Engine::GameObject::HandleOf(*clearable.Owner().FindInHierarchy("buttonClassicClearableLabel")->GetComponent<Engine::Text>());
-  popup._bestLabel = Engine::GameObject::HandleOf(
-      kit.Label(frame.panel, "textClassicBest", "", 50, {{0.5f, 1}, {0.5f, 1}, {0, -1110}, {860, 80}}));
-  kit.TextButton(frame.panel, "buttonClassicPlay", "green", "Play", {{0.5f, 0}, {0.5f, 0}, {0, 70}, {460, 150}},
-                 CallOn<P>(self, &P::OnPlayPressed));
+      Engine::GameObject::HandleOf(*clearable.Owner()
+                                        .FindInHierarchy("buttonClassicClearableLabel")
+                                        ->GetComponent<Engine::Text>());
+  popup._bestLabel = Engine::GameObject::HandleOf(kit.Label(
+      frame.panel, "textClassicBest", "", 50, {{0.5f, 1}, {0.5f, 1}, {0, -1110}, {860, 80}}));
+  kit.TextButton(frame.panel, "buttonClassicPlay", "green", "Play",
+                 {{0.5f, 0}, {0.5f, 0}, {0, 70}, {460, 150}}, CallOn<P>(self, &P::OnPlayPressed));
 
   Engine::SpriteLibrary& sprites = kit.Sprites();
   popup._chosenFace = sprites.Get("button_green");

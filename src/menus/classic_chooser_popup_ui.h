@@ -25,7 +25,17 @@ namespace Tundrel {
 // clearable switch to that goal's usual value (on for "Clear the board").
 class ClassicChooserPopupUI : public BasePopupUI {
  public:
-  enum Option { kSmall, kNormal, kLarge, kColours3, kColours4, kColours5, kGoalScore, kGoalClear, kOptionCount };
+  enum Option {
+    kSmall,
+    kNormal,
+    kLarge,
+    kColours3,
+    kColours4,
+    kColours5,
+    kGoalScore,
+    kGoalClear,
+    kOptionCount
+  };
 
   using BasePopupUI::Show;
   void Show(ClassicRecords records, std::function<void(const ClassicChoice&)> onPlay);
@@ -37,7 +47,8 @@ class ClassicChooserPopupUI : public BasePopupUI {
   void OnClosePressed() { Hide(); }
 
   // What the best-result line says for a choice's best (none: nothing finished yet).
-  static std::string BestText(const ClassicChoice& choice, const std::optional<ClassicRecords::Best>& best);
+  static std::string BestText(const ClassicChoice& choice,
+                              const std::optional<ClassicRecords::Best>& best);
 
   // Wired by the builder: each option's button face, the clearable switch's label, the best line,
   // and the faces an option shows chosen and not.

@@ -13,14 +13,19 @@ std::string ClassicChoice::RecordKey() const {
 
 std::string_view ClassicSizeName(ClassicSize size) {
   switch (size) {
-    case ClassicSize::Small: return "small";
-    case ClassicSize::Large: return "large";
-    case ClassicSize::Normal: break;
+    case ClassicSize::Small:
+      return "small";
+    case ClassicSize::Large:
+      return "large";
+    case ClassicSize::Normal:
+      break;
   }
   return "normal";
 }
 
-std::string_view ClassicGoalName(ClassicGoal goal) { return goal == ClassicGoal::ClearBoard ? "clear" : "score"; }
+std::string_view ClassicGoalName(ClassicGoal goal) {
+  return goal == ClassicGoal::ClearBoard ? "clear" : "score";
+}
 
 std::optional<ClassicSize> ClassicSizeNamed(std::string_view name) {
   for (const ClassicSize size : {ClassicSize::Small, ClassicSize::Normal, ClassicSize::Large}) {
@@ -37,7 +42,8 @@ std::optional<ClassicGoal> ClassicGoalNamed(std::string_view name) {
 }
 
 bool ClassicResult::Beats(const ClassicResult& other, ClassicGoal goal) const {
-  if (goal == ClassicGoal::ClearBoard && tilesLeft != other.tilesLeft) return tilesLeft < other.tilesLeft;
+  if (goal == ClassicGoal::ClearBoard && tilesLeft != other.tilesLeft)
+    return tilesLeft < other.tilesLeft;
   return score > other.score;
 }
 

@@ -28,7 +28,9 @@ struct ClassicChoice {
 
   // Small 8 x 8, normal 10 x 10, large 10 wide x 15 tall.
   int Width() const { return size == ClassicSize::Small ? 8 : 10; }
-  int Height() const { return size == ClassicSize::Small ? 8 : size == ClassicSize::Normal ? 10 : 15; }
+  int Height() const {
+    return size == ClassicSize::Small ? 8 : size == ClassicSize::Normal ? 10 : 15;
+  }
   bool ValidColours() const { return colours >= kMinColours && colours <= kMaxColours; }
 
   // What best results are kept by: size, colours and goal ("large-3-clear").

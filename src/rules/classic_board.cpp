@@ -9,13 +9,15 @@ namespace Tundrel {
 
 ClassicBoard::ClassicBoard(int width, int height) : _width(width), _height(height) {
   if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide) {
-    throw std::invalid_argument("ClassicBoard: a board is 2 to 16 cells each way, not " + std::to_string(width) +
-                                " x " + std::to_string(height));
+    throw std::invalid_argument("ClassicBoard: a board is 2 to 16 cells each way, not " +
+                                std::to_string(width) + " x " + std::to_string(height));
   }
   _cells.assign(static_cast<std::size_t>(width * height), kEmpty);
 }
 
-int ClassicBoard::ColourAt(int col, int row) const { return Inside(col, row) ? _cells[Index(col, row)] : kEmpty; }
+int ClassicBoard::ColourAt(int col, int row) const {
+  return Inside(col, row) ? _cells[Index(col, row)] : kEmpty;
+}
 
 void ClassicBoard::SetColour(int col, int row, int colour) {
   if (Inside(col, row)) _cells[Index(col, row)] = static_cast<std::int8_t>(colour);
@@ -47,7 +49,8 @@ std::vector<TilePos> ClassicBoard::GroupCells(int col, int row) const {
   seen[Index(col, row)] = true;
   for (std::size_t next = 0; next < cells.size(); ++next) {
     const TilePos at = cells[next];
-    const TilePos neighbours[4] = {{at.col - 1, at.row}, {at.col + 1, at.row}, {at.col, at.row - 1}, {at.col, at.row + 1}};
+    const TilePos neighbours[4] = {
+        {at.col - 1, at.row}, {at.col + 1, at.row}, {at.col, at.row - 1}, {at.col, at.row + 1}};
     for (const TilePos& n : neighbours) {
       if (ColourAt(n.col, n.row) != colour || seen[Index(n.col, n.row)]) continue;
       seen[Index(n.col, n.row)] = true;

@@ -38,8 +38,12 @@ class ClassicBoard {
   friend bool operator==(const ClassicBoard&, const ClassicBoard&) = default;
 
  private:
-  bool Inside(int col, int row) const { return col >= 0 && col < _width && row >= 0 && row < _height; }
-  std::size_t Index(int col, int row) const { return static_cast<std::size_t>(col * _height + row); }
+  bool Inside(int col, int row) const {
+    return col >= 0 && col < _width && row >= 0 && row < _height;
+  }
+  std::size_t Index(int col, int row) const {
+    return static_cast<std::size_t>(col * _height + row);
+  }
   void Settle();
 
   int _width;

@@ -105,7 +105,8 @@ class Builder {
     std::vector<Run> runs;
     for (int k = 0; k < span; ++k) {
       const int length = Draw(1, std::min(kMaxRun, _height));
-      next.insert(next.begin() + at + k, std::vector<std::int8_t>(static_cast<std::size_t>(length), 0));
+      next.insert(next.begin() + at + k,
+                  std::vector<std::int8_t>(static_cast<std::size_t>(length), 0));
       runs.push_back({at + k, 0, length});
     }
     return runs;
@@ -117,10 +118,12 @@ class Builder {
     std::vector<Run> runs;
     std::vector<int> withRoom;
     for (int col = 0; col < static_cast<int>(next.size()); ++col) {
-      if (static_cast<int>(next[static_cast<std::size_t>(col)].size()) < _height) withRoom.push_back(col);
+      if (static_cast<int>(next[static_cast<std::size_t>(col)].size()) < _height)
+        withRoom.push_back(col);
     }
     if (withRoom.empty()) return runs;
-    const int first = withRoom[static_cast<std::size_t>(Draw(0, static_cast<int>(withRoom.size()) - 1))];
+    const int first =
+        withRoom[static_cast<std::size_t>(Draw(0, static_cast<int>(withRoom.size()) - 1))];
     const int span = Draw(1, kMaxSpan);
     for (int col = first; col < first + span && col < static_cast<int>(next.size()); ++col) {
       auto& column = next[static_cast<std::size_t>(col)];
@@ -161,7 +164,8 @@ class Builder {
     std::array<bool, ClassicBoardGenerator::kMaxColours> touched{};
     for (const Run& run : runs) {
       for (int row = run.from; row < run.from + run.length; ++row) {
-        const TilePos around[4] = {{run.col - 1, row}, {run.col + 1, row}, {run.col, row - 1}, {run.col, row + 1}};
+        const TilePos around[4] = {
+            {run.col - 1, row}, {run.col + 1, row}, {run.col, row - 1}, {run.col, row + 1}};
         for (const TilePos& n : around) {
           if (inGroup(n.col, n.row)) continue;
           const int colour = colourAt(n.col, n.row);
@@ -172,7 +176,8 @@ class Builder {
     std::array<int, ClassicBoardGenerator::kMaxColours> open{};
     int count = 0;
     for (int colour = 0; colour < _colours; ++colour) {
-      if (!touched[static_cast<std::size_t>(colour)]) open[static_cast<std::size_t>(count++)] = colour;
+      if (!touched[static_cast<std::size_t>(colour)])
+        open[static_cast<std::size_t>(count++)] = colour;
     }
     return count == 0 ? -1 : open[static_cast<std::size_t>(Draw(0, count - 1))];
   }
@@ -190,7 +195,8 @@ ClassicBoardGenerator::ClassicBoardGenerator(int width, int height, int colours)
   // The board refuses a size it cannot hold.
   [[maybe_unused]] const ClassicBoard sizeCheck(width, height);
   if (colours < kMinColours || colours > kMaxColours) {
-    throw std::invalid_argument("ClassicBoardGenerator: a board has 2 to 5 colours, not " + std::to_string(colours));
+    throw std::invalid_argument("ClassicBoardGenerator: a board has 2 to 5 colours, not " +
+                                std::to_string(colours));
   }
 }
 
@@ -204,7 +210,8 @@ GeneratedBoard ClassicBoardGenerator::Clearable(std::uint64_t seed) const {
     GeneratedBoard made{ClassicBoard(_width, _height), std::move(pops), true};
     for (int col = 0; col < _width; ++col) {
       for (int row = 0; row < _height; ++row) {
-        made.board.SetColour(col, row, columns[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]);
+        made.board.SetColour(col, row,
+                             columns[static_cast<std::size_t>(col)][static_cast<std::size_t>(row)]);
       }
     }
     return made;

@@ -21,10 +21,10 @@ struct GeneratedBoard {
 // empty board: each step puts back a group that the pop before it removed (new columns, or runs
 // pushed into standing columns so that the tiles above rise), of a colour that touches no other
 // cell of its colour, so popping it returns exactly the board before. A build that paints itself
-// into a corner (room left that no group can fill) takes back its last few groups and goes on, or starts again; after kMaxBuilds the board comes
-// back random and marked not clearable, never falsely marked. The same seed gives the same board.
-// A size ClassicBoard refuses or a colour count outside 2-5 is a programming error
-// (std::invalid_argument).
+// into a corner (room left that no group can fill) takes back its last few groups and goes on, or
+// starts again; after kMaxBuilds the board comes back random and marked not clearable, never
+// falsely marked. The same seed gives the same board. A size ClassicBoard refuses or a colour count
+// outside 2-5 is a programming error (std::invalid_argument).
 class ClassicBoardGenerator {
  public:
   static constexpr int kMinColours = 2;

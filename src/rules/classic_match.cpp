@@ -1,8 +1,7 @@
 #include "rules/classic_match.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "engine/base/files.h"
 #include "engine/base/json_file.h"
@@ -24,15 +23,17 @@ const nlohmann::json& MatchMember(const nlohmann::json& json, const char* name) 
 int MatchCounter(const nlohmann::json& json, const char* name) {
   const std::optional<int> number = Engine::JsonToInt(MatchMember(json, name));
   if (!number || *number < 0 || *number > ClassicMatch::kMaxCounter) {
-    throw std::runtime_error(std::string("\"") + name + "\" is " + Engine::QuoteJson(json.at(name)) +
-                             ", not a whole number from 0 to " + std::to_string(ClassicMatch::kMaxCounter));
+    throw std::runtime_error(std::string("\"") + name + "\" is " +
+                             Engine::QuoteJson(json.at(name)) + ", not a whole number from 0 to " +
+                             std::to_string(ClassicMatch::kMaxCounter));
   }
   return *number;
 }
 
 bool MatchFlag(const nlohmann::json& json, const char* name) {
   const nlohmann::json& value = MatchMember(json, name);
-  if (!value.is_boolean()) throw std::runtime_error(std::string("\"") + name + "\" is not true or false");
+  if (!value.is_boolean())
+    throw std::runtime_error(std::string("\"") + name + "\" is not true or false");
   return value.get<bool>();
 }
 
@@ -41,7 +42,8 @@ bool MatchFlag(const nlohmann::json& json, const char* name) {
 ClassicMatch::ClassicMatch(const ClassicChoice& choice, std::uint64_t seed)
     : _choice(choice), _board(choice.Width(), choice.Height()) {
   if (!choice.ValidColours()) {
-    throw std::invalid_argument("ClassicMatch: a Classic board has 3 to 5 colours, not " + std::to_string(choice.colours));
+    throw std::invalid_argument("ClassicMatch: a Classic board has 3 to 5 colours, not " +
+                                std::to_string(choice.colours));
   }
   const ClassicBoardGenerator generator(choice.Width(), choice.Height(), choice.colours);
   GeneratedBoard made = choice.clearable ? generator.Clearable(seed) : generator.Random(seed);
@@ -51,7 +53,8 @@ ClassicMatch::ClassicMatch(const ClassicChoice& choice, std::uint64_t seed)
   _ended = !_board.HasGroup();
 }
 
-ClassicMatch::ClassicMatch(const ClassicChoice& choice, ClassicBoard board) : _choice(choice), _board(std::move(board)) {}
+ClassicMatch::ClassicMatch(const ClassicChoice& choice, ClassicBoard board)
+    : _choice(choice), _board(std::move(board)) {}
 
 ClassicMatch::PopOutcome ClassicMatch::Pop(int col, int row) {
   PopOutcome outcome;
@@ -108,8 +111,10 @@ ClassicMatch ClassicMatch::FromJson(const nlohmann::json& json) {
   ClassicBoard board(choice.Width(), choice.Height());
   for (int k = 0; k < choice.Height(); ++k) {
     const nlohmann::json& text = rows.at(static_cast<std::size_t>(k));
-    if (!text.is_string() || static_cast<int>(text.get_ref<const std::string&>().size()) != choice.Width()) {
-      throw std::runtime_error("\"board\" row " + std::to_string(k) + " is not " + std::to_string(choice.Width()) + " cells");
+    if (!text.is_string() ||
+        static_cast<int>(text.get_ref<const std::string&>().size()) != choice.Width()) {
+      throw std::runtime_error("\"board\" row " + std::to_string(k) + " is not " +
+                               std::to_string(choice.Width()) + " cells");
     }
     const std::string& cells = text.get_ref<const std::string&>();
     const int row = choice.Height() - 1 - k;
@@ -117,20 +122,24 @@ ClassicMatch ClassicMatch::FromJson(const nlohmann::json& json) {
       const char cell = cells[static_cast<std::size_t>(col)];
       if (cell == '.') continue;
       if (cell < '0' || cell >= '0' + choice.colours) {
-        throw std::runtime_error("\"board\" row " + std::to_string(k) + " holds '" + std::string(1, cell) +
-                                 "', not a colour of the board nor '.'");
+        throw std::runtime_error("\"board\" row " + std::to_string(k) + " holds '" +
+                                 std::string(1, cell) + "', not a colour of the board nor '.'");
       }
       board.SetColour(col, row, cell - '0');
     }
   }
   for (int col = 0; col < board.Width(); ++col) {
     for (int row = 1; row < board.Height(); ++row) {
-      if (board.ColourAt(col, row) != ClassicBoard::kEmpty && board.ColourAt(col, row - 1) == ClassicBoard::kEmpty) {
-        throw std::runtime_error("\"board\" has a cat above an empty cell in column " + std::to_string(col));
+      if (board.ColourAt(col, row) != ClassicBoard::kEmpty &&
+          board.ColourAt(col, row - 1) == ClassicBoard::kEmpty) {
+        throw std::runtime_error("\"board\" has a cat above an empty cell in column " +
+                                 std::to_string(col));
       }
     }
-    if (col > 0 && board.ColourAt(col, 0) != ClassicBoard::kEmpty && board.ColourAt(col - 1, 0) == ClassicBoard::kEmpty) {
-      throw std::runtime_error("\"board\" has column " + std::to_string(col) + " right of an empty one");
+    if (col > 0 && board.ColourAt(col, 0) != ClassicBoard::kEmpty &&
+        board.ColourAt(col - 1, 0) == ClassicBoard::kEmpty) {
+      throw std::runtime_error("\"board\" has column " + std::to_string(col) +
+                               " right of an empty one");
     }
   }
   ClassicMatch match(choice, std::move(board));
@@ -152,13 +161,15 @@ std::optional<ClassicMatch> ClassicMatch::Load(const std::filesystem::path& data
   const Engine::JsonFileRead read = Engine::ReadJsonFile(path);
   if (!read.Ok()) return std::nullopt;
   if (!read.repeatedKeys.empty()) {
-    Engine::Files::KeepAside(path, "it gives the member \"" + read.repeatedKeys.front() + "\" more than once");
+    Engine::Files::KeepAside(
+        path, "it gives the member \"" + read.repeatedKeys.front() + "\" more than once");
     return std::nullopt;
   }
   try {
     return FromJson(read.value);
   } catch (const std::runtime_error& problem) {
-    Engine::Files::KeepAside(path, std::string("it does not hold a possible Classic match: ") + problem.what());
+    Engine::Files::KeepAside(
+        path, std::string("it does not hold a possible Classic match: ") + problem.what());
     return std::nullopt;
   }
 }
@@ -167,6 +178,8 @@ bool ClassicMatch::Save(const std::filesystem::path& dataDir) const {
   return Engine::Files::WriteAtomic(dataDir / kFileName, ToJson().dump());
 }
 
-bool ClassicMatch::RemoveFile(const std::filesystem::path& dataDir) { return Engine::Files::Remove(dataDir / kFileName); }
+bool ClassicMatch::RemoveFile(const std::filesystem::path& dataDir) {
+  return Engine::Files::Remove(dataDir / kFileName);
+}
 
 }  // namespace Tundrel

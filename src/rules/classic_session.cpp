@@ -6,7 +6,8 @@
 
 namespace Tundrel {
 
-ClassicSession ClassicSession::Start(const ClassicChoice& choice, std::uint64_t seed, std::filesystem::path dataDir) {
+ClassicSession ClassicSession::Start(const ClassicChoice& choice, std::uint64_t seed,
+                                     std::filesystem::path dataDir) {
   ClassicRecords records = ClassicRecords::Load(dataDir);
   ClassicSession session(ClassicMatch(choice, seed), std::move(records), std::move(dataDir));
   session._records.SetLastChoice(choice);

@@ -25,7 +25,8 @@ class ClassicSession {
   };
 
   // A new match of the choice, replacing any stored Classic match.
-  static ClassicSession Start(const ClassicChoice& choice, std::uint64_t seed, std::filesystem::path dataDir);
+  static ClassicSession Start(const ClassicChoice& choice, std::uint64_t seed,
+                              std::filesystem::path dataDir);
   // The stored Classic match, none when there is none or it could not be read (kept aside).
   static std::optional<ClassicSession> Resume(std::filesystem::path dataDir);
   // Whether a Classic match is stored to continue.

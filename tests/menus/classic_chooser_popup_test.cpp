@@ -1,10 +1,9 @@
-#include "menus/classic_chooser_popup_ui.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "menus/classic_chooser_popup_builder.h"
+#include "menus/classic_chooser_popup_ui.h"
 #include "popup_fixture.h"
 #include "rules/classic_match.h"
 
@@ -15,12 +14,16 @@ class ClassicChooserTest : public Testing::PopupTest {
  protected:
   ClassicChooserTest() : popup(BuildClassicChooserPopup(canvas, kit)) {}
 
-  std::string Text(const char* name) { return canvas.FindInHierarchy(name)->GetComponent<Engine::Text>()->GetText(); }
+  std::string Text(const char* name) {
+    return canvas.FindInHierarchy(name)->GetComponent<Engine::Text>()->GetText();
+  }
   bool LooksChosen(const char* name) {
-    return canvas.FindInHierarchy(name)->GetComponent<Engine::Image>()->GetSprite() == sprites.Get("button_green");
+    return canvas.FindInHierarchy(name)->GetComponent<Engine::Image>()->GetSprite() ==
+           sprites.Get("button_green");
   }
   void ShowWith(ClassicRecords records) {
-    popup.Show(std::move(records), [this](const ClassicChoice& choice) { played.push_back(choice); });
+    popup.Show(std::move(records),
+               [this](const ClassicChoice& choice) { played.push_back(choice); });
   }
 
   ClassicChooserPopupUI& popup;
@@ -30,7 +33,8 @@ class ClassicChooserTest : public Testing::PopupTest {
 TEST_F(ClassicChooserTest, TheChoicesReachTheBoard) {
   ShowWith({});
   EXPECT_TRUE(popup.IsShown());
-  EXPECT_EQ(popup.Choice(), ClassicChoice{}) << "a normal board of five colours for the highest score";
+  EXPECT_EQ(popup.Choice(), ClassicChoice{})
+      << "a normal board of five colours for the highest score";
   EXPECT_TRUE(LooksChosen("buttonClassicNormal"));
   EXPECT_FALSE(LooksChosen("buttonClassicLarge"));
   EXPECT_EQ(Text("buttonClassicClearableLabel"), "Always clearable: Off");
@@ -42,7 +46,8 @@ TEST_F(ClassicChooserTest, TheChoicesReachTheBoard) {
   EXPECT_FALSE(LooksChosen("buttonClassicNormal"));
   EXPECT_TRUE(LooksChosen("buttonClassicColours3"));
   EXPECT_TRUE(LooksChosen("buttonClassicGoalClear"));
-  EXPECT_EQ(Text("buttonClassicClearableLabel"), "Always clearable: On") << "on by default to clear the board";
+  EXPECT_EQ(Text("buttonClassicClearableLabel"), "Always clearable: On")
+      << "on by default to clear the board";
   ASSERT_TRUE(Press(canvas, "buttonClassicPlay"));
 
   ASSERT_EQ(played.size(), 1u);
@@ -60,7 +65,8 @@ TEST_F(ClassicChooserTest, OpensOnTheLastChoiceAndShowsTheBestOfEachChoice) {
   records.SetLastChoice({ClassicSize::Small, 4, ClassicGoal::ClearBoard, false});
   ShowWith(records);
   EXPECT_TRUE(LooksChosen("buttonClassicSmall"));
-  EXPECT_EQ(Text("buttonClassicClearableLabel"), "Always clearable: Off") << "the switch as last played";
+  EXPECT_EQ(Text("buttonClassicClearableLabel"), "Always clearable: Off")
+      << "the switch as last played";
   EXPECT_EQ(Text("textClassicBest"), "Best: 3 cats left");
   ASSERT_TRUE(Press(canvas, "buttonClassicClearable"));
   EXPECT_EQ(Text("buttonClassicClearableLabel"), "Always clearable: On");
@@ -76,8 +82,10 @@ TEST_F(ClassicChooserTest, OpensOnTheLastChoiceAndShowsTheBestOfEachChoice) {
 
 TEST(ClassicChooserTextTest, BestLines) {
   const auto clear = ClassicChoice::For(ClassicSize::Normal, 5, ClassicGoal::ClearBoard);
-  EXPECT_EQ(ClassicChooserPopupUI::BestText(clear, ClassicRecords::Best{{1500, 0}, 1}), "Best: board cleared, 1,500 points");
-  EXPECT_EQ(ClassicChooserPopupUI::BestText(clear, ClassicRecords::Best{{1500, 1}, 1}), "Best: 1 cat left");
+  EXPECT_EQ(ClassicChooserPopupUI::BestText(clear, ClassicRecords::Best{{1500, 0}, 1}),
+            "Best: board cleared, 1,500 points");
+  EXPECT_EQ(ClassicChooserPopupUI::BestText(clear, ClassicRecords::Best{{1500, 1}, 1}),
+            "Best: 1 cat left");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/base/files.h"
@@ -18,7 +17,8 @@ TEST(ClassicRecordsTest, KeepsTheBestOfEachSizeColoursAndGoalApart) {
   const auto clear = ClassicChoice::For(ClassicSize::Large, 3, ClassicGoal::ClearBoard);
   EXPECT_FALSE(records.BestFor(score));
   EXPECT_TRUE(records.Record(score, {900, 12}));
-  EXPECT_FALSE(records.Record(score, {800, 0})) << "a lower score loses at Highest score, cleared or not";
+  EXPECT_FALSE(records.Record(score, {800, 0}))
+      << "a lower score loses at Highest score, cleared or not";
   EXPECT_TRUE(records.Record(score, {1200, 30}));
   EXPECT_EQ(records.BestFor(score), (ClassicRecords::Best{{1200, 30}, 3}));
 
@@ -29,7 +29,8 @@ TEST(ClassicRecordsTest, KeepsTheBestOfEachSizeColoursAndGoalApart) {
   EXPECT_EQ(records.BestFor(clear), (ClassicRecords::Best{{100, 0}, 4}));
   EXPECT_FALSE(records.BestFor(ClassicChoice::For(ClassicSize::Large, 4, ClassicGoal::ClearBoard)));
   // The clearable switch is no part of what is compared.
-  EXPECT_TRUE(records.BestFor(ClassicChoice{ClassicSize::Large, 3, ClassicGoal::ClearBoard, false}));
+  EXPECT_TRUE(
+      records.BestFor(ClassicChoice{ClassicSize::Large, 3, ClassicGoal::ClearBoard, false}));
 }
 
 TEST(ClassicRecordsTest, SurviveTheirFileAndAreKeptAsideWhenItIsDamaged) {
@@ -44,7 +45,8 @@ TEST(ClassicRecordsTest, SurviveTheirFileAndAreKeptAsideWhenItIsDamaged) {
   const std::vector<std::string> damaged = {
       "{\"version\":1,\"best\":{\"huge-5-score\":{\"score\":1,\"tilesLeft\":0,\"finished\":1}}}",
       "{\"version\":1,\"best\":{\"small-5-score\":{\"score\":-1,\"tilesLeft\":0,\"finished\":1}}}",
-      "{\"version\":1,\"best\":{},\"lastChoice\":{\"size\":\"small\",\"colours\":9,\"goal\":\"clear\",\"clearable\":true}}",
+      "{\"version\":1,\"best\":{},\"lastChoice\":{\"size\":\"small\",\"colours\":9,\"goal\":"
+      "\"clear\",\"clearable\":true}}",
       "{\"version\":1}",
       "{\"version\":1,\"best\":{},\"best\":{}}",
       "[1,2",
@@ -53,7 +55,8 @@ TEST(ClassicRecordsTest, SurviveTheirFileAndAreKeptAsideWhenItIsDamaged) {
     std::ofstream(dir / ClassicRecords::kFileName) << text;
     EXPECT_EQ(ClassicRecords::Load(dir.Path()), ClassicRecords{}) << text;
     EXPECT_FALSE(std::filesystem::exists(dir / ClassicRecords::kFileName)) << text;
-    EXPECT_EQ(Engine::Files::ReadAll(dir / "ClassicRecords.data.corrupt"), text) << "kept aside whole";
+    EXPECT_EQ(Engine::Files::ReadAll(dir / "ClassicRecords.data.corrupt"), text)
+        << "kept aside whole";
     std::filesystem::remove(dir / "ClassicRecords.data.corrupt");
   }
 }

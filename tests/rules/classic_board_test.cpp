@@ -1,4 +1,4 @@
-#include "rules/classic_board_generator.h"
+#include "rules/classic_board.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "board_setup.h"
-#include "rules/classic_board.h"
+#include "rules/classic_board_generator.h"
 #include "rules/game_utils.h"
 #include "rules/solver_board.h"
 
@@ -20,7 +20,8 @@ ClassicBoard FromRows(int width, const std::vector<std::string>& rows) {
   for (int row = 0; row < height; ++row) {
     const std::string& text = rows[static_cast<std::size_t>(height - 1 - row)];
     for (int col = 0; col < width && col < static_cast<int>(text.size()); ++col) {
-      if (text[static_cast<std::size_t>(col)] != '.') board.SetColour(col, row, text[static_cast<std::size_t>(col)] - '0');
+      if (text[static_cast<std::size_t>(col)] != '.')
+        board.SetColour(col, row, text[static_cast<std::size_t>(col)] - '0');
     }
   }
   return board;
@@ -38,7 +39,8 @@ TEST(ClassicBoardTest, PopsFallsAndClosesColumnsOnATallBoard) {
                                 "2..",
                                 "112"}));
   EXPECT_EQ(board.Pop(1, 0), GameUtils::CalculateScore(2));
-  EXPECT_EQ(board, FromRows(3, {"...", "...", "...", "22."})) << "the emptied column closes to the left";
+  EXPECT_EQ(board, FromRows(3, {"...", "...", "...", "22."}))
+      << "the emptied column closes to the left";
   EXPECT_TRUE(board.HasGroup());
   EXPECT_EQ(board.Pop(0, 0), 20);
   EXPECT_TRUE(board.IsEmpty());
@@ -57,7 +59,8 @@ TEST(ClassicBoardTest, PlaysAsTheStageBoardDoes) {
       std::vector<std::string> rows;
       for (int row = 9; row >= 0; --row) {
         std::string text;
-        for (int col = 0; col < 10; ++col) text += static_cast<char>('0' + board.ColourAt(col, row));
+        for (int col = 0; col < 10; ++col)
+          text += static_cast<char>('0' + board.ColourAt(col, row));
         rows.push_back(text);
       }
       Testing::SetBoard(data, rows);
@@ -67,10 +70,12 @@ TEST(ClassicBoardTest, PlaysAsTheStageBoardDoes) {
     for (int k = 0; k < 60; ++k) {
       const int col = static_cast<int>(rng() % 10);
       const int row = static_cast<int>(rng() % 10);
-      ASSERT_EQ(board.Pop(col, row), solver.Pop(SolverBoard::CellIndex(col, row))) << "seed " << seed;
+      ASSERT_EQ(board.Pop(col, row), solver.Pop(SolverBoard::CellIndex(col, row)))
+          << "seed " << seed;
     }
     for (int col = 0; col < 10; ++col) {
-      for (int row = 0; row < 10; ++row) ASSERT_EQ(board.ColourAt(col, row), solver.ColourAt(col, row));
+      for (int row = 0; row < 10; ++row)
+        ASSERT_EQ(board.ColourAt(col, row), solver.ColourAt(col, row));
     }
   }
 }
@@ -105,17 +110,19 @@ TEST_P(ClearableBoardTest, IsClearedByItsOwnPops) {
         ASSERT_LT(board.ColourAt(col, row), shape.colours);
       }
     }
-    for (const TilePos& pop : made.solution) ASSERT_GT(board.Pop(pop.col, pop.row), 0) << "seed " << seed;
+    for (const TilePos& pop : made.solution)
+      ASSERT_GT(board.Pop(pop.col, pop.row), 0) << "seed " << seed;
     EXPECT_TRUE(board.IsEmpty()) << "seed " << seed;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndColours, ClearableBoardTest,
-                         ::testing::Values(Shape{8, 8, 3}, Shape{8, 8, 4}, Shape{8, 8, 5}, Shape{10, 10, 3},
-                                           Shape{10, 10, 4}, Shape{10, 10, 5}, Shape{10, 15, 3}, Shape{10, 15, 4},
-                                           Shape{10, 15, 5}),
+                         ::testing::Values(Shape{8, 8, 3}, Shape{8, 8, 4}, Shape{8, 8, 5},
+                                           Shape{10, 10, 3}, Shape{10, 10, 4}, Shape{10, 10, 5},
+                                           Shape{10, 15, 3}, Shape{10, 15, 4}, Shape{10, 15, 5}),
                          [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+                           return std::to_string(info.param.width) + "x" +
+                                  std::to_string(info.param.height) + "_" +
                                   std::to_string(info.param.colours) + "colours";
                          });
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/base/files.h"
@@ -57,14 +56,18 @@ TEST(ClassicMatchTest, TheChoiceMakesTheBoard) {
     EXPECT_EQ(match.Board().TileCount(), c.width * c.height);
     std::vector<bool> seen(5, false);
     for (int col = 0; col < c.width; ++col) {
-      for (int row = 0; row < c.height; ++row) seen[static_cast<std::size_t>(match.Board().ColourAt(col, row))] = true;
+      for (int row = 0; row < c.height; ++row)
+        seen[static_cast<std::size_t>(match.Board().ColourAt(col, row))] = true;
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), c.colours) << choice.RecordKey();
-    EXPECT_EQ(match.Clearable(), c.goal == ClassicGoal::ClearBoard) << "clearable by default only to clear";
+    EXPECT_EQ(match.Clearable(), c.goal == ClassicGoal::ClearBoard)
+        << "clearable by default only to clear";
   }
-  EXPECT_TRUE(ClassicMatch(ClassicChoice{ClassicSize::Small, 4, ClassicGoal::HighestScore, true}, 3).Clearable());
-  EXPECT_THROW(ClassicMatch(ClassicChoice{ClassicSize::Small, 2, ClassicGoal::HighestScore, false}, 3),
-               std::invalid_argument);
+  EXPECT_TRUE(ClassicMatch(ClassicChoice{ClassicSize::Small, 4, ClassicGoal::HighestScore, true}, 3)
+                  .Clearable());
+  EXPECT_THROW(
+      ClassicMatch(ClassicChoice{ClassicSize::Small, 2, ClassicGoal::HighestScore, false}, 3),
+      std::invalid_argument);
 }
 
 TEST(ClassicMatchTest, HighestScoreEndsWithTheStageGamesBonus) {

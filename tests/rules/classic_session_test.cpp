@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/base/files.h"
@@ -18,7 +17,9 @@ namespace {
 const ClassicChoice kClear = ClassicChoice::For(ClassicSize::Small, 4, ClassicGoal::ClearBoard);
 constexpr std::uint64_t kSeed = 12;
 
-std::optional<std::string> Stored(const TempDir& dir, const char* name) { return Engine::Files::ReadAll(dir / name); }
+std::optional<std::string> Stored(const TempDir& dir, const char* name) {
+  return Engine::Files::ReadAll(dir / name);
+}
 
 class ClassicSessionTest : public ::testing::Test {
  protected:
@@ -50,7 +51,8 @@ TEST_F(ClassicSessionTest, EveryPopIsStoredAndTheEndIsRecordedOnce) {
   const ClassicSession::Turn last = session.Pop(solution.back().col, solution.back().row);
   EXPECT_TRUE(last.outcome.ended);
   EXPECT_TRUE(last.newBest);
-  EXPECT_FALSE(ClassicSession::HasStoredMatch(dir.Path())) << "a finished match is not offered to continue";
+  EXPECT_FALSE(ClassicSession::HasStoredMatch(dir.Path()))
+      << "a finished match is not offered to continue";
   const auto best = ClassicRecords::Load(dir.Path()).BestFor(kClear);
   ASSERT_TRUE(best);
   EXPECT_EQ(best->result, session.Match().Result());
@@ -58,7 +60,8 @@ TEST_F(ClassicSessionTest, EveryPopIsStoredAndTheEndIsRecordedOnce) {
   ExpectStageFilesUntouched();
 
   // A worse match of the same board counts, but keeps the best.
-  ClassicSession second = ClassicSession::Start(ClassicChoice{ClassicSize::Small, 4, ClassicGoal::ClearBoard, false}, 3, dir.Path());
+  ClassicSession second = ClassicSession::Start(
+      ClassicChoice{ClassicSize::Small, 4, ClassicGoal::ClearBoard, false}, 3, dir.Path());
   ClassicSession::Turn turn;
   while (!second.Match().Ended()) {
     for (int col = 0; col < 8 && !second.Match().Ended(); ++col) {
@@ -75,7 +78,8 @@ TEST_F(ClassicSessionTest, EveryPopIsStoredAndTheEndIsRecordedOnce) {
 TEST_F(ClassicSessionTest, AKillAtTheEndingPopLosesNothingAndCountsNothingTwice) {
   {
     ClassicSession session = ClassicSession::Start(kClear, kSeed, dir.Path());
-    for (std::size_t k = 0; k + 1 < solution.size(); ++k) session.Pop(solution[k].col, solution[k].row);
+    for (std::size_t k = 0; k + 1 < solution.size(); ++k)
+      session.Pop(solution[k].col, solution[k].row);
   }
   const std::string match = *Stored(dir, ClassicMatch::kFileName);
   const std::string records = *Stored(dir, ClassicRecords::kFileName);
