@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rules/classic_board_generator.h"
+#include "rules/classic_hint.h"
 
 namespace Tundrel {
 namespace {
@@ -35,6 +36,17 @@ BENCHMARK(BM_ClearableBoard)
     ->Args({10, 15, 5})
     ->Iterations(500)
     ->Unit(benchmark::kMillisecond);
+
+// The whole hint search on a fresh large board of five colours, where it is most expensive.
+void BM_ClassicHintLargeBoard(benchmark::State& state) {
+  const ClassicBoard board = ClassicBoardGenerator(10, 15, 5).Random(3).board;
+  for (auto _ : state) {
+    ClassicHint hint(board, ClassicGoal::HighestScore, 0);
+    hint.Solve();
+    benchmark::DoNotOptimize(hint.BestResult());
+  }
+}
+BENCHMARK(BM_ClassicHintLargeBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace Tundrel

@@ -60,6 +60,20 @@ std::vector<TilePos> ClassicBoard::GroupCells(int col, int row) const {
   return cells;
 }
 
+std::vector<ClassicBoard::Group> ClassicBoard::Groups() const {
+  std::vector<Group> groups;
+  std::vector<bool> seen(_cells.size(), false);
+  for (int col = 0; col < _width; ++col) {
+    for (int row = 0; row < _height; ++row) {
+      if (seen[Index(col, row)] || ColourAt(col, row) == kEmpty) continue;
+      const std::vector<TilePos> cells = GroupCells(col, row);
+      for (const TilePos& cell : cells) seen[Index(cell.col, cell.row)] = true;
+      if (cells.size() >= 2) groups.push_back({{col, row}, static_cast<int>(cells.size()), ColourAt(col, row)});
+    }
+  }
+  return groups;
+}
+
 int ClassicBoard::Pop(int col, int row) {
   const std::vector<TilePos> cells = GroupCells(col, row);
   if (cells.size() < 2) return 0;

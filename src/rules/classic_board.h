@@ -31,6 +31,14 @@ class ClassicBoard {
   // The cells of the group holding (col, row), that cell alone when it has no same-coloured
   // neighbour, nothing for an empty cell.
   std::vector<TilePos> GroupCells(int col, int row) const;
+  // One group of two or more cells: the first of its cells in column order stands for it.
+  struct Group {
+    TilePos cell;
+    int size = 0;
+    int colour = 0;
+  };
+  // Every group on the board, in column order of the cells that stand for them.
+  std::vector<Group> Groups() const;
   // Pops the group holding (col, row), lets the board settle and returns the points (0 when
   // nothing popped).
   int Pop(int col, int row);

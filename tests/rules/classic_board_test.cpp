@@ -10,36 +10,24 @@
 #include "rules/game_utils.h"
 #include "rules/solver_board.h"
 
+#include "classic_board_rows.h"
+
 namespace Tundrel {
 namespace {
 
-// A board from text rows, top row first, as in the stage game's rule tests.
-ClassicBoard FromRows(int width, const std::vector<std::string>& rows) {
-  ClassicBoard board(width, static_cast<int>(rows.size()));
-  const int height = static_cast<int>(rows.size());
-  for (int row = 0; row < height; ++row) {
-    const std::string& text = rows[static_cast<std::size_t>(height - 1 - row)];
-    for (int col = 0; col < width && col < static_cast<int>(text.size()); ++col) {
-      if (text[static_cast<std::size_t>(col)] != '.')
-        board.SetColour(col, row, text[static_cast<std::size_t>(col)] - '0');
-    }
-  }
-  return board;
-}
-
 TEST(ClassicBoardTest, PopsFallsAndClosesColumnsOnATallBoard) {
-  ClassicBoard board = FromRows(3, {"2..",
-                                    "1..",
-                                    "00.",
-                                    "012"});
+  ClassicBoard board = Testing::ClassicBoardFromRows(3, {"2..",
+                                                         "1..",
+                                                         "00.",
+                                                         "012"});
   EXPECT_EQ(board.Pop(2, 0), 0) << "a lone cell is no group";
   EXPECT_EQ(board.Pop(0, 0), GameUtils::CalculateScore(3));
-  EXPECT_EQ(board, FromRows(3, {"...",
-                                "...",
-                                "2..",
-                                "112"}));
+  EXPECT_EQ(board, Testing::ClassicBoardFromRows(3, {"...",
+                                                     "...",
+                                                     "2..",
+                                                     "112"}));
   EXPECT_EQ(board.Pop(1, 0), GameUtils::CalculateScore(2));
-  EXPECT_EQ(board, FromRows(3, {"...", "...", "...", "22."}))
+  EXPECT_EQ(board, Testing::ClassicBoardFromRows(3, {"...", "...", "...", "22."}))
       << "the emptied column closes to the left";
   EXPECT_TRUE(board.HasGroup());
   EXPECT_EQ(board.Pop(0, 0), 20);
