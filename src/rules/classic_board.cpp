@@ -68,7 +68,8 @@ std::vector<ClassicBoard::Group> ClassicBoard::Groups() const {
       if (seen[Index(col, row)] || ColourAt(col, row) == kEmpty) continue;
       const std::vector<TilePos> cells = GroupCells(col, row);
       for (const TilePos& cell : cells) seen[Index(cell.col, cell.row)] = true;
-      if (cells.size() >= 2) groups.push_back({{col, row}, static_cast<int>(cells.size()), ColourAt(col, row)});
+      if (cells.size() >= 2)
+        groups.push_back({{col, row}, static_cast<int>(cells.size()), ColourAt(col, row)});
     }
   }
   return groups;

@@ -11,8 +11,8 @@ namespace Tundrel {
 ClassicHint::ClassicHint(ClassicBoard board, ClassicGoal goal, int score)
     : _board(std::move(board)), _goal(goal), _score(score), _groups(_board.Groups()) {
   _best = {score, _board.TileCount()};
-  const auto largest = std::max_element(_groups.begin(), _groups.end(),
-                                        [](const auto& a, const auto& b) { return a.size < b.size; });
+  const auto largest = std::max_element(
+      _groups.begin(), _groups.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
   if (largest != _groups.end()) _bestCell = largest->cell;
 }
 
@@ -46,11 +46,14 @@ ClassicResult ClassicHint::PlayOut(ClassicBoard board, int score) const {
   for (int col = 0; col < board.Width(); ++col) {
     for (int row = 0; row < board.Height(); ++row) {
       const int colour = board.ColourAt(col, row);
-      if (colour >= 0 && colour < static_cast<int>(counts.size())) ++counts[static_cast<std::size_t>(colour)];
+      if (colour >= 0 && colour < static_cast<int>(counts.size()))
+        ++counts[static_cast<std::size_t>(colour)];
     }
   }
-  const int tabu = static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-  for (std::vector<ClassicBoard::Group> groups = board.Groups(); !groups.empty(); groups = board.Groups()) {
+  const int tabu =
+      static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+  for (std::vector<ClassicBoard::Group> groups = board.Groups(); !groups.empty();
+       groups = board.Groups()) {
     const ClassicBoard::Group* pick = nullptr;
     for (const ClassicBoard::Group& group : groups) {
       const bool better = pick == nullptr || ((group.colour != tabu) != (pick->colour != tabu)

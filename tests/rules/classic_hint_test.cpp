@@ -2,29 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include "classic_board_rows.h"
 #include "rules/classic_board_generator.h"
 #include "rules/stage_rules.h"
-
-#include "classic_board_rows.h"
 
 namespace Tundrel {
 namespace {
 
 TEST(ClassicHintTest, SeesThatPoppingTheMiddleJoinsTheSides) {
   // Three pairs: the 1s first joins the 0s into one group of four and clears the board.
-  const ClassicBoard board = Testing::ClassicBoardFromRows(3, {"010",
-                                                               "010"});
+  const ClassicBoard board = Testing::ClassicBoardFromRows(3, {"010", "010"});
   ClassicHint hint(board, ClassicGoal::HighestScore, 50);
-  EXPECT_EQ(hint.BestGroup(), (std::vector<TilePos>{{0, 0}, {0, 1}})) << "the largest group before any work";
+  EXPECT_EQ(hint.BestGroup(), (std::vector<TilePos>{{0, 0}, {0, 1}}))
+      << "the largest group before any work";
   hint.Solve();
   EXPECT_EQ(hint.BestGroup(), (std::vector<TilePos>{{1, 0}, {1, 1}}));
-  EXPECT_EQ(hint.BestResult(), (ClassicResult{50 + 20 + 80 + CalculateBonusScoreCommandExecutor::BonusFor(0), 0}));
+  EXPECT_EQ(hint.BestResult(),
+            (ClassicResult{50 + 20 + 80 + CalculateBonusScoreCommandExecutor::BonusFor(0), 0}));
 }
 
 TEST(ClassicHintTest, ABoardWithoutAGroupHasNoHint) {
-  ClassicHint hint(Testing::ClassicBoardFromRows(2, {"01",
-                                                     "10"}),
-                   ClassicGoal::ClearBoard, 0);
+  ClassicHint hint(Testing::ClassicBoardFromRows(2, {"01", "10"}), ClassicGoal::ClearBoard, 0);
   EXPECT_TRUE(hint.Done());
   EXPECT_TRUE(hint.BestGroup().empty());
   EXPECT_EQ(hint.BestResult(), (ClassicResult{0, 4}));
