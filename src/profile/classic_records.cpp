@@ -6,6 +6,7 @@
 #include "engine/base/files.h"
 #include "engine/base/json_file.h"
 #include "engine/base/stored_json.h"
+#include "engine/base/write_batch.h"
 
 namespace Tundrel {
 namespace {
@@ -136,6 +137,8 @@ ClassicRecords ClassicRecords::FromJson(const nlohmann::json& json) {
 }
 
 ClassicRecords ClassicRecords::Load(const std::filesystem::path& dataDir) {
+  // A save of several files that was cut short is finished before the records are read.
+  Engine::WriteBatch::Recover(dataDir);
   const std::filesystem::path path = dataDir / kFileName;
   const Engine::JsonFileRead read = Engine::ReadJsonFile(path);
   if (!read.Ok()) return {};

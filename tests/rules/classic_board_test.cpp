@@ -81,6 +81,10 @@ struct Shape {
   int colours;
 };
 
+void PrintTo(const Shape& shape, std::ostream* out) {
+  *out << shape.width << " x " << shape.height << ", " << shape.colours << " colours";
+}
+
 class ClearableBoardTest : public ::testing::TestWithParam<Shape> {};
 
 // Every board built to be cleared is full, holds only the chosen colours and is emptied by the

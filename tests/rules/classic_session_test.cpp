@@ -95,8 +95,9 @@ TEST_F(ClassicSessionTest, AKillAtTheEndingPopLosesNothingAndCountsNothingTwice)
         Engine::Files::StopAfterWrites(0);
       },
       [&](int writes) {
-        const std::optional<ClassicSession> resumed = ClassicSession::Resume(dir.Path());
+        // The records first: reading them finishes a batch the stop cut short, as the match does.
         const auto best = ClassicRecords::Load(dir.Path()).BestFor(kClear);
+        const std::optional<ClassicSession> resumed = ClassicSession::Resume(dir.Path());
         if (resumed) {
           EXPECT_EQ(resumed->Match().ToJson().dump(), match) << "after write " << writes;
           EXPECT_FALSE(best) << "after write " << writes;
