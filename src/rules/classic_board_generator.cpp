@@ -28,6 +28,12 @@ struct Run {
   int length = 0;
 };
 
+// A group put back: its runs, and whether they opened new columns.
+struct Placed {
+  std::vector<Run> runs;
+  bool newColumns = false;
+};
+
 class Builder {
  public:
   Builder(int width, int height, int colours, std::mt19937_64& rng)
@@ -39,24 +45,22 @@ class Builder {
   bool Build(Columns& columns, std::vector<TilePos>& pops) {
     columns.clear();
     pops.clear();
-    std::vector<Columns> before;
+    std::vector<Placed> placed;
     int filled = 0;
     int failures = 0;
     int backtracks = 0;
     while (filled < _width * _height) {
-      Columns last;
-      const int added = Step(columns, pops, last);
+      const int added = Step(columns, pops, placed);
       if (added > 0) {
-        before.push_back(std::move(last));
         filled += added;
         failures = 0;
         continue;
       }
       if (++failures < kStuckSteps) continue;
       if (++backtracks > kMaxBacktracks) return false;
-      for (int k = 0; k < kBacktrackSteps && !before.empty(); ++k) {
-        columns = std::move(before.back());
-        before.pop_back();
+      for (int k = 0; k < kBacktrackSteps && !placed.empty(); ++k) {
+        Undo(columns, placed.back());
+        placed.pop_back();
         pops.pop_back();
       }
       filled = 0;
@@ -70,30 +74,42 @@ class Builder {
  private:
   int Draw(int min, int max) { return std::uniform_int_distribution<int>(min, max)(_rng); }
 
-  // Tries one group; the tiles it added, 0 when it was refused. The board before it goes to
-  // `previous`.
-  int Step(Columns& columns, std::vector<TilePos>& pops, Columns& previous) {
+  // Tries one group on the board itself; the tiles it added, 0 when it was refused (and taken
+  // out again). A placed group is listed in `placed`, so it can be taken back.
+  int Step(Columns& columns, std::vector<TilePos>& pops, std::vector<Placed>& placed) {
     const int standing = static_cast<int>(columns.size());
     int freeStanding = 0;
     for (const auto& column : columns) freeStanding += _height - static_cast<int>(column.size());
     const int freeNew = (_width - standing) * _height;
     // New columns as often as their share of the room left, so the board fills evenly.
     const bool newColumns = Draw(1, freeStanding + freeNew) <= freeNew;
-    Columns next = columns;
-    std::vector<Run> runs = newColumns ? NewColumns(next) : IntoColumns(next);
+    Placed step{newColumns ? NewColumns(columns) : IntoColumns(columns), newColumns};
     int added = 0;
-    for (const Run& run : runs) added += run.length;
-    if (added < 2) return 0;
-    const int colour = PickColour(next, runs);
-    if (colour < 0) return 0;
-    for (const Run& run : runs) {
-      auto& column = next[static_cast<std::size_t>(run.col)];
+    for (const Run& run : step.runs) added += run.length;
+    const int colour = added < 2 ? -1 : PickColour(columns, step.runs);
+    if (colour < 0) {
+      Undo(columns, step);
+      return 0;
+    }
+    for (const Run& run : step.runs) {
+      auto& column = columns[static_cast<std::size_t>(run.col)];
       std::fill_n(column.begin() + run.from, run.length, static_cast<std::int8_t>(colour));
     }
-    columns.swap(next);
-    previous = std::move(next);
-    pops.emplace_back(runs.front().col, runs.front().from);
+    pops.emplace_back(step.runs.front().col, step.runs.front().from);
+    placed.push_back(std::move(step));
     return added;
+  }
+
+  // Takes a group out again: its new columns, or its runs out of the standing columns.
+  static void Undo(Columns& columns, const Placed& step) {
+    for (auto run = step.runs.rbegin(); run != step.runs.rend(); ++run) {
+      if (step.newColumns) {
+        columns.erase(columns.begin() + run->col);
+      } else {
+        auto& column = columns[static_cast<std::size_t>(run->col)];
+        column.erase(column.begin() + run->from, column.begin() + run->from + run->length);
+      }
+    }
   }
 
   // Opens one to three new columns side by side, each with a run from the bottom: runs that all
