@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/saturating.h"
 #include "engine/scene/game_object.h"
 
 namespace Engine {
@@ -38,7 +39,8 @@ class LosePopupUI : public Engine::Component {
   explicit LosePopupUI(Parts parts);
 
   // The coin price of a paid continue at this stage index.
-  static int ContinuePrice(int stage) { return 2 + 2 * stage; }
+  // Held at the top of the coin range: no stage read from a match file makes it wrap.
+  static int ContinuePrice(int stage) { return Engine::SaturatingAdd(2, Engine::SaturatingAdd(stage, stage)); }
 
   void Show(int score, int target, int stage, std::function<void()> onContinue);
   void OnContinueFree();

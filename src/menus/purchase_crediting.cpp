@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/base/saturating.h"
 #include "engine/base/translation.h"
+#include "engine/base/stored_time.h"
 #include "engine/ui/number_format.h"
 #include "menus/shop_iap_item_ui.h"
 #include "profile/payment.h"
@@ -40,7 +41,7 @@ void PurchaseCrediting::CreditWithNotice(const std::string& productId, const std
                                          std::int64_t approvedAt) {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) return;
-  const bool isSale = _saleTime > 0 && _saleTime + profile->firstLaunchTime - approvedAt > 0;
+  const bool isSale = Engine::StoredTime::OfferLeft(profile->firstLaunchTime, approvedAt, _saleTime) > 0;
   if (const std::optional<int> coins = Credit(productId, receipt, isSale)) {
     if (_notice) _notice(NoticeText(*coins));
     GameCore::SignalHub::Fire(BankrollUpdatedSignal{});

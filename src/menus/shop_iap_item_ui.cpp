@@ -114,6 +114,10 @@ void ShopIAPItemUI::RemoveListeners() {
   _failureListener = 0;
 }
 
+void ShopIAPItemUI::TellDisplaysIfShowering() const {
+  for (const Engine::SequencePtr& shower : _showers) CoinFlight::TellDisplaysIfFlying(shower);
+}
+
 void ShopIAPItemUI::Shower() {
   const Engine::Image* start = startCoin.Get();
   const Engine::GameObject* target = targetCoin.Get();

@@ -51,6 +51,8 @@ class ShopIAPItemUI : public Engine::Component {
 
   const std::optional<Engine::ProductInfo>& Product() const { return _productInfo; }
   bool IsSale() const { return _isSale; }
+  // The popup closes: a shower still in the air tells the coin displays now.
+  void TellDisplaysIfShowering() const;
 
  private:
   void RemoveListeners();

@@ -10,6 +10,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/clock.h"
 #include "engine/base/log.h"
+#include "engine/base/saturating.h"
 #include "engine/base/stored_time.h"
 #include "engine/base/translation.h"
 #include "engine/platform/store_service.h"
@@ -48,7 +49,7 @@ ShopIAPPopupUI::~ShopIAPPopupUI() {
 
 std::int64_t ShopIAPPopupUI::RemainSaleTime() const {
   if (!_userData) return 0;
-  return Engine::StoredTime::SecondsLeft(_userData->firstLaunchTime, Now(), _saleTime);
+  return Engine::StoredTime::OfferLeft(_userData->firstLaunchTime, Now(), _saleTime);
 }
 
 std::int64_t ShopIAPPopupUI::RemainWatchAdsCountDownTime() const {
@@ -143,7 +144,7 @@ void ShopIAPPopupUI::OnRewardedAdsCompleted(const std::string&, const std::strin
   _adsListener = 0;
   _watchAdsWaited = false;
   if (_userData) {
-    _userData->coin += _watchAdsCoins;
+    _userData->coin = Engine::SaturatingAdd(_userData->coin, _watchAdsCoins);
     _userData->lastWatchAdsShop =
         Engine::StoredTime::StampAfterWait(_userData->lastWatchAdsShop, Now(), _watchAdsCooldown);
     _userData->Save();
@@ -184,6 +185,12 @@ void ShopIAPPopupUI::Close() {
     destroy();
   }
   StopCountDowns();
+  // The coins of a shower cut short by the closing were credited already; the displays behind
+  // the store show them now rather than never.
+  CoinFlight::TellDisplaysIfFlying(_shower);
+  for (const auto& row : _itemUIs) {
+    if (const ShopIAPItemUI* item = row.Get()) item->TellDisplaysIfShowering();
+  }
 }
 
 }  // namespace Tundrel

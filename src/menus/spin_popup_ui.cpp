@@ -11,6 +11,7 @@
 #include "engine/anim/tween.h"
 #include "engine/base/clock.h"
 #include "engine/base/random.h"
+#include "engine/base/saturating.h"
 #include "engine/base/stored_time.h"
 #include "engine/render/sprite_library.h"
 #include "engine/scene/object_tweens.h"
@@ -103,7 +104,9 @@ void SpinPopupUI::Show(std::function<void()> onClosed) {
 void SpinPopupUI::ShowButton() {
   if (Engine::Button* button = _buttonSpin.Get()) {
     button->Owner().SetActive(true);
-    button->SetInteractable(VideoReady());
+    // A wheel still turning from the last spin (the popup closed and opened again meanwhile)
+    // takes no spin until it stops, and its button says so.
+    button->SetInteractable(VideoReady() && !_spinning);
   }
   SetTextsActive(_textCountdowns, false);
 }
@@ -167,9 +170,10 @@ void SpinPopupUI::Spin() {
   _lastIndex = index;
   const SpinItem& item = _items[static_cast<std::size_t>(index)];
   if (item.reward == SpinReward::Coin) {
-    profile->coin += item.quantity;
+    profile->coin = Engine::SaturatingAdd(profile->coin, item.quantity);
   } else {
-    profile->powerupQuantities[PowerupType::ChangeColor] += item.quantity;
+    int& stock = profile->powerupQuantities[PowerupType::ChangeColor];
+    stock = Engine::SaturatingAdd(stock, item.quantity);
   }
   profile->lastSpinTime = Engine::StoredTime::StampAfterWait(
       profile->lastSpinTime, Engine::Clock::Device().UnixSeconds(), _waitTimeBeforeNextSpin);

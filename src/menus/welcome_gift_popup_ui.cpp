@@ -4,6 +4,7 @@
 
 #include "core/locator.h"
 #include "core/signal_hub.h"
+#include "engine/base/saturating.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -31,7 +32,7 @@ void WelcomeGiftPopupUI::Show(int quantity) {
   MenuWidgets::WriteAll(_textQuantities, "+" + std::to_string(quantity));
   if (const auto& profile = GameCore::Locator<UserData>::Instance()) {
     profile->receiveWelcomeGift = true;
-    profile->coin += quantity;
+    profile->coin = Engine::SaturatingAdd(profile->coin, quantity);
     profile->Save();
   }
 }

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/base/saturating.h"
+
 namespace Tundrel {
 
 // The stage and score one match reached, and whether it is the match kept in the match file that
@@ -13,8 +15,10 @@ class MatchRecord {
   int score = 0;
   bool isPlaying = false;
 
-  // The coins a restart of this match from its stage costs.
-  int RestartPrice() const { return 2 * stage + 2; }
+  // The coins a restart of this match from its stage costs: 2 + 2 per stage, held at the top of
+  // the coin range, so no stage (a stored record holds any number) makes the price wrap to nothing
+  // or below.
+  int RestartPrice() const { return Engine::SaturatingAdd(Engine::SaturatingAdd(stage, stage), 2); }
 };
 
 using MatchRecordPtr = std::shared_ptr<MatchRecord>;

@@ -1,5 +1,7 @@
 #include "widgets/coin_flight.h"
 
+#include "core/game_signals.h"
+#include "core/signal_hub.h"
 #include "engine/anim/tween.h"
 #include "engine/ui/image.h"
 #include "widgets/popup_frame.h"
@@ -54,6 +56,10 @@ void Shower(const Engine::SequencePtr& sequence, double at, double interval, con
       if (Engine::GameObject* coin = Copy(*owner, source, start)) Fly(*coin, moveBy, duration);
     });
   }
+}
+
+void TellDisplaysIfFlying(const Engine::SequencePtr& shower) {
+  if (shower && shower->IsActive()) GameCore::SignalHub::Fire(BankrollUpdatedSignal{});
 }
 
 }  // namespace Tundrel::CoinFlight

@@ -33,6 +33,11 @@ void Shower(const Engine::SequencePtr& sequence, double at, double interval, con
             const Engine::Handle<Engine::Image>& source, Engine::Vector3 start, Engine::Vector3 moveBy,
             float duration);
 
+// For a popup that closes while `shower` may still be in the air: the coins it shows were credited
+// before it started, but its landing, which tells the coin displays, can go with the popup, so
+// they are told now. Nothing when the shower is absent or over.
+void TellDisplaysIfFlying(const Engine::SequencePtr& shower);
+
 inline constexpr int kCoins = 10;
 inline constexpr float kSwing = -1.25f;
 

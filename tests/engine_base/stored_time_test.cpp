@@ -43,6 +43,33 @@ TEST(StoredTime, AWaitIsMeasuredFromTheStoredMomentAndNeverLastsLongerThanItself
   EXPECT_EQ(StoredTime::SecondsLeft(kNow, kNow, -5), 0) << "a negative length waits for nothing";
 }
 
+// An offer (a sale from the profile's creation) is the reverse of a wait: where a wait counts an
+// unknown start as the whole wait, an offer counts it as over, so a clock set back opens nothing.
+TEST(StoredTime, AnOfferRunsItsLengthFromItsOpeningAndAClockSetBackNeverOpensItAgain) {
+  struct Case {
+    Int opened, now, left;
+    const char* why;
+  };
+  const Case cases[] = {
+      {kNow - 100, kNow, kRest - 100, "part of the offer has passed"},
+      {kNow, kNow, kRest, "it has just opened"},
+      {kNow - kRest, kNow, 0, "exactly its length has passed"},
+      {kNow - kRest - 1, kNow, 0, "it is over"},
+      {kNow + 1, kNow, 0, "the clock was set back before its opening: over, not opened again"},
+      {kNow + 5 * 3600, kNow, 0, "set back hours"},
+      {0, kNow, 0, "never"},
+      {kMin, kNow, 0, "the least 64-bit number"},
+      {kMax, kNow, 0, "the greatest 64-bit number"},
+      {kMax - 1, kMax, kRest - 1, "a clock at the end of time"},
+      {kNow, kMin, 0, "a clock at the start of time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(StoredTime::OfferLeft(c.opened, c.now, kRest), c.left);
+  }
+  EXPECT_EQ(StoredTime::OfferLeft(kNow, kNow, -5), 0) << "a negative length offers nothing";
+}
+
 TEST(StoredTime, WhatIsDoneAfterAWaitIsStampedNoEarlierThanTheWaitsEnd) {
   struct Case {
     Int previous, now, stamp;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <utility>
 #include <string>
 #include <set>
@@ -184,15 +185,18 @@ TEST_F(MainGameControllerTest, ASavedMatchIsLoadedWhenAskedAndARecordRestartsIts
 
 TEST_F(MainGameControllerTest, ARecordRestartIsChargedInTheWriteThatStartsItAndNeverGivenFree) {
   struct Case {
-    int coins;
+    int stage, coins;
     bool restarts;
   };
   // A record at stage 4 costs 10 coins; coins spent since it was chosen start a new match instead.
+  // Records of stages no match reaches (an edited profile) cost the most coins there can be: never
+  // nothing, and never a price below 0 that would stop the game.
   Engine::Settings::ResetStored();  // the stored settings of this test's data folder
-  for (const Case c : {Case{10, true}, Case{9, false}}) {
-    SCOPED_TRACE(c.coins);
+  for (const Case c : {Case{4, 10, true}, Case{4, 9, false}, Case{std::numeric_limits<int>::max(), 100, false},
+                       Case{(1 << 30) - 1, 100, false}}) {
+    SCOPED_TRACE(testing::Message() << "stage " << c.stage << ", coins " << c.coins);
     auto record = std::make_shared<MatchRecord>();
-    record->stage = 4;
+    record->stage = c.stage;
     record->score = 6400;
     user->coin = c.coins;
     user->matchRecords = {record};
@@ -201,7 +205,7 @@ TEST_F(MainGameControllerTest, ARecordRestartIsChargedInTheWriteThatStartsItAndN
     Engine::Settings::ResetStored();  // read back from the disk
     const std::shared_ptr<UserData> stored = UserData::LoadOrCreate();
     EXPECT_EQ(stored->coin, c.restarts ? 0 : c.coins);
-    EXPECT_EQ(Match().stage, c.restarts ? 4 : 0);
+    EXPECT_EQ(Match().stage, c.restarts ? c.stage : 0);
     EXPECT_EQ(record->isPlaying, c.restarts);
     EXPECT_EQ(stored->matchRecords.size(), c.restarts ? 1u : 2u);
     controller->Owner().Destroy();
@@ -430,6 +434,68 @@ TEST_F(MainGameControllerTest, AStopAtAnyWriteOfAContinueLeavesItUnpaidOrPaidWit
           EXPECT_FALSE(std::filesystem::exists(dir / Engine::WriteBatch::kJournalName)) << "after write " << writes;
         });
     EXPECT_GT(stops, 6);
+  }
+}
+
+// A powerup's stock and the board it changed are one step: a stop at any write leaves the stock
+// spent with the board changed, or neither, never one without the other.
+TEST_F(MainGameControllerTest, AStopAtAnyWriteOfAPowerupUseLeavesTheStockAndTheBoardOfOneStep) {
+  struct Case {
+    const char* name;
+    PowerupType type;
+    void (MainGameController::*press)();
+  };
+  const Case cases[] = {{"rocket", PowerupType::Rocket, &MainGameController::OnPowerupRocketPressed},
+                        {"bomb", PowerupType::Bomb, &MainGameController::OnPowerupBombPressed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path work = dataDir.Path() / c.name;
+    std::filesystem::create_directory(work);
+    const auto play = [&](int stopAfterWrites, std::ofstream* record) {
+      const std::filesystem::path dir = work / ("stop-" + std::to_string(stopAfterWrites));
+      std::filesystem::create_directory(dir);
+      Engine::Files::SetDataDir(dir);
+      Engine::Settings::ResetStored();
+      Engine::Random::Seed(11);
+      const auto note = [&] {
+        if (record != nullptr) *record << nlohmann::json(ReadBack(dir)).dump() << "\n" << std::flush;
+      };
+      user->isSingleTap = true;
+      user->powerupUnlocked[c.type] = true;
+      user->powerupQuantities[c.type] = 2;
+      user->Save();
+      note();
+      Engine::Files::StopAfterWrites(stopAfterWrites);
+      Open();
+      RunUntilIdle();
+      note();
+      UseBoard({"0", "1", "2233", "0123401234"});
+      (controller->*c.press)();
+      Touch(1, 1);
+      RunUntilIdle();
+      note();
+    };
+    const std::filesystem::path steps = work / "states.jsonl";
+    ASSERT_EQ(Engine::Testing::PlayInChild([&] {
+                std::ofstream record(steps);
+                play(0, &record);
+              }),
+              0);
+    std::set<StoredState> whole;
+    std::ifstream in(steps);
+    for (std::string line; std::getline(in, line);) whole.insert(nlohmann::json::parse(line).get<StoredState>());
+    ASSERT_EQ(whole.size(), 3u) << "the start, the new match and the use";
+    const nlohmann::json used = nlohmann::json::parse(ReadBack(work / "stop-0").first);
+    EXPECT_EQ(used["powerupQuantities"][c.type == PowerupType::Rocket ? "Rocket" : "Bomb"], 1);
+
+    const int stops = Engine::Testing::StopAtEveryWrite(
+        [&](int writes) { play(writes, nullptr); },
+        [&](int writes) {
+          const std::filesystem::path dir = work / ("stop-" + std::to_string(writes));
+          const StoredState state = ReadBack(dir);
+          EXPECT_TRUE(whole.contains(state)) << "after write " << writes << ":\n" << state.first << "\n" << state.second;
+        });
+    EXPECT_GT(stops, 2);
   }
 }
 

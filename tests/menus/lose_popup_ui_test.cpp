@@ -1,5 +1,7 @@
 #include "menus/lose_popup_ui.h"
 
+#include <limits>
+
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -61,7 +63,11 @@ TEST_F(LosePopup, LaterLossesCostTwoPlusTwoPerStageAndNeedTheCoins) {
                         {1, 3, "Continue 4", false},
                         {0, 2, "Continue 2", true},
                         {10, 100, "Continue 22", true},
-                        {50, 101, "Continue 102", false}};
+                        {50, 101, "Continue 102", false},
+                        // A stage no match reaches, from an edited match file: the price holds at
+                        // the most coins there can be, never wrapping to a free or negative one.
+                        {std::numeric_limits<int>::max(), 100, "Continue 2147483647", false},
+                        {1 << 30, 100, "Continue 2147483647", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     profile->coin = c.coins;

@@ -133,9 +133,9 @@ TEST_F(ShopIAPTest, TheSaleCountdownEndsExactlyAtItsConfiguredTime) {
   Engine::Clock::Device().Advance(1);
   Seconds(1.0);
   EXPECT_FALSE(popup.CountingDownSale()) << "100 s after the profile was made";
-  // A profile made "in the future" (the clock set back since) shows no more than the whole sale.
+  // A profile made "in the future" (the clock set back since): the sale does not open again.
   profile->firstLaunchTime = kShopNow + 10'000;
-  EXPECT_EQ(popup.RemainSaleTime(), 100);
+  EXPECT_EQ(popup.RemainSaleTime(), 0);
 }
 
 TEST_F(ShopIAPTest, ADeclinedPurchaseChangesNothing) {
@@ -299,7 +299,7 @@ TEST_F(ShopIAPTest, AVideoPaysThreeCoinsThenRestsForItsCooldownEvenAcrossOpening
   EXPECT_TRUE(again._buttonWatchAds->Interactable());
 }
 
-TEST_F(ShopIAPTest, StoredTimesAheadOfTheClockWaitTheWholeTimeAndImplausibleOnesReadAsLongAgo) {
+TEST_F(ShopIAPTest, StoredTimesAheadOfTheClockWaitTheWholeTimeEndTheSaleAndImplausibleOnesReadAsLongAgo) {
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   struct Case {
@@ -309,7 +309,7 @@ TEST_F(ShopIAPTest, StoredTimesAheadOfTheClockWaitTheWholeTimeAndImplausibleOnes
   };
   const Case cases[] = {
       {kShopNow - 30, 30, 70, "part of each wait has passed"},
-      {kShopNow + 50'000, 60, 100, "the clock was set back: each whole wait, no longer"},
+      {kShopNow + 50'000, 60, 0, "the clock was set back: the video's whole wait, and the sale is over"},
       {kMin, 0, 0, "the least 64-bit time is long ago"},
       {kMax, 0, 0, "the greatest too"},
       {kMax - 5, 0, 0, "and near it"},

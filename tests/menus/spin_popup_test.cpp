@@ -186,6 +186,19 @@ TEST_F(SpinPopupTest, ASkippedVideoGivesNothingAndClosingFadesBackTheMenu) {
   EXPECT_FALSE(popup.Owner().ActiveSelf());
 }
 
+TEST_F(SpinPopupTest, OpenedAgainWhileTheWheelStillTurnsTheButtonWaitsForItToStop) {
+  Open();
+  SpinWithVideo();
+  popup.Close();
+  Seconds(0.55);
+  Engine::Clock::Device().Advance(kRest);  // the clock moved past the rest, the wheel still turns
+  Open();
+  EXPECT_TRUE(ButtonShown());
+  EXPECT_FALSE(SpinButton().Interactable()) << "it would take no spin";
+  Seconds(5.0);
+  EXPECT_TRUE(SpinButton().Interactable()) << "once the wheel has stopped";
+}
+
 TEST(SpinConfig, RefusesSegmentsThatBreakTheirLimits) {
   const std::pair<const char*, const char*> cases[] = {
       {R"({"waitTimeBeforeNextSpin": 10, "items": [{"reward": "Coin", "quantity": 1, "sprite": "coin"}]})",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ using Json = nlohmann::json;
 std::string ClockAdvance(long long seconds) {
   std::string lines;
   for (; seconds > 3600; seconds -= 3600) lines += "clock_advance 3600\n";
+  for (; seconds < -3600; seconds += 3600) lines += "clock_advance -3600\n";
   return lines + "clock_advance " + std::to_string(seconds) + "\n";
 }
 
@@ -163,6 +165,46 @@ TEST(MetaGame, TheCoinStoreSellsDuringTheSaleAndAfterItAndADeclineChangesNothing
     EXPECT_EQ(event["event"], "click_buy");
     EXPECT_EQ(event["parameters"], (Json{{"name", "coins_small"}, {"id", "tundrel.coins.100"}}));
   }
+}
+
+TEST(MetaGame, SettingTheClockBackBeforeTheProfileWasMadeDoesNotOpenTheSaleAgain) {
+  RunFolder folder;
+  const long long made = static_cast<long long>(std::time(nullptr)) - 300'000;  // the sale is over
+  folder.StoreProfile({{"receiveWelcomeGift", true}, {"coin", 0}, {"firstLaunchTime", made}});
+  const RunResult run = folder.Run(ClockAdvance(-301'000) +
+                                   "press buttonShop\n"
+                                   "wait 0.6\n"
+                                   "press iap0\n"
+                                   "store approve\n"
+                                   "wait 0.2\n"
+                                   "dump " + folder.File("bought.json") + "\n"
+                                   "quit\n");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(folder.ReadJson("bought.json")["profile"]["coin"], 100) << "the pack's plain coins, not the sale's";
+}
+
+TEST(MetaGame, ClosingTheCoinStoreMidShowerShowsTheCreditedCoinsOnTheMenu) {
+  RunFolder folder;
+  folder.StoreProfile({{"receiveWelcomeGift", true}, {"coin", 0}});
+  // Closed while the coins of the video, then of a pack, are still in the air.
+  const RunResult run = folder.Run("press buttonShop\n"
+                                   "wait 0.6\n"
+                                   "press buttonWatchAds\n"
+                                   "ads complete\n"
+                                   "wait 0.2\n"
+                                   "press buttonCloseStore\n"
+                                   "wait 1\n"
+                                   "expect_text menuCoinsText 3\n"
+                                   "press buttonShop\n"
+                                   "wait 0.6\n"
+                                   "press iap0\n"
+                                   "store approve\n"
+                                   "wait 0.2\n"
+                                   "press buttonCloseStore\n"
+                                   "wait 1\n"
+                                   "expect_text menuCoinsText 123\n"
+                                   "quit\n");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
 TEST(MetaGame, SettingsSwitchMusicSoundAndTapModeForGood) {

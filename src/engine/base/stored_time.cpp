@@ -21,6 +21,11 @@ std::int64_t SecondsLeft(std::int64_t stored, std::int64_t now, std::int64_t len
   return length - SecondsSince(stored, now, length);
 }
 
+std::int64_t OfferLeft(std::int64_t opened, std::int64_t now, std::int64_t length) {
+  if (!IsPlausible(opened, now) || opened > now) return 0;
+  return SecondsLeft(opened, now, length);
+}
+
 std::int64_t StampAfterWait(std::int64_t previous, std::int64_t now, std::int64_t length) {
   if (!IsPlausible(previous, now)) return now;
   return std::max(now, SaturatingAdd(previous, std::max<std::int64_t>(length, 0)));

@@ -25,6 +25,12 @@ std::int64_t SecondsSince(std::int64_t stored, std::int64_t now, std::int64_t le
 // Seconds still to wait of a wait of `length` seconds that began at `stored`, in [0, length].
 std::int64_t SecondsLeft(std::int64_t stored, std::int64_t now, std::int64_t length);
 
+// Seconds left, in [0, length], of an offer open for `length` seconds from `opened` (a sale from
+// the profile's creation). Unlike a wait, an offer gives: with `opened` ahead of the clock (the
+// clock set back since) or not plausible, how much of it is left cannot be known, so it counts as
+// over, and setting the clock back never opens it again.
+std::int64_t OfferLeft(std::int64_t opened, std::int64_t now, std::int64_t length);
+
 // The moment to store for something done now that had to wait `length` seconds after
 // `previous`: `now`, but never earlier than `previous` + `length`, so that with the clock behind
 // the stored moment, the next wait cannot be shortened by setting the clock right again.
