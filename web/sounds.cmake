@@ -9,7 +9,7 @@ file(GLOB wavs "${SOUNDS}/*.wav")
 if(NOT wavs)
   message(FATAL_ERROR "${SOUNDS} holds no WAV sounds")
 endif()
-file(MAKE_DIRECTORY "${ENCODED}")
+file(MAKE_DIRECTORY "${ENCODED}" "${ASSETS}/sounds")
 set(list "${ASSETS}/config/audio.json")
 file(READ "${list}" text)
 
