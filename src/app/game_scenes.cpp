@@ -11,6 +11,7 @@
 #include "engine/scene/sprite_renderer.h"
 #include "engine/ui/focus_ring.h"
 #include "game_screen/board_cursor.h"
+#include "game_screen/classic_screen_builder.h"
 #include "game_screen/game_hud_builder.h"
 #include "game_screen/hud_layout.h"
 #include "game_screen/hud_layout_follower.h"
@@ -91,6 +92,17 @@ void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
                                   Engine::GameObject::HandleOf(focus));
 }
 
+void BuildClassicGame(Engine::Scene& scene, SceneKit& kit) {
+  AddCameraAndBackground(scene, kit);
+  scene.CreateObject("TouchDispatcher")
+      .AddComponent<GameCore::TouchSignalDispatcher>(kit.app.GetInput(), kit.app.Ui());
+  Engine::FocusRing& focus = AddFocusRing(scene, kit);
+  BuildClassicScreen(scene, ClassicScreenParts{kit.ui, kit.board, kit.app.GetInput(), focus,
+                                               kit.ui.Sprites().Get(kFocusSprite),
+                                               Engine::Files::AssetsDir() / SettingPopupUI::kSharePicture,
+                                               QuitAction(kit.app)});
+}
+
 }  // namespace
 
 MainGameController& BuildGameScreen(Engine::Scene& scene, SceneKit& kit) {
@@ -155,6 +167,7 @@ void RegisterGameScenes(SceneKit& kit) {
                               [&kit](const std::string& name) { return kit.ui.Sprites().Get(name); });
   kit.app.Scenes().Register("MainMenu", [&kit](Engine::Scene& scene) { BuildMainMenu(scene, kit); });
   kit.app.Scenes().Register("MainGame", [&kit](Engine::Scene& scene) { BuildMainGame(scene, kit); });
+  kit.app.Scenes().Register("ClassicGame", [&kit](Engine::Scene& scene) { BuildClassicGame(scene, kit); });
 }
 
 }  // namespace Tundrel
