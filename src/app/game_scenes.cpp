@@ -24,6 +24,7 @@
 #include "presentation/visual_helper.h"
 #include "rules/main_game_data.h"
 #include "menus/main_menu_builder.h"
+#include "menus/main_menu_controller.h"
 #include "menus/shop_iap_popup_builder.h"
 #include "menus/setting_popup_ui.h"
 #include "rules/level_config.h"
@@ -80,6 +81,9 @@ void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
 }
 
 void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
+  // However the stage game was reached (the menu, the records, the command line), Continue offers
+  // it next.
+  MainMenuController::RememberMode("stage");
   AddCameraAndBackground(scene, kit);
   scene.CreateObject("TouchDispatcher")
       .AddComponent<GameCore::TouchSignalDispatcher>(kit.app.GetInput(), kit.app.Ui());

@@ -13,7 +13,6 @@
 #include "engine/anim/tween.h"
 #include "engine/base/files.h"
 #include "engine/base/random.h"
-#include "engine/base/settings.h"
 #include "engine/base/translation.h"
 #include "engine/input/input.h"
 #include "engine/input/key_codes.h"
@@ -105,11 +104,7 @@ void ClassicGameController::Open() {
     const ClassicChoice fresh = choice ? *choice : ClassicRecords::Load(dataDir).LastChoice().value_or(ClassicChoice{});
     session = ClassicSession::Start(fresh, NewSeed(), dataDir);
   }
-  Engine::Settings& settings = Engine::Settings::Stored();
-  if (settings.GetString(MainMenuController::kLastModeKey) != "classic") {
-    settings.SetString(MainMenuController::kLastModeKey, "classic");
-    settings.Save();
-  }
+  MainMenuController::RememberMode("classic");
   Begin(std::move(*session));
 }
 

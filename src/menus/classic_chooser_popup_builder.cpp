@@ -1,5 +1,6 @@
 #include "menus/classic_chooser_popup_builder.h"
 
+#include "engine/base/translation.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -17,15 +18,15 @@ using P = ClassicChooserPopupUI;
 struct OptionButton {
   P::Option option;
   const char* name;
-  const char* label;
+  std::string label;
 };
 
 // One row of the chooser: its caption and its buttons side by side, `top` canvas units below the
 // panel's top edge.
 void AddRow(const UiKit& kit, Engine::GameObject& panel, P& popup, const Engine::ObjectHandle& self,
-            const char* caption, float top, std::initializer_list<OptionButton> buttons,
+            const char* name, std::string caption, float top, std::initializer_list<OptionButton> buttons,
             float buttonWidth) {
-  kit.Label(panel, std::string("text") + caption + "Caption", caption, 46,
+  kit.Label(panel, std::string("text") + name + "Caption", std::move(caption), 46,
             {{0.5f, 1}, {0.5f, 1}, {0, -top}, {860, 64}}, UiKit::kMuted);
   const float gap = 24;
   const float count = static_cast<float>(buttons.size());
@@ -52,23 +53,23 @@ ClassicChooserPopupUI& BuildClassicChooserPopup(Engine::GameObject& canvas, cons
   PopupFrame frame = BuildPopupFrame(canvas, kit, "ClassicChooserPopup", {960, 1440});
   const Engine::ObjectHandle self = frame.root.Handle();
   P& popup = frame.root.AddComponent<P>();
-  MenuWidgets::AddTitle(kit, frame.panel, "CLASSIC");
+  MenuWidgets::AddTitle(kit, frame.panel, Engine::Tr("CLASSIC"));
   MenuWidgets::AddCloseButton(kit, frame.panel, "buttonCloseClassic",
                               CallOn<P>(self, &P::OnClosePressed));
 
-  AddRow(kit, frame.panel, popup, self, "Board", 190,
+  AddRow(kit, frame.panel, popup, self, "Board", Engine::Tr("Board"), 190,
          {{P::kSmall, "buttonClassicSmall", "8 × 8"},
           {P::kNormal, "buttonClassicNormal", "10 × 10"},
           {P::kLarge, "buttonClassicLarge", "10 × 15"}},
          260);
-  AddRow(kit, frame.panel, popup, self, "Colours", 440,
+  AddRow(kit, frame.panel, popup, self, "Colours", Engine::Tr("Colours"), 440,
          {{P::kColours3, "buttonClassicColours3", "3"},
           {P::kColours4, "buttonClassicColours4", "4"},
           {P::kColours5, "buttonClassicColours5", "5"}},
          200);
-  AddRow(kit, frame.panel, popup, self, "Goal", 690,
-         {{P::kGoalScore, "buttonClassicGoalScore", "Highest score"},
-          {P::kGoalClear, "buttonClassicGoalClear", "Clear the board"}},
+  AddRow(kit, frame.panel, popup, self, "Goal", Engine::Tr("Goal"), 690,
+         {{P::kGoalScore, "buttonClassicGoalScore", Engine::Tr("Highest score")},
+          {P::kGoalClear, "buttonClassicGoalClear", Engine::Tr("Clear the board")}},
          420);
   Engine::Button& clearable = kit.TextButton(frame.panel, "buttonClassicClearable", "blue", "",
                                              {{0.5f, 1}, {0.5f, 1}, {0, -960}, {700, 120}},
@@ -79,7 +80,7 @@ ClassicChooserPopupUI& BuildClassicChooserPopup(Engine::GameObject& canvas, cons
                                         ->GetComponent<Engine::Text>());
   popup._bestLabel = Engine::GameObject::HandleOf(kit.Label(
       frame.panel, "textClassicBest", "", 50, {{0.5f, 1}, {0.5f, 1}, {0, -1110}, {860, 80}}));
-  kit.TextButton(frame.panel, "buttonClassicPlay", "green", "Play",
+  kit.TextButton(frame.panel, "buttonClassicPlay", "green", Engine::Tr("PLAY"),
                  {{0.5f, 0}, {0.5f, 0}, {0, 70}, {460, 150}}, CallOn<P>(self, &P::OnPlayPressed));
 
   Engine::SpriteLibrary& sprites = kit.Sprites();

@@ -1,22 +1,12 @@
 #include "menus/classic_chooser_popup_ui.h"
 
+#include "engine/base/translation.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 
 namespace Tundrel {
-namespace {
-
-// A whole sentence with its number put in place of "{0}", so each sentence stays one text to
-// translate.
-std::string WithChooserNumber(std::string sentence, std::int64_t number) {
-  const std::size_t at = sentence.find("{0}");
-  if (at != std::string::npos) sentence.replace(at, 3, Engine::FormatN0(number));
-  return sentence;
-}
-
-}  // namespace
 
 void ClassicChooserPopupUI::Show(ClassicRecords records,
                                  std::function<void(const ClassicChoice&)> onPlay) {
@@ -71,13 +61,14 @@ void ClassicChooserPopupUI::OnPlayPressed() {
 
 std::string ClassicChooserPopupUI::BestText(const ClassicChoice& choice,
                                             const std::optional<ClassicRecords::Best>& best) {
-  if (!best) return "No best result yet";
+  if (!best) return Engine::Tr("No best result yet");
   const ClassicResult& result = best->result;
   if (choice.goal == ClassicGoal::HighestScore)
-    return WithChooserNumber("Best: {0} points", result.score);
-  if (result.Cleared()) return WithChooserNumber("Best: board cleared, {0} points", result.score);
-  if (result.tilesLeft == 1) return "Best: 1 cat left";
-  return WithChooserNumber("Best: {0} cats left", result.tilesLeft);
+    return Engine::FormatText(Engine::Tr("Best: {0} points"), {Engine::FormatN0(result.score)});
+  if (result.Cleared())
+    return Engine::FormatText(Engine::Tr("Best: board cleared, {0} points"), {Engine::FormatN0(result.score)});
+  return Engine::FormatText(Engine::TrN("Best: {0} cat left", "Best: {0} cats left", result.tilesLeft),
+                            {Engine::FormatN0(result.tilesLeft)});
 }
 
 bool ClassicChooserPopupUI::IsChosen(Option option) const {
@@ -114,7 +105,7 @@ void ClassicChooserPopupUI::Refresh() {
     }
   }
   if (Engine::Text* label = _clearableLabel.Get()) {
-    label->SetText(_choice.clearable ? "Always clearable: On" : "Always clearable: Off");
+    label->SetText(_choice.clearable ? Engine::Tr("Always clearable: On") : Engine::Tr("Always clearable: Off"));
   }
   if (Engine::Text* label = _bestLabel.Get())
     label->SetText(BestText(_choice, _records.BestFor(_choice)));

@@ -195,12 +195,14 @@ Engine::Routine MainMenuController::CheckFirstLaunch() {
   if (WelcomeGiftPopupUI* popup = _welcomeGiftPopupUI.Get()) popup->Show(_levelConfig ? _levelConfig->welcomeGiftCoin : 0);
 }
 
-void MainMenuController::StartMatch(bool loadGame) {
+void MainMenuController::RememberMode(const std::string& mode) {
   Engine::Settings& settings = Engine::Settings::Stored();
-  if (settings.GetString(kLastModeKey) != "stage") {
-    settings.SetString(kLastModeKey, "stage");
-    settings.Save();
-  }
+  if (settings.GetString(kLastModeKey) == mode) return;
+  settings.SetString(kLastModeKey, mode);
+  settings.Save();
+}
+
+void MainMenuController::StartMatch(bool loadGame) {
   GameCore::MemCache::Set("load_game", std::any(loadGame), GameCore::MemCache::kInfinity);
   _scenes.LoadScene("MainGame");
 }
@@ -229,9 +231,9 @@ void MainMenuController::OnContinuePressed() {
       StartClassic(std::nullopt);
       break;
     case ContinueMode::Stage:
-      StartMatch(true);
-      break;
     case ContinueMode::None:
+      // With nothing stored the stage screen starts a new match, as it always has.
+      StartMatch(true);
       break;
   }
 }

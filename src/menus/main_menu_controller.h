@@ -53,6 +53,8 @@ class MainMenuController : public Engine::Component, public ScreenProbe {
   // What Continue resumes: the mode last played when its match is stored, else the other one.
   enum class ContinueMode { None, Stage, Classic };
   static ContinueMode ContinueTarget();
+  // Stores the mode a screen opens ("stage" or "classic") as the one last played.
+  static void RememberMode(const std::string& mode);
 
   MainMenuController(Engine::SceneManager& scenes, std::shared_ptr<LevelConfig> levelConfig,
                      std::function<void()> createAudio);
