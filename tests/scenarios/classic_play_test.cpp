@@ -43,6 +43,9 @@ std::vector<TilePos> HintLine(ClassicMatch& match, int limit = 1'000) {
   return line;
 }
 
+// A stored match as the dumps read it.
+Json Plain(const ClassicMatch& match) { return Json::parse(match.ToJson().dump()); }
+
 std::string Taps(const std::vector<TilePos>& cells) {
   std::string script;
   for (const TilePos cell : cells) {
@@ -98,7 +101,7 @@ TEST_F(ClassicPlayTest, AMatchOfEachGoalIsPlayedToItsEndAndRecorded) {
     Play("press buttonContinue\nwait_idle\nexpect_scene ClassicGame\n" + Taps(line) + DumpTo("end.json") +
          "expect_text textClassicResultBest New best!\nquit\n");
     const Json end = folder.ReadJson("end.json");
-    EXPECT_EQ(end["classic"], planned.ToJson());
+    EXPECT_EQ(end["classic"], Plain(planned));
     EXPECT_EQ(end["popups"], Json::array({"ClassicResultPopup"}));
     EXPECT_FALSE(fs::exists(folder.DataDir() / ClassicMatch::kFileName)) << "a finished match is not resumed";
     const Json records = Json::parse(ReadStored(folder.DataDir() / "ClassicRecords.data"));
@@ -115,7 +118,7 @@ TEST_F(ClassicPlayTest, AMatchCutShortInAPopResumesExactlyAfterIt) {
   Play("press buttonContinue\nwait_idle\n" + Taps({line.begin(), line.end() - 1}) + "tap_cell " +
        std::to_string(line.back().col) + " " + std::to_string(line.back().row) + "\nwait 0.05\n");
   Play("press buttonContinue\nwait_idle\n" + DumpTo("resumed.json") + "quit\n");
-  EXPECT_EQ(folder.ReadJson("resumed.json")["classic"], planned.ToJson());
+  EXPECT_EQ(folder.ReadJson("resumed.json")["classic"], Plain(planned));
 }
 
 TEST_F(ClassicPlayTest, AClassicMatchAndAStageMatchEachSurviveTheOther) {
@@ -140,7 +143,7 @@ TEST_F(ClassicPlayTest, AClassicMatchAndAStageMatchEachSurviveTheOther) {
   const Json resumed = folder.ReadJson("stage.json")["match"];
   EXPECT_EQ(resumed["tiles"], Json::parse(stage)["tiles"]);
   EXPECT_EQ(resumed["score"], Json::parse(stage)["score"]);
-  EXPECT_EQ(ClassicMatch::FromJson(Json::parse(classic)).ToJson(), planned.ToJson());
+  EXPECT_EQ(Plain(ClassicMatch::FromJson(Json::parse(classic))), Plain(planned));
 }
 
 }  // namespace
