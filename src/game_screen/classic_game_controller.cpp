@@ -24,6 +24,7 @@
 #include "engine/ui/focus_ring.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
+#include "menus/classic_records_section.h"
 #include "menus/main_menu_controller.h"
 #include "presentation/text_score_ui.h"
 #include "presentation/tile_renderer_config.h"
@@ -205,10 +206,8 @@ void ClassicGameController::PlaceViews() {
 void ClassicGameController::RefreshReadOuts() {
   const ClassicMatch& match = _session->Match();
   ClassicSetText(_textScore, Engine::FormatN0(match.Score()));
-  const auto best = _session->Records().BestFor(match.Choice());
-  if (!best) ClassicSetText(_textBest, "–");
-  else if (match.Choice().goal == ClassicGoal::ClearBoard) ClassicSetText(_textBest, Engine::FormatN0(best->result.tilesLeft));
-  else ClassicSetText(_textBest, Engine::FormatN0(best->result.score));
+  // The records popup's words: the best score, or for clearing "Cleared" or the cats left.
+  ClassicSetText(_textBest, ClassicRecordsSection::CellText(match.Choice().goal, _session->Records().BestFor(match.Choice())));
   ClassicSetText(_textLeft, Engine::FormatN0(match.Board().TileCount()));
 }
 

@@ -120,6 +120,8 @@ MainMenuController::ContinueMode MainMenuController::ContinueTarget() {
 }
 
 void MainMenuController::Open() {
+  // The Classic records change only on the Classic screen, so reading them once here is enough.
+  _hasClassicRecords = !ClassicRecords::Load(Engine::Files::DataDir()).All().empty();
   GameCore::Locator<UserData>::Set(UserData::LoadOrCreate());
   GameCore::Locator<LevelConfig>::Set(_levelConfig);
   const UserData& profile = *GameCore::Locator<UserData>::Instance();
@@ -140,7 +142,9 @@ void MainMenuController::Open() {
 void MainMenuController::OnProfileSaved(const ProfileSavedSignal&) {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) return;
-  if (Engine::Button* button = _buttonMyRecord.Get()) button->SetInteractable(!profile->matchRecords.empty());
+  if (Engine::Button* button = _buttonMyRecord.Get()) {
+    button->SetInteractable(!profile->matchRecords.empty() || _hasClassicRecords);
+  }
   ShowRewardProgress(*profile);
 }
 

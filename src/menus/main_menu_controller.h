@@ -126,6 +126,8 @@ class MainMenuController : public Engine::Component, public ScreenProbe {
   std::function<void()> _createAudio;
   Engine::RoutineHandle _firstLaunch;
   bool _bound = false;
+  // The records button also opens on Classic results alone.
+  bool _hasClassicRecords = false;
 };
 
 }  // namespace Tundrel
