@@ -206,8 +206,13 @@ void ClassicGameController::PlaceViews() {
 void ClassicGameController::RefreshReadOuts() {
   const ClassicMatch& match = _session->Match();
   ClassicSetText(_textScore, Engine::FormatN0(match.Score()));
-  // The records popup's words: the best score, or for clearing "Cleared" or the cats left.
-  ClassicSetText(_textBest, ClassicRecordsSection::CellText(match.Choice().goal, _session->Records().BestFor(match.Choice())));
+  // The best score; for clearing, "Cleared" or the fewest cats left, beside today's cats left.
+  const auto best = _session->Records().BestFor(match.Choice());
+  if (!best || match.Choice().goal == ClassicGoal::HighestScore || best->result.Cleared()) {
+    ClassicSetText(_textBest, ClassicRecordsSection::CellText(match.Choice().goal, best));
+  } else {
+    ClassicSetText(_textBest, Engine::FormatN0(best->result.tilesLeft));
+  }
   ClassicSetText(_textLeft, Engine::FormatN0(match.Board().TileCount()));
 }
 

@@ -31,7 +31,7 @@ constexpr int kClassicCardOrder = -10;
 constexpr float kClassicRoundButtonWidth = 140.0f;
 constexpr float kClassicRoundButtonGap = 20.0f;
 constexpr float kClassicCaptionSize = 40.0f;
-constexpr float kClassicValueSize = 76.0f;
+constexpr float kClassicValueSize = 70.0f;
 constexpr float kClassicSmallScoreSize = 0.55f;
 constexpr float kClassicLargeScoreSize = 1.0f;
 
@@ -60,9 +60,9 @@ void ClassicPut(Engine::GameObject& object, const Place& where) {
 // One column of the score panel: a small caption over its read-out, a third of the panel wide.
 Engine::Text& ClassicReadOut(const UiKit& kit, Engine::GameObject& panel, const std::string& name, std::string caption,
                       float anchorX) {
-  kit.Label(panel, name + "Caption", std::move(caption), kClassicCaptionSize, {{anchorX, 1}, {0.5f, 1}, {0, -34}, {280, 50}},
+  kit.Label(panel, name + "Caption", std::move(caption), kClassicCaptionSize, {{anchorX, 1}, {0.5f, 1}, {0, -34}, {300, 50}},
             UiKit::kMuted);
-  return kit.Label(panel, name, "0", kClassicValueSize, {{anchorX, 0}, {0.5f, 0}, {0, 40}, {280, 100}},
+  return kit.Label(panel, name, "0", kClassicValueSize, {{anchorX, 0}, {0.5f, 0}, {0, 40}, {300, 100}},
                    Engine::Color::Hex(0x5a3296));
 }
 

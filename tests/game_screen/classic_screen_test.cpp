@@ -1,3 +1,4 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +8,8 @@
 #include "core/screen/touch_signal_dispatcher.h"
 #include "core/signal_hub.h"
 #include "engine/base/files.h"
+#include "engine/base/translation.h"
+#include "engine/ui/number_format.h"
 #include "engine/input/input.h"
 #include "engine/input/key_codes.h"
 #include "engine/input/ui_events.h"
@@ -19,11 +22,13 @@
 #include "menus/main_menu_controller.h"
 #include "presentation/tile_renderer_config.h"
 #include "../presentation/board_fixture.h"
+#include "../text_fit_check.h"
 
 namespace Tundrel::Testing {
 namespace {
 
 const std::filesystem::path kClassicAssets = TUNDREL_SOURCE_ASSETS_DIR;
+const std::filesystem::path kClassicBuilt = TUNDREL_BUILD_ASSETS_DIR;
 
 // Every portrait shape from 9:21 to 3:4 and a landscape window, for each board size: the parts
 // stack from the top in order, stay on the screen, and a cell's centre is found again under it.
@@ -71,9 +76,9 @@ class ClassicScreenTest : public HeadlessScreenTest {
     assets.captions = ComboTextConfig::Load(kClassicAssets / ComboTextConfig::kAssetPath);
     assets.boardCard = sprites.Get("panel_card");
   }
-  void Open(ClassicGoal goal = ClassicGoal::HighestScore) {
+  void Open(ClassicGoal goal = ClassicGoal::HighestScore, ClassicSize size = ClassicSize::Small) {
     GameCore::MemCache::Set(MainMenuController::kClassicChoiceKey,
-                            std::any(std::optional<ClassicChoice>(ClassicChoice::For(ClassicSize::Small, 3, goal))),
+                            std::any(std::optional<ClassicChoice>(ClassicChoice::For(size, 3, goal))),
                             GameCore::MemCache::kInfinity);
     Engine::Scene& scene = scenes->Current();
     scene.CreateObject("TouchDispatcher").AddComponent<GameCore::TouchSignalDispatcher>(input, ui);
@@ -187,6 +192,29 @@ TEST_F(ClassicScreenTest, TheKeyboardCursorPopsAndTheEndShowsTheResultThenPlayAg
   EXPECT_EQ(Match().Board().TileCount(), 64);
   EXPECT_EQ(ViewsShown(), 64);
   EXPECT_TRUE(controller->PopupsShown().empty());
+}
+
+// The display and the result dialog in every language, with their longest texts: the large board
+// for clearing, its cats left, and an unfinished end.
+TEST_F(ClassicScreenTest, EveryTextFitsItsBoxInEveryLanguage) {
+  ASSERT_TRUE(Engine::Translation::LoadLanguages(kClassicBuilt / "config" / "languages.json"));
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  for (const Engine::Language& language : Engine::Translation::Languages()) {
+    ASSERT_TRUE(Engine::Translation::Select(language.code, kClassicBuilt / "locale")) << language.code;
+    Open(ClassicGoal::ClearBoard, ClassicSize::Large);
+    controller->_textResultTitle->SetText(
+        Engine::FormatText(Engine::TrN("{0} cat left", "{0} cats left", 148), {Engine::FormatN0(148)}));
+    controller->_textResultDetail->SetText(Engine::FormatText(Engine::Tr("Score: {0}"), {Engine::FormatN0(1234567)}));
+    controller->_textResultBest->SetText(Engine::Tr("New best!"));
+    controller->_textBest->SetText(Engine::Tr("Cleared"));
+    const TundrelTesting::TextFitCheck check(kClassicBuilt / "fonts");
+    EXPECT_GT(check.FitAll(*scenes->Current().Find("ClassicHud")), 10) << language.code;
+    scenes->Current().Find("ClassicHud")->Destroy();
+    controller->Owner().Destroy();
+    Frames(2);
+  }
+  Engine::Translation::Reset();
+  TTF_Quit();
 }
 
 }  // namespace
