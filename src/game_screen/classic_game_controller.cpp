@@ -24,6 +24,7 @@
 #include "engine/ui/focus_ring.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
+#include "game_screen/hint_pulse.h"
 #include "menus/classic_records_section.h"
 #include "menus/main_menu_controller.h"
 #include "presentation/text_score_ui.h"
@@ -39,9 +40,6 @@ namespace {
 constexpr int kClassicCardOrder = -10;
 constexpr int kClassicHintOrder = 2;
 constexpr int kClassicCursorOrder = 3;
-constexpr float kClassicHintLow = 0.1f;
-constexpr float kClassicHintHigh = 1.0f;
-constexpr float kClassicHintPulse = 0.8f;
 // The stage game's timings: cats pop one after another, the rest fall, then close up.
 constexpr double kClassicPopStep = 0.06;
 constexpr float kClassicFallTime = 0.2f;
@@ -578,8 +576,7 @@ void ClassicGameController::ShowHintCells(const std::vector<TilePos>& cells) {
     mark.SetLocalScale(_layout.tile.x / picture.x);
     auto& sprite = mark.AddComponent<Engine::SpriteRenderer>(_tiles->hint);
     sprite.SetSortingOrder(kClassicHintOrder);
-    sprite.SetOpacity(kClassicHintLow);
-    Engine::DoFade(sprite, kClassicHintHigh, kClassicHintPulse)->SetEase(Engine::Ease::InOutQuad)->SetLoops(-1, Engine::LoopType::Yoyo);
+    StartHintGlow(sprite);
     _hintMarks.push_back(mark.Handle());
   }
   _hintShown = cells;
