@@ -194,6 +194,24 @@ TEST_F(ClassicScreenTest, TheKeyboardCursorPopsAndTheEndShowsTheResultThenPlayAg
   EXPECT_TRUE(controller->PopupsShown().empty());
 }
 
+// A window turned to another shape refits the board: the cats and the touches follow the new cells.
+TEST_F(ClassicScreenTest, ANewScreenShapeRefitsTheBoardAndItsTouches) {
+  Open(ClassicGoal::HighestScore, ClassicSize::Large);
+  const ClassicLayout before = controller->Layout();
+  scenes->SetScreenSize(1536, 2048);
+  Frames(3);
+  const ClassicLayout after = controller->Layout();
+  EXPECT_NE(after.canvas.x, before.canvas.x);
+  EXPECT_NE(after.origin.x, before.origin.x);
+  const Engine::GameObject* corner = scenes->Current().Find("Tile9_14");
+  ASSERT_NE(corner, nullptr);
+  EXPECT_NEAR(corner->Position().x, after.CellCentre(9, 14).x, 1e-4f);
+  EXPECT_NEAR(corner->Position().y, after.CellCentre(9, 14).y, 1e-4f);
+  const TilePos cell = SomeGroup();
+  Touch(cell);
+  EXPECT_EQ(controller->Selected(), Match().Board().GroupCells(cell.col, cell.row));
+}
+
 // The display and the result dialog in every language, with their longest texts: the large board
 // for clearing, its cats left, and an unfinished end.
 TEST_F(ClassicScreenTest, EveryTextFitsItsBoxInEveryLanguage) {
