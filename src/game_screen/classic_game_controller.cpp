@@ -24,7 +24,9 @@
 #include "engine/ui/focus_ring.h"
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
+#include "audio/audio_system_interface.h"
 #include "game_screen/hint_pulse.h"
+#include "game_screen/main_game_controller.h"
 #include "menus/classic_records_section.h"
 #include "menus/main_menu_controller.h"
 #include "presentation/text_score_ui.h"
@@ -104,6 +106,7 @@ void ClassicGameController::Open() {
     session = ClassicSession::Start(fresh, NewSeed(), dataDir);
   }
   MainMenuController::RememberMode("classic");
+  if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetMusicVolume(MainGameController::kGameMusicVolume);
   Begin(std::move(*session));
 }
 
