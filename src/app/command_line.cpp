@@ -33,7 +33,7 @@ std::string_view UsageText() {
          "  --headless         no window and no sound; a fixed 1/60 s clock; needs --script\n"
          "  --size WxH         the window or headless screen size in pixels (default 540x960)\n"
          "  --seed N           seeds the random generator so a run can be repeated\n"
-         "  --scene NAME       the first scene: MainMenu or MainGame\n"
+         "  --scene NAME       the first scene: MainMenu, MainGame or ClassicGame\n"
          "  --script FILE|-    plays a script of commands from a file or standard input\n"
          "  --log FILE         writes the whole diagnostic log to this file\n"
          "  --verbose          prints the log's lines (board, requests, timings) on the console too\n"

@@ -4,6 +4,7 @@
 #include "core/locator.h"
 #include "profile/user_data.h"
 #include "profile/user_data_json.h"
+#include "rules/classic_match.h"
 #include "rules/main_game_data.h"
 
 namespace Tundrel {
@@ -21,6 +22,8 @@ nlohmann::ordered_json DumpState(const std::string& sceneName, const ScreenProbe
     for (const TilePtr& tile : *match->selectingTiles) selection.push_back({tile->pos.col, tile->pos.row});
   }
   dump["selectingTiles"] = selection;
+  const ClassicMatch* classic = probe != nullptr ? probe->ClassicMatchShown() : nullptr;
+  dump["classic"] = classic != nullptr ? classic->ToJson() : nlohmann::ordered_json();
   const auto& profile = GameCore::Locator<UserData>::Instance();
   dump["profile"] = profile ? nlohmann::ordered_json::parse(UserDataToJson(*profile)) : nlohmann::ordered_json();
   dump["lockTouch"] = probe != nullptr && probe->LockTouch();

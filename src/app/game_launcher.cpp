@@ -195,8 +195,8 @@ void PrintFrameTimes(const std::vector<double>& times, int width, int height) { 
 
 int Play(const LaunchOptions& options, std::chrono::steady_clock::time_point start) {
   const std::string firstScene = options.scene.value_or("MainMenu");
-  if (firstScene != "MainMenu" && firstScene != "MainGame") {
-    Engine::Log::Error("There is no scene " + firstScene + "; the scenes are MainMenu and MainGame");
+  if (firstScene != "MainMenu" && firstScene != "MainGame" && firstScene != "ClassicGame") {
+    Engine::Log::Error("There is no scene " + firstScene + "; the scenes are MainMenu, MainGame and ClassicGame");
     return kExitUsage;
   }
   Engine::Log::SetVerbose(options.verbose);

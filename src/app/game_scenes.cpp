@@ -11,6 +11,7 @@
 #include "engine/scene/sprite_renderer.h"
 #include "engine/ui/focus_ring.h"
 #include "game_screen/board_cursor.h"
+#include "game_screen/classic_screen_builder.h"
 #include "game_screen/game_hud_builder.h"
 #include "game_screen/hud_layout.h"
 #include "game_screen/hud_layout_follower.h"
@@ -23,6 +24,7 @@
 #include "presentation/visual_helper.h"
 #include "rules/main_game_data.h"
 #include "menus/main_menu_builder.h"
+#include "menus/main_menu_controller.h"
 #include "menus/shop_iap_popup_builder.h"
 #include "menus/setting_popup_ui.h"
 #include "rules/level_config.h"
@@ -79,6 +81,9 @@ void BuildMainMenu(Engine::Scene& scene, SceneKit& kit) {
 }
 
 void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
+  // However the stage game was reached (the menu, the records, the command line), Continue offers
+  // it next.
+  MainMenuController::RememberMode("stage");
   AddCameraAndBackground(scene, kit);
   scene.CreateObject("TouchDispatcher")
       .AddComponent<GameCore::TouchSignalDispatcher>(kit.app.GetInput(), kit.app.Ui());
@@ -89,6 +94,17 @@ void BuildMainGame(Engine::Scene& scene, SceneKit& kit) {
   keys.AddComponent<KeyboardPlay>(kit.app.GetInput(), kit.app.Ui(), Engine::GameObject::HandleOf(controller),
                                   controller.SharedData().uiController, Engine::GameObject::HandleOf(cursor),
                                   Engine::GameObject::HandleOf(focus));
+}
+
+void BuildClassicGame(Engine::Scene& scene, SceneKit& kit) {
+  AddCameraAndBackground(scene, kit);
+  scene.CreateObject("TouchDispatcher")
+      .AddComponent<GameCore::TouchSignalDispatcher>(kit.app.GetInput(), kit.app.Ui());
+  Engine::FocusRing& focus = AddFocusRing(scene, kit);
+  BuildClassicScreen(scene, ClassicScreenParts{kit.ui, kit.board, kit.app.GetInput(), focus,
+                                               kit.ui.Sprites().Get(kFocusSprite),
+                                               Engine::Files::AssetsDir() / SettingPopupUI::kSharePicture,
+                                               QuitAction(kit.app)});
 }
 
 }  // namespace
@@ -155,6 +171,7 @@ void RegisterGameScenes(SceneKit& kit) {
                               [&kit](const std::string& name) { return kit.ui.Sprites().Get(name); });
   kit.app.Scenes().Register("MainMenu", [&kit](Engine::Scene& scene) { BuildMainMenu(scene, kit); });
   kit.app.Scenes().Register("MainGame", [&kit](Engine::Scene& scene) { BuildMainGame(scene, kit); });
+  kit.app.Scenes().Register("ClassicGame", [&kit](Engine::Scene& scene) { BuildClassicGame(scene, kit); });
 }
 
 }  // namespace Tundrel

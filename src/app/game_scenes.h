@@ -34,7 +34,7 @@ struct SceneKit {
 // ComboTextConfig for what a broken file does).
 BoardAssets LoadBoardAssets(Engine::SpriteLibrary& sprites);
 
-// Reads the menus' configuration into `kit` and registers "MainMenu" and "MainGame" with the
+// Reads the menus' configuration into `kit` and registers "MainMenu", "MainGame" and "ClassicGame" with the
 // application's scene manager; `kit` must outlive the scenes. Configuration that cannot be used
 // throws std::runtime_error naming the file and the field.
 void RegisterGameScenes(SceneKit& kit);

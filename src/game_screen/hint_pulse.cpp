@@ -32,6 +32,19 @@ float PulseStep(float opacity) {
 
 }  // namespace
 
+void StartHintGlow(Engine::SpriteRenderer& sprite) {
+  sprite.SetOpacity(kLowOpacity);
+  const Engine::Handle<Engine::SpriteRenderer> handle = Engine::GameObject::HandleOf(sprite);
+  Engine::TweenPtr pulse = Engine::Tween::Make(
+      handle.Life(), [handle] { return Engine::TweenValue{handle.Get() != nullptr ? handle.Get()->Opacity() : 0.0f, 0, 0, 0}; },
+      [handle](const Engine::TweenValue& v) {
+        if (Engine::SpriteRenderer* s = handle.Get()) s->SetOpacity(PulseStep(v[0]));
+      },
+      Engine::TweenValue{kHighOpacity, 0, 0, 0}, 1, HintPulse::kPulseSeconds);
+  pulse->SetEase(Engine::Ease::InOutQuad)->SetLoops(-1, Engine::LoopType::Yoyo);
+  pulse->Play();
+}
+
 HintPulse::HintPulse(Engine::Handle<MainGameController> controller, std::shared_ptr<MainGameSharedData> sharedData)
     : _controller(controller), _sharedData(std::move(sharedData)) {}
 
@@ -116,16 +129,7 @@ void HintPulse::Show(const std::vector<TilePos>& cells) {
     mark.SetLocalScale(geometry->TileScaleV3());
     auto& sprite = mark.AddComponent<Engine::SpriteRenderer>(tiles->hint);
     sprite.SetSortingOrder(kMarkOrder);
-    sprite.SetOpacity(kLowOpacity);
-    const Engine::Handle<Engine::SpriteRenderer> handle = Engine::GameObject::HandleOf(sprite);
-    Engine::TweenPtr pulse = Engine::Tween::Make(
-        handle.Life(), [handle] { return Engine::TweenValue{handle.Get() != nullptr ? handle.Get()->Opacity() : 0.0f, 0, 0, 0}; },
-        [handle](const Engine::TweenValue& v) {
-          if (Engine::SpriteRenderer* s = handle.Get()) s->SetOpacity(PulseStep(v[0]));
-        },
-        Engine::TweenValue{kHighOpacity, 0, 0, 0}, 1, kPulseSeconds);
-    pulse->SetEase(Engine::Ease::InOutQuad)->SetLoops(-1, Engine::LoopType::Yoyo);
-    pulse->Play();
+    StartHintGlow(sprite);
     _marks.push_back(mark.Handle());
   }
   _shown = cells;

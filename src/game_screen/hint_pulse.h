@@ -9,9 +9,18 @@
 #include "engine/scene/game_object.h"
 #include "rules/hint_solver.h"
 
+namespace Engine {
+class SpriteRenderer;
+}
+
 namespace Tundrel {
 
 class MainGameController;
+
+// Starts the hint's gentle glow on a mark over a cell: its opacity swings between a tenth and whole
+// and back, endlessly, in steps about 20 a second (the frames between draw nothing); the glow ends
+// with the mark.
+void StartHintGlow(Engine::SpriteRenderer& sprite);
 class MainGameSharedData;
 
 // The hint: after kIdleSeconds of play without a touch or a move, or at once when the player asks

@@ -45,7 +45,6 @@ namespace Tundrel {
 
 namespace {
 
-constexpr float kGameMusicVolume = 0.6f;
 constexpr int kLiftedTileOrder = 1;
 
 std::shared_ptr<GameCore::IGameEvent> Select(PowerupType type) {
@@ -75,7 +74,7 @@ void MainGameController::Awake() {
     throw std::logic_error("The game screen needs the player profile; publish it in Locator<UserData> first");
   }
   if (_sharedData->levelConfig) GameCore::Locator<LevelConfig>::Set(_sharedData->levelConfig);
-  if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetMusicVolume(kGameMusicVolume);
+  if (const auto& audio = GameCore::Locator<IAudioSystem>::Instance()) audio->SetMusicVolume(MainGameController::kGameMusicVolume);
   InitGameHub();
   InitEvents();
   if (HudView* ui = _sharedData->uiController.Get()) {

@@ -30,6 +30,8 @@ class MainGameController : public Engine::Component, public ScreenProbe {
  public:
   static constexpr const char* kSaveFileName = "SaveGame.data";
   static inline const SerializerSettings serializerSettings{};
+  // The music plays softer under a match than on the menu (the Classic screen's too).
+  static constexpr float kGameMusicVolume = 0.6f;
 
   explicit MainGameController(std::shared_ptr<MainGameSharedData> sharedData);
   ~MainGameController() override;

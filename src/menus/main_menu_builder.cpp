@@ -12,6 +12,8 @@
 #include "engine/ui/text.h"
 #include "widgets/bankroll_ui.h"
 #include "widgets/toast.h"
+#include "menus/classic_chooser_popup_builder.h"
+#include "menus/classic_chooser_popup_ui.h"
 #include "menus/main_menu_controller.h"
 #include "widgets/menu_widgets.h"
 #include "menus/new_game_confirm_popup_builder.h"
@@ -100,10 +102,13 @@ MenuWidgets::CoinPill BuildControls(const MainMenuParts& parts, Engine::GameObje
                           Call(self, &MainMenuController::OnSettingPressed));
   kit.TextButton(group, "buttonNewGame", "green", Engine::Tr("PLAY"), InColumn(0, -200, {660, 210}, kButtonsExtraBelow),
                  Call(self, &MainMenuController::OnNewGamePressed));
+  // Continue and Classic share the row under Play.
   Engine::Button& resume = kit.TextButton(group, "buttonContinue", "blue", Engine::Tr("CONTINUE"),
-                                          InColumn(0, -410, {560, 170}, kButtonsExtraBelow),
+                                          InColumn(-215, -410, {410, 170}, kButtonsExtraBelow),
                                           Call(self, &MainMenuController::OnContinuePressed));
   menu._buttonContinue = HandleTo(resume);
+  kit.TextButton(group, "buttonClassic", "orange", Engine::Tr("CLASSIC"), InColumn(215, -410, {410, 170}, kButtonsExtraBelow),
+                 Call(self, &MainMenuController::OnClassicPressed));
 
   Engine::Button& records = MenuWidgets::IconButton(kit, group, "buttonMyRecord", "orange", "icon_records",
                                                     {kBottom, kCentre, {-375, kFeatureY}, {kFeatureSize, kFeatureSize}},
@@ -159,6 +164,7 @@ MainMenuController& BuildMainMenu(Engine::Scene& scene, const MainMenuParts& par
   // The popups, above the controls in the order they may open over each other.
   RecordPopupUI& records = BuildRecordPopup(kit, canvas, parts.scenes);
   menu._recordPopupUI = HandleTo(records);
+  menu._classicChooserPopupUI = HandleTo(BuildClassicChooserPopup(canvas, kit));
   menu._spinPopupUI = HandleTo(BuildSpinPopup(kit, canvas, parts.spin));
   SettingPopupOptions settings;
   settings.sharePicture = parts.sharePicture;

@@ -37,7 +37,8 @@ struct MainMenuParts {
 };
 
 // Fills the "MainMenu" scene: the menu canvas "MainMenu" with the title card, the cats, the best
-// score, the coin counter, the play and continue buttons ("buttonNewGame", "buttonContinue"), the
+// score, the coin counter, the play, continue and Classic buttons ("buttonNewGame", "buttonContinue",
+// "buttonClassic", which opens the Classic chooser), the
 // settings button ("buttonSetting") and the row of round feature buttons ("buttonMyRecord",
 // "buttonSpin", "buttonChest", "buttonShop"), then every popup above them, and opens the menu.
 MainMenuController& BuildMainMenu(Engine::Scene& scene, const MainMenuParts& parts);

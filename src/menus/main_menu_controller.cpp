@@ -26,12 +26,14 @@
 #include "engine/ui/ui_tweens.h"
 #include "widgets/base_popup_ui.h"
 #include "widgets/menu_widgets.h"
+#include "menus/classic_chooser_popup_ui.h"
 #include "menus/new_game_confirm_popup_ui.h"
 #include "menus/record_popup_ui.h"
 #include "menus/spin_popup_ui.h"
 #include "menus/stage_reward_progress.h"
 #include "menus/welcome_gift_popup_ui.h"
 #include "profile/user_data.h"
+#include "rules/classic_session.h"
 #include "rules/level_config.h"
 #include "profile/powerup_type.h"
 
@@ -110,11 +112,20 @@ bool MainMenuController::HasSaveFile() {
   return std::filesystem::exists(Engine::Files::DataDir() / kSaveFileName, error);
 }
 
+MainMenuController::ContinueMode MainMenuController::ContinueTarget() {
+  const bool stage = HasSaveFile();
+  const bool classic = ClassicSession::HasStoredMatch(Engine::Files::DataDir());
+  if (classic && (!stage || Engine::Settings::Stored().GetString(kLastModeKey) == "classic")) return ContinueMode::Classic;
+  return stage ? ContinueMode::Stage : ContinueMode::None;
+}
+
 void MainMenuController::Open() {
+  // The Classic records change only on the Classic screen, so reading them once here is enough.
+  _hasClassicRecords = !ClassicRecords::Load(Engine::Files::DataDir()).All().empty();
   GameCore::Locator<UserData>::Set(UserData::LoadOrCreate());
   GameCore::Locator<LevelConfig>::Set(_levelConfig);
   const UserData& profile = *GameCore::Locator<UserData>::Instance();
-  if (Engine::Button* button = _buttonContinue.Get()) button->SetInteractable(HasSaveFile());
+  if (Engine::Button* button = _buttonContinue.Get()) button->SetInteractable(ContinueTarget() != ContinueMode::None);
   if (Engine::Text* text = _textHighScore.Get()) text->SetText(Engine::FormatN0(profile.highscore));
   OnProfileSaved(ProfileSavedSignal{});
   OnHighScoreUpdated(HighScoreUpdatedSignal{});
@@ -131,7 +142,9 @@ void MainMenuController::Open() {
 void MainMenuController::OnProfileSaved(const ProfileSavedSignal&) {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) return;
-  if (Engine::Button* button = _buttonMyRecord.Get()) button->SetInteractable(!profile->matchRecords.empty());
+  if (Engine::Button* button = _buttonMyRecord.Get()) {
+    button->SetInteractable(!profile->matchRecords.empty() || _hasClassicRecords);
+  }
   ShowRewardProgress(*profile);
 }
 
@@ -186,6 +199,13 @@ Engine::Routine MainMenuController::CheckFirstLaunch() {
   if (WelcomeGiftPopupUI* popup = _welcomeGiftPopupUI.Get()) popup->Show(_levelConfig ? _levelConfig->welcomeGiftCoin : 0);
 }
 
+void MainMenuController::RememberMode(const std::string& mode) {
+  Engine::Settings& settings = Engine::Settings::Stored();
+  if (settings.GetString(kLastModeKey) == mode) return;
+  settings.SetString(kLastModeKey, mode);
+  settings.Save();
+}
+
 void MainMenuController::StartMatch(bool loadGame) {
   GameCore::MemCache::Set("load_game", std::any(loadGame), GameCore::MemCache::kInfinity);
   _scenes.LoadScene("MainGame");
@@ -203,7 +223,33 @@ void MainMenuController::OnNewGamePressed() {
   });
 }
 
-void MainMenuController::OnContinuePressed() { StartMatch(true); }
+void MainMenuController::StartClassic(const std::optional<ClassicChoice>& choice) {
+  // No choice: the Classic screen resumes the stored match.
+  GameCore::MemCache::Set(kClassicChoiceKey, std::any(choice), GameCore::MemCache::kInfinity);
+  _scenes.LoadScene("ClassicGame");
+}
+
+void MainMenuController::OnContinuePressed() {
+  switch (ContinueTarget()) {
+    case ContinueMode::Classic:
+      StartClassic(std::nullopt);
+      break;
+    case ContinueMode::Stage:
+    case ContinueMode::None:
+      // With nothing stored the stage screen starts a new match, as it always has.
+      StartMatch(true);
+      break;
+  }
+}
+
+void MainMenuController::OnClassicPressed() {
+  ClassicChooserPopupUI* chooser = _classicChooserPopupUI.Get();
+  if (chooser == nullptr) return;
+  const Engine::Handle<MainMenuController> self = Engine::GameObject::HandleOf(*this);
+  chooser->Show(ClassicRecords::Load(Engine::Files::DataDir()), [self](const ClassicChoice& choice) {
+    if (MainMenuController* menu = self.Get()) menu->StartClassic(choice);
+  });
+}
 
 void MainMenuController::OnMyRecordPressed() {
   if (RecordPopupUI* popup = _recordPopupUI.Get()) popup->Show();

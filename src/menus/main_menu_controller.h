@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class Text;
 namespace Tundrel {
 
 class BasePopupUI;
+class ClassicChooserPopupUI;
+struct ClassicChoice;
 class LevelConfig;
 class NewGameConfirmPopupUI;
 class RecordPopupUI;
@@ -43,6 +46,15 @@ struct ProfileSavedSignal;
 class MainMenuController : public Engine::Component, public ScreenProbe {
  public:
   static constexpr const char* kSaveFileName = "SaveGame.data";
+  // The memory-cache key that hands the chooser's ClassicChoice (a std::optional) to the Classic
+  // screen, and the stored setting naming the mode last played ("classic" or "stage").
+  static constexpr const char* kClassicChoiceKey = "classic_choice";
+  static constexpr const char* kLastModeKey = "lastMode";
+  // What Continue resumes: the mode last played when its match is stored, else the other one.
+  enum class ContinueMode { None, Stage, Classic };
+  static ContinueMode ContinueTarget();
+  // Stores the mode a screen opens ("stage" or "classic") as the one last played.
+  static void RememberMode(const std::string& mode);
 
   MainMenuController(Engine::SceneManager& scenes, std::shared_ptr<LevelConfig> levelConfig,
                      std::function<void()> createAudio);
@@ -53,6 +65,7 @@ class MainMenuController : public Engine::Component, public ScreenProbe {
 
   void OnNewGamePressed();
   void OnContinuePressed();
+  void OnClassicPressed();
   void OnMyRecordPressed();
   void OnSettingPressed();
   void OnShopPressed();
@@ -84,6 +97,7 @@ class MainMenuController : public Engine::Component, public ScreenProbe {
   Engine::Handle<BasePopupUI> _settingPopupUI;
   Engine::Handle<NewGameConfirmPopupUI> _newGameConfirmPopupUI;
   Engine::Handle<RecordPopupUI> _recordPopupUI;
+  Engine::Handle<ClassicChooserPopupUI> _classicChooserPopupUI;
   Engine::Handle<WelcomeGiftPopupUI> _welcomeGiftPopupUI;
   Engine::Handle<BasePopupUI> _stageRewardPopupUI;
   std::vector<Engine::Handle<Engine::Text>> _textRewardLevels;
@@ -102,6 +116,7 @@ class MainMenuController : public Engine::Component, public ScreenProbe {
   // How the chest's labels name the stage of a chest.
   static std::string RewardLevelText(int stage);
   void StartMatch(bool loadGame);
+  void StartClassic(const std::optional<ClassicChoice>& choice);
 
   static inline bool _isInitializeEvent = false;
   static inline bool _isInitializeAds = false;
@@ -111,6 +126,8 @@ class MainMenuController : public Engine::Component, public ScreenProbe {
   std::function<void()> _createAudio;
   Engine::RoutineHandle _firstLaunch;
   bool _bound = false;
+  // The records button also opens on Classic results alone.
+  bool _hasClassicRecords = false;
 };
 
 }  // namespace Tundrel

@@ -9,6 +9,8 @@
 #include "engine/ui/text.h"
 #include "widgets/menu_widgets.h"
 #include "widgets/popup_frame.h"
+#include "engine/render/sprite_library.h"
+#include "menus/classic_records_section.h"
 #include "menus/record_popup_ui.h"
 
 namespace Tundrel {
@@ -17,11 +19,14 @@ namespace {
 
 constexpr int kRecordRows = 5;
 constexpr float kRecordRowHeight = 200.0f;
+// The rows start under the tabs.
+constexpr float kRecordTop = -310.0f;
+constexpr float kTabY = -180.0f;
 
 RecordItemUI& BuildRow(const UiKit& kit, Engine::GameObject& panel, int index) {
   const std::string prefix = "record" + std::to_string(index);
   Engine::Image& card = kit.Picture(panel, prefix, "panel_card",
-                                    {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -190.0f - index * (kRecordRowHeight + 22.0f)},
+                                    {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, kRecordTop - index * (kRecordRowHeight + 22.0f)},
                                      {880.0f, kRecordRowHeight}});
   card.SetCatchesTouches(false);
   Engine::GameObject& row = card.Owner();
@@ -63,7 +68,7 @@ RecordItemUI& BuildRow(const UiKit& kit, Engine::GameObject& panel, int index) {
 }  // namespace
 
 RecordPopupUI& BuildRecordPopup(const UiKit& kit, Engine::GameObject& parent, Engine::SceneManager& scenes) {
-  const PopupFrame frame = BuildPopupFrame(parent, kit, "RecordPopup", {980.0f, 1390.0f});
+  const PopupFrame frame = BuildPopupFrame(parent, kit, "RecordPopup", {980.0f, 1530.0f});
   RecordPopupUI& popup = frame.root.AddComponent<RecordPopupUI>(scenes);
   const Engine::Handle<RecordPopupUI> self = Engine::GameObject::HandleOf(popup);
   MenuWidgets::AddTitle(kit, frame.panel, Engine::Tr("MY RECORDS"));
@@ -72,8 +77,31 @@ RecordPopupUI& BuildRecordPopup(const UiKit& kit, Engine::GameObject& parent, En
   });
   popup._imgCover = Engine::GameObject::HandleOf(frame.cover);
   popup._transformPanel = frame.panel.Handle();
-  for (int i = 0; i < kRecordRows; ++i) popup._itemUIs.push_back(Engine::GameObject::HandleOf(BuildRow(kit, frame.panel, i)));
-  Engine::Text& empty = kit.Label(frame.panel, "textRecordsEmpty", Engine::Tr("No records yet. Play a match and it shows here."), 58.0f,
+  const auto tab = [self](RecordPopupUI::Tab shown) {
+    return [self, shown] {
+      if (RecordPopupUI* target = self.Get()) target->ShowTab(shown);
+    };
+  };
+  Engine::Button& stagesTab = kit.TextButton(frame.panel, "buttonRecordsStages", "green", Engine::Tr("STAGES"),
+                                             {{0.5f, 1.0f}, {0.5f, 0.5f}, {-215.0f, kTabY}, {400.0f, 110.0f}},
+                                             tab(RecordPopupUI::Tab::Stages));
+  Engine::Button& classicTab = kit.TextButton(frame.panel, "buttonRecordsClassic", "grey", Engine::Tr("CLASSIC"),
+                                              {{0.5f, 1.0f}, {0.5f, 0.5f}, {215.0f, kTabY}, {400.0f, 110.0f}},
+                                              tab(RecordPopupUI::Tab::Classic));
+  popup._tabStagesFace = Engine::GameObject::HandleOf(*stagesTab.Owner().GetComponent<Engine::Image>());
+  popup._tabClassicFace = Engine::GameObject::HandleOf(*classicTab.Owner().GetComponent<Engine::Image>());
+  popup._chosenFace = kit.Sprites().Get("button_green");
+  popup._otherFace = kit.Sprites().Get("button_grey");
+
+  Engine::GameObject& stages = kit.Group(frame.panel, "StageRecords", Place{});
+  stages.Rect()->Stretch();
+  popup._stagesGroup = stages.Handle();
+  for (int i = 0; i < kRecordRows; ++i) popup._itemUIs.push_back(Engine::GameObject::HandleOf(BuildRow(kit, stages, i)));
+  Engine::GameObject& classic = kit.Group(frame.panel, "ClassicRecordsArea",
+                                          {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, kTabY - 60.0f}, {980.0f, 1200.0f}});
+  popup._classicSection = Engine::GameObject::HandleOf(BuildClassicRecordsSection(kit, classic));
+  popup._classicSection.Get()->Owner().SetActive(false);
+  Engine::Text& empty = kit.Label(stages, "textRecordsEmpty", Engine::Tr("No records yet. Play a match and it shows here."), 58.0f,
                                   {kCentre, kCentre, {0.0f, 40.0f}, {860.0f, 260.0f}}, UiKit::kMuted);
   empty.SetWrap(true);
   empty.Owner().SetActive(false);

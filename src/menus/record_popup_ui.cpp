@@ -3,7 +3,10 @@
 #include <any>
 
 #include "core/mem_cache.h"
+#include "engine/base/files.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
+#include "menus/classic_records_section.h"
 
 namespace Tundrel {
 
@@ -33,6 +36,18 @@ void RecordPopupUI::Show() {
     }
   }
   if (Engine::Text* empty = _textEmpty.Get()) empty->Owner().SetActive(records == 0);
+  ShowTab(Tab::Stages);
+}
+
+void RecordPopupUI::ShowTab(Tab tab) {
+  _tab = tab;
+  if (Engine::GameObject* stages = _stagesGroup.Get()) stages->SetActive(tab == Tab::Stages);
+  if (ClassicRecordsSection* classic = _classicSection.Get()) {
+    classic->Owner().SetActive(tab == Tab::Classic);
+    if (tab == Tab::Classic) classic->Show(ClassicRecords::Load(Engine::Files::DataDir()));
+  }
+  if (Engine::Image* face = _tabStagesFace.Get()) face->SetSprite(tab == Tab::Stages ? _chosenFace : _otherFace);
+  if (Engine::Image* face = _tabClassicFace.Get()) face->SetSprite(tab == Tab::Classic ? _chosenFace : _otherFace);
 }
 
 void RecordPopupUI::OnContinueMatch(const MatchRecordPtr& record) {

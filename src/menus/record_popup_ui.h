@@ -4,11 +4,13 @@
 
 #include "widgets/base_popup_ui.h"
 #include "engine/ui/text.h"
+#include "engine/render/sprite.h"
 #include "menus/record_item_ui.h"
 
 namespace Engine {
+class Image;
 class SceneManager;
-}
+}  // namespace Engine
 
 namespace Tundrel {
 
@@ -20,22 +22,37 @@ namespace Tundrel {
 // match, so the charge, the record's in-progress mark and the new match are one write and a kill
 // before it costs nothing. Only rows that hold a record are shown; without any record the popup
 // says so in `_textEmpty` instead. Rows that are gone are skipped.
+//
+// Two tabs split it: the stage game's match records, and the Classic mode's best results
+// (ClassicRecordsSection, read from its own file each time the tab shows). It opens on the stages.
+class ClassicRecordsSection;
+
 class RecordPopupUI : public BasePopupUI {
  public:
+  enum class Tab { Stages, Classic };
+
   explicit RecordPopupUI(Engine::SceneManager& scenes) : _scenes(scenes) {}
 
   void Show() override;
   void OnContinueMatch(const MatchRecordPtr& record);
+  void ShowTab(Tab tab);
+  Tab ShownTab() const { return _tab; }
 
   std::vector<Engine::Handle<RecordItemUI>> _itemUIs;
   // Shown instead of the rows while the profile holds no record.
   Engine::Handle<Engine::Text> _textEmpty;
+  // The tabs' buttons and what each shows; the chosen tab wears the chosen face.
+  Engine::ObjectHandle _stagesGroup;
+  Engine::Handle<ClassicRecordsSection> _classicSection;
+  Engine::Handle<Engine::Image> _tabStagesFace, _tabClassicFace;
+  Engine::SpritePtr _chosenFace, _otherFace;
 
  private:
   void BindRows();
 
   Engine::SceneManager& _scenes;
   bool _rowsBound = false;
+  Tab _tab = Tab::Stages;
 };
 
 }  // namespace Tundrel

@@ -9,6 +9,7 @@
 
 namespace Tundrel {
 
+class ClassicMatch;
 class MainGameData;
 
 // What scripted runs and state dumps may ask of the screen that is open. Each screen's controller
@@ -23,6 +24,8 @@ class ScreenProbe {
   virtual PowerupType SelectingPowerup() const = 0;
   // The match on screen, or nullptr.
   virtual const MainGameData* Match() const = 0;
+  // The Classic match on screen, or nullptr.
+  virtual const ClassicMatch* ClassicMatchShown() const { return nullptr; }
   // The world point at the centre of a board cell, when the screen shows a board.
   virtual std::optional<Engine::Vector2> CellCenter(int col, int row) const = 0;
   // The names of the popups open now, in the order they opened.

@@ -230,6 +230,7 @@ TEST_F(MainMenuTest, EveryTextFitsItsBoxInEveryLanguage) {
     menu.OnMyRecordPressed();
     menu.OnShopPressed();
     menu.OnSpinPressed();
+    menu.OnClassicPressed();
     Seconds(0.6);
     const TundrelTesting::TextFitCheck check(kAssets / "fonts");
     EXPECT_GT(check.FitAll(menu.Owner()), 60) << language.code;

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/mem_cache.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "engine/base/files.h"
+#include "menus/classic_records_section.h"
 #include "menus/record_popup_builder.h"
 #include "popup_fixture.h"
 
@@ -92,6 +96,31 @@ TEST_F(RecordPopupTest, ContinuingTheMatchInProgressIsFreeAndLoadsItsFile) {
   EXPECT_EQ(profile->coin, 7);
   EXPECT_TRUE(GameCore::MemCache::Get<bool>("load_game"));
   EXPECT_EQ(GameCore::MemCache::Get<MatchRecordPtr>("custom_game"), nullptr);
+}
+
+// The Classic tab reads the best results from their own file each time it shows: a best score, a
+// cleared board, cats left, and a dash for every kind not finished; the tabs swap what shows.
+TEST_F(RecordPopupTest, TheClassicTabShowsTheBestOfEachBoardAndGoalFromItsFile) {
+  std::ofstream(Engine::Files::DataDir() / ClassicRecords::kFileName)
+      << R"({"version":1,"best":{"small-3-score":{"score":4520,"tilesLeft":0,"finished":2},)"
+         R"("normal-4-clear":{"score":2200,"tilesLeft":0,"finished":3},"large-5-clear":{"score":900,"tilesLeft":7,"finished":1}}})";
+  popup.Show();
+  EXPECT_EQ(popup.ShownTab(), RecordPopupUI::Tab::Stages);
+  ClassicRecordsSection& section = *popup._classicSection.Get();
+  EXPECT_FALSE(section.Owner().ActiveInHierarchy());
+  popup.ShowTab(RecordPopupUI::Tab::Classic);
+  EXPECT_TRUE(section.Owner().ActiveInHierarchy());
+  EXPECT_FALSE(popup._textEmpty->Owner().ActiveInHierarchy());
+  // Rows run from the small board of three colours to the large one of five.
+  EXPECT_EQ(section._scoreCells[0]->GetText(), "4,520");
+  EXPECT_EQ(section._clearCells[0]->GetText(), "–");
+  EXPECT_EQ(section._clearCells[4]->GetText(), "Cleared");
+  EXPECT_EQ(section._scoreCells[4]->GetText(), "–");
+  EXPECT_EQ(section._clearCells[8]->GetText(), "7 cats left");
+  popup.Hide();
+  popup.Show();
+  EXPECT_EQ(popup.ShownTab(), RecordPopupUI::Tab::Stages) << "the popup opens on the stages again";
+  EXPECT_FALSE(section.Owner().ActiveInHierarchy());
 }
 
 }  // namespace

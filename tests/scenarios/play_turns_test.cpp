@@ -210,7 +210,7 @@ TEST(PlayTurns, TheMenuOpensTheGameScreen) {
                                    "press buttonMenu\n"
                                    "press buttonMainMenu\n"
                                    "expect_scene MainMenu\n"
-                                   "tap 0 -4.1\n"  // on the continue button, through the touch path
+                                   "tap -2.15 -4.1\n"  // on the continue button, through the touch path
                                    "expect_scene MainGame\n"
                                    "quit\n");
   EXPECT_EQ(run.exitCode, 0) << run.output;
