@@ -124,9 +124,7 @@ void MainMenuController::Open() {
   _hasClassicRecords = !ClassicRecords::Load(Engine::Files::DataDir()).All().empty();
   GameCore::Locator<UserData>::Set(UserData::LoadOrCreate());
   GameCore::Locator<LevelConfig>::Set(_levelConfig);
-  const UserData& profile = *GameCore::Locator<UserData>::Instance();
   if (Engine::Button* button = _buttonContinue.Get()) button->SetInteractable(ContinueTarget() != ContinueMode::None);
-  if (Engine::Text* text = _textHighScore.Get()) text->SetText(Engine::FormatN0(profile.highscore));
   OnProfileSaved(ProfileSavedSignal{});
   OnHighScoreUpdated(HighScoreUpdatedSignal{});
   InitAudio();
