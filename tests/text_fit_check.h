@@ -3,9 +3,11 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/translation.h"
@@ -67,6 +69,28 @@ class TextFitCheck {
     EXPECT_TRUE(fits) << Engine::Translation::Current().code << ": " << text.Owner().Name() << " \"" << shown << "\" is "
                       << wide << " wide in a box of " << box.x << "x" << box.y;
     return fits;
+  }
+
+  // The height `shown` takes in the element's parent as the renderer places its line (bottom,
+  // top): the font's height at the size it fits the box's width with, plus the outline, set
+  // against the box's top, middle or bottom.
+  std::pair<float, float> LineSpan(const Engine::Text& text, const std::string& shown) const {
+    TTF_Font* font = _fonts[text.Face() == Engine::FontFace::Bold ? 0 : 1];
+    const Engine::RectTransform* rect = text.Owner().Rect();
+    if (font == nullptr || rect == nullptr) return {0.0f, 0.0f};
+    const Engine::Vector2 box = rect->Size();
+    int width = 0, height = 0;
+    TTF_SizeUTF8(font, Engine::LeftToRightRunsReversed(shown).c_str(), &width, &height);
+    float scale = text.FontSize() / 100.0f;
+    const float wide = static_cast<float>(width) * scale;
+    if (wide > box.x) scale *= std::max(Engine::kTextFitFloor, box.x / wide);
+    const float fill = static_cast<float>(TTF_FontHeight(font)) * scale;
+    const float centre = rect->LayoutPosition().y;
+    float middle = centre;
+    if (text.Vertical() == Engine::VerticalAlign::Top) middle = centre + 0.5f * (box.y - fill);
+    if (text.Vertical() == Engine::VerticalAlign::Bottom) middle = centre - 0.5f * (box.y - fill);
+    const float half = 0.5f * fill + text.OutlineWidth();
+    return {middle - half, middle + half};
   }
 
   // Checks every text under `root`, shown or not, as it was written; returns how many it checked.

@@ -124,11 +124,18 @@ MenuWidgets::CoinPill BuildControls(const MainMenuParts& parts, Engine::GameObje
                                                   Call(self, &MainMenuController::OnChestPressed));
   menu._buttonChest = HandleTo(chest);
   chest.OnRefusedClick().Add(Call(self, &MainMenuController::OnLockedChestPressed));
+  // The chest's two caption lines stand on either side of a gap at the caption's height, the
+  // upper one resting on it and the lower one hanging from it, so a script whose lines are tall
+  // (Arabic) moves them apart rather than over each other. The gap holds both outlines.
+  constexpr float kCaptionGap = 10.0f;
   Engine::Text& complete = Caption(kit, group, "textRewardComplete", Engine::Tr("Chest at"), 125);
-  complete.Owner().Rect()->SetAnchoredPosition({125, kCaptionY + 20});
+  const float halfHeight = 0.5f * complete.Owner().Rect()->SizeDelta().y;
+  complete.Owner().Rect()->SetAnchoredPosition({125, kCaptionY + 0.5f * kCaptionGap + halfHeight});
+  complete.SetAlignment(Engine::HorizontalAlign::Center, Engine::VerticalAlign::Bottom);
   complete.SetFontSize(34.0f);
   Engine::Text& level = Caption(kit, group, "textRewardLevel", "", 125);
-  level.Owner().Rect()->SetAnchoredPosition({125, kCaptionY - 20});
+  level.Owner().Rect()->SetAnchoredPosition({125, kCaptionY - 0.5f * kCaptionGap - halfHeight});
+  level.SetAlignment(Engine::HorizontalAlign::Center, Engine::VerticalAlign::Top);
   Engine::Text& open = Caption(kit, group, "textRewardOpen", Engine::Tr("Open me!"), 125);
   open.SetColor(Engine::Color::Hex(0xffe98a));
   menu._textRewardCompletes = {HandleTo(complete)};

@@ -240,6 +240,29 @@ TEST_F(MainMenuTest, EveryTextFitsItsBoxInEveryLanguage) {
   TTF_Quit();
 }
 
+// The chest's two caption lines ("Chest at" over the stage) stay apart in every language, at the
+// heights the real fonts give them: tall scripts once drew one over the other.
+TEST_F(MainMenuTest, TheChestCaptionsLinesNeverOverlap) {
+  ASSERT_TRUE(Engine::Translation::LoadLanguages(kAssets / "config" / "languages.json"));
+  ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+  for (const Engine::Language& language : Engine::Translation::Languages()) {
+    ASSERT_TRUE(Engine::Translation::Select(language.code, kAssets / "locale")) << language.code;
+    MainMenuController& menu = OpenMenu();
+    const TundrelTesting::TextFitCheck check(kAssets / "fonts");
+    const Engine::Text& upper = *Find(CurrentScene(), "textRewardComplete").GetComponent<Engine::Text>();
+    const Engine::Text& lower = *Find(CurrentScene(), "textRewardLevel").GetComponent<Engine::Text>();
+    ASSERT_FALSE(lower.GetText().empty()) << language.code;
+    const auto [upperBottom, upperTop] = check.LineSpan(upper, upper.GetText());
+    const auto [lowerBottom, lowerTop] = check.LineSpan(lower, lower.GetText());
+    EXPECT_LT(lowerBottom, lowerTop);
+    EXPECT_LE(lowerTop, upperBottom) << language.code << ": \"" << lower.GetText() << "\" reaches " << lowerTop
+                                     << ", \"" << upper.GetText() << "\" comes down to " << upperBottom;
+    CloseMenu(menu);
+  }
+  Engine::Translation::Reset();
+  TTF_Quit();
+}
+
 // The short notices fit the toast's two lines in every language and every plural form: the
 // counts pick the forms of the languages with the most (one, two, few, many, other).
 TEST_F(MainMenuTest, EveryNoticeFitsTheToastInEveryLanguage) {
