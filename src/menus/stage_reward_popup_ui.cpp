@@ -1,6 +1,7 @@
 #include "menus/stage_reward_popup_ui.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,6 +50,11 @@ void SetShown(const Engine::Handle<T>& element, bool shown) {
   if (T* target = element.Get()) target->Owner().SetActive(shown);
 }
 
+// What a chest gives, in the order of its cells and of the icons that fly: coins, change colour, rocket.
+std::array<int, 3> Amounts(const LevelRewardConfig& reward) {
+  return {reward.numCoin, reward.numChangeColor, reward.numRocket};
+}
+
 UserData& Profile() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile) throw std::logic_error("The stage reward needs the player profile; publish it first");
@@ -92,7 +98,7 @@ void StageRewardPopupUI::Show() {
   }
 
   _rewardConfig = StageRewardProgress::Of(*config, Profile()).next;
-  const int amounts[] = {_rewardConfig.numCoin, _rewardConfig.numChangeColor, _rewardConfig.numRocket};
+  const std::array<int, 3> amounts = Amounts(_rewardConfig);
   for (std::size_t i = 0; i < _items.size() && i < std::size(amounts); ++i) {
     if (StageRewardItemUI* cell = _items[i].Get()) {
       cell->SetValue(amounts[i]);
@@ -193,7 +199,7 @@ bool StageRewardPopupUI::OnClaimRequest() {
        [] { GameCore::SignalHub::Fire(ItemUpdatedSignal(PowerupType::ChangeColor)); }},
       {0.75, _imgIconRocket, _targetRocket, [] { GameCore::SignalHub::Fire(ItemUpdatedSignal(PowerupType::Rocket)); }},
   };
-  const int amounts[] = {_rewardConfig.numCoin, _rewardConfig.numChangeColor, _rewardConfig.numRocket};
+  const std::array<int, 3> amounts = Amounts(_rewardConfig);
   Engine::GameObject* panel = _transformPanel.Get();
   for (std::size_t i = 0; i < std::size(flights); ++i) {
     const Flight& flight = flights[i];
