@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/regular_files.h"
+#include "engine/render/raster_cache.h"
 
 namespace Engine {
 
@@ -24,14 +25,6 @@ struct Entry {
   std::int64_t usedSeconds = 0;
   long usedNanoseconds = 0;
 };
-
-// "<16 hex digits>.px", the name RasterCache::FileOf gives.
-bool IsEntryName(const std::string& name) {
-  constexpr std::size_t kHexDigits = 16;
-  if (name.size() != kHexDigits + 3 || name.compare(kHexDigits, 3, ".px") != 0) return false;
-  return std::all_of(name.begin(), name.begin() + kHexDigits,
-                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
 
 void RemoveAny(const fs::path& path, bool folder) {
   std::error_code error;
@@ -57,7 +50,7 @@ PruneResult PruneRasterCache(const fs::path& dir, std::uint64_t capBytes, const 
     const std::string name = path.filename().string();
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) continue;  // gone meanwhile
-    if (S_ISREG(info.st_mode) && IsEntryName(name)) {
+    if (S_ISREG(info.st_mode) && RasterCache::IsEntryName(name)) {
       entries.push_back({path, static_cast<std::uint64_t>(info.st_size), static_cast<std::int64_t>(info.st_mtim.tv_sec),
                          info.st_mtim.tv_nsec});
       continue;

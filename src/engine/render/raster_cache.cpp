@@ -81,10 +81,25 @@ std::uint64_t Hash64(const void* data, std::size_t size, std::uint64_t seed) {
 
 RasterCache::RasterCache(std::filesystem::path dir) : _dir(std::move(dir)) {}
 
+namespace {
+
+// An entry's name: its key as 16 lower-case hex digits, then this suffix.
+constexpr std::size_t kEntryHexDigits = 16;
+constexpr std::string_view kEntrySuffix = ".px";
+
+}  // namespace
+
 std::filesystem::path RasterCache::FileOf(std::uint64_t key) const {
   char name[32];
-  std::snprintf(name, sizeof name, "%016llx.px", static_cast<unsigned long long>(key));
+  std::snprintf(name, sizeof name, "%0*llx%s", static_cast<int>(kEntryHexDigits), static_cast<unsigned long long>(key),
+                kEntrySuffix.data());
   return _dir / name;
+}
+
+bool RasterCache::IsEntryName(std::string_view name) {
+  if (name.size() != kEntryHexDigits + kEntrySuffix.size() || name.substr(kEntryHexDigits) != kEntrySuffix) return false;
+  return std::all_of(name.begin(), name.begin() + kEntryHexDigits,
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 namespace {

@@ -39,6 +39,8 @@ class RasterCache {
   void Store(std::uint64_t key, SDL_Surface* surface);
 
   std::filesystem::path FileOf(std::uint64_t key) const;
+  // Whether a file name is one FileOf gives ("<16 hex digits>.px"): the pruner keeps those alone.
+  static bool IsEntryName(std::string_view name);
 
  private:
   std::filesystem::path _dir;
