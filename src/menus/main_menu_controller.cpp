@@ -32,6 +32,7 @@
 #include "menus/spin_popup_ui.h"
 #include "menus/stage_reward_progress.h"
 #include "menus/welcome_gift_popup_ui.h"
+#include "profile/stage_number.h"
 #include "profile/user_data.h"
 #include "rules/classic_session.h"
 #include "rules/level_config.h"
@@ -147,8 +148,7 @@ void MainMenuController::OnProfileSaved(const ProfileSavedSignal&) {
 }
 
 std::string MainMenuController::RewardLevelText(int stage) {
-  // The chest comes with the stage of index `stage`, which the game shows counted from 1.
-  return Engine::FormatText(Engine::Tr("Stage {0}"), {std::to_string(stage + 1)});
+  return Engine::FormatText(Engine::Tr("Stage {0}"), {std::to_string(ShownStageNumber(stage))});
 }
 
 void MainMenuController::ShowRewardProgress(const UserData& profile) {
@@ -296,7 +296,7 @@ void MainMenuController::OnLockedChestPressed() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (!profile || !_levelConfig || !_showNotice) return;
   const StageRewardProgress progress = StageRewardProgress::Of(*_levelConfig, *profile);
-  if (!progress.reached) _showNotice(Engine::FormatText(Engine::Tr("Reach Stage {0} to open the chest"), {std::to_string(progress.next.stage + 1)}));
+  if (!progress.reached) _showNotice(Engine::FormatText(Engine::Tr("Reach Stage {0} to open the chest"), {std::to_string(ShownStageNumber(progress.next.stage))}));
 }
 
 bool MainMenuController::Busy() const {

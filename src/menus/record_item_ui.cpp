@@ -9,6 +9,7 @@
 #include "engine/ui/number_format.h"
 #include "engine/ui/text.h"
 #include "widgets/menu_widgets.h"
+#include "profile/stage_number.h"
 #include "profile/user_data.h"
 
 namespace Tundrel {
@@ -37,7 +38,7 @@ void RecordItemUI::SetItem(const MatchRecordPtr& record) {
     SetActive(ObjectOf(_buttonContinue), false);
     return;
   }
-  const int level = record->stage + 1;
+  const int level = ShownStageNumber(record->stage);
   const int price = Price(*record);
   SetActive(ObjectOf(_buttonPrice), !record->isPlaying);
   SetActive(ObjectOf(_buttonContinue), record->isPlaying);

@@ -19,6 +19,7 @@
 #include "presentation/tile_renderer.h"
 #include "presentation/tile_renderer_config.h"
 #include "presentation/visual_helper.h"
+#include "profile/stage_number.h"
 #include "rules/level_config.h"
 
 namespace Tundrel {
@@ -44,7 +45,7 @@ void AddStageIntro(MainGameSharedData& data, const MainGameData& match, const En
   }
   stage->Owner().SetActive(true);
   target->Owner().SetActive(true);
-  stage->SetText(Engine::FormatText(Engine::Tr("STAGE {0}"), {std::to_string(match.stage + 1)}));
+  stage->SetText(Engine::FormatText(Engine::Tr("STAGE {0}"), {std::to_string(ShownStageNumber(match.stage))}));
   const int targetPoint = data.levelConfig ? data.levelConfig->GetTargetPoint(match.stage) : 0;
   target->SetText(Engine::FormatText(Engine::Tr("TARGET SCORE IS {0}"), {Engine::FormatN0(targetPoint)}));
   const float offScreen = static_cast<float>(2 * stage->Owner().OwnerScene().Manager().ScreenWidth());
@@ -56,7 +57,7 @@ void AddStageIntro(MainGameSharedData& data, const MainGameData& match, const En
   // beside a banner that names the next.
   const Engine::Handle<Engine::Text> stageReadOut = ui->textStage;
   const Engine::Handle<Engine::Text> targetReadOut = ui->textTarget;
-  seq->InsertCallback(0.0, [stageReadOut, targetReadOut, stageNumber = match.stage + 1, targetPoint] {
+  seq->InsertCallback(0.0, [stageReadOut, targetReadOut, stageNumber = ShownStageNumber(match.stage), targetPoint] {
     if (Engine::Text* text = stageReadOut.Get()) text->SetText(std::to_string(stageNumber));
     if (Engine::Text* text = targetReadOut.Get()) text->SetText(Engine::FormatN0(targetPoint));
   });

@@ -18,6 +18,7 @@
 #include "presentation/tile_renderer.h"
 #include "core/locator.h"
 #include "menus/lose_popup_ui.h"
+#include "profile/stage_number.h"
 #include "profile/user_data.h"
 #include "rules/level_config.h"
 #include "rules/stage_rules.h"
@@ -50,7 +51,7 @@ void UpdateStageEventHandler::Handle(UpdateStageEvent&) {
     const MainGameData* match = data.MainGameData();
     const HudView* ui = data.uiController.Get();
     if (match == nullptr || ui == nullptr) return;
-    SetText(ui->textStage, std::to_string(match->stage + 1));
+    SetText(ui->textStage, std::to_string(ShownStageNumber(match->stage)));
     if (data.levelConfig) SetText(ui->textTarget, Engine::FormatN0(data.levelConfig->GetTargetPoint(match->stage)));
   });
   seq->AppendCallback([&data] { data.lockTouch = false; });
