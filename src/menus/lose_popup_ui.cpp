@@ -19,14 +19,6 @@
 
 namespace Tundrel {
 
-namespace {
-
-void SetShown(const Engine::Handle<Engine::Button>& button, bool shown) {
-  if (Engine::Button* target = button.Get()) target->Owner().SetActive(shown);
-}
-
-}  // namespace
-
 LosePopupUI::LosePopupUI(Parts parts)
     : _imgFree(std::move(parts.imgFree)),
       _textScores(std::move(parts.textScores)),
@@ -41,11 +33,11 @@ void LosePopupUI::Show(int score, int target, int stage, std::function<void()> o
   MenuWidgets::WriteAll(_textTarget, Engine::FormatN0(target));
   const auto& profile = GameCore::Locator<UserData>::Instance();
   if (profile == nullptr || !profile->useFreeContinue) {
-    SetShown(_buttonContinueFree, true);
-    SetShown(_buttonContinuePrice, false);
+    MenuWidgets::SetShown(_buttonContinueFree, true);
+    MenuWidgets::SetShown(_buttonContinuePrice, false);
   } else {
-    SetShown(_buttonContinueFree, false);
-    SetShown(_buttonContinuePrice, true);
+    MenuWidgets::SetShown(_buttonContinueFree, false);
+    MenuWidgets::SetShown(_buttonContinuePrice, true);
     price = ContinuePrice(stage);
     MenuWidgets::WriteAll(_textPrices, Engine::FormatText(Engine::Tr("Continue {0}"), {std::to_string(price)}));
     if (Engine::Button* button = _buttonContinuePrice.Get())

@@ -88,12 +88,6 @@ void BindForever(void (*listener)(const T&)) {
   GameCore::SignalHub::Bind(GameCore::OneSubscriber<T>::Function(listener), false);
 }
 
-void ShowAll(const std::vector<Engine::Handle<Engine::Text>>& texts, bool active) {
-  for (const auto& text : texts) {
-    if (Engine::Text* label = text.Get()) label->Owner().SetActive(active);
-  }
-}
-
 }  // namespace
 
 MainMenuController::MainMenuController(Engine::SceneManager& scenes, std::shared_ptr<LevelConfig> levelConfig,
@@ -154,9 +148,9 @@ std::string MainMenuController::RewardLevelText(int stage) {
 void MainMenuController::ShowRewardProgress(const UserData& profile) {
   if (!_levelConfig) return;
   const StageRewardProgress progress = StageRewardProgress::Of(*_levelConfig, profile);
-  ShowAll(_textRewardLevels, !progress.reached);
-  ShowAll(_textRewardCompletes, !progress.reached);
-  ShowAll(_textRewardOpens, progress.reached);
+  MenuWidgets::SetShown(_textRewardLevels, !progress.reached);
+  MenuWidgets::SetShown(_textRewardCompletes, !progress.reached);
+  MenuWidgets::SetShown(_textRewardOpens, progress.reached);
   if (!progress.reached) MenuWidgets::WriteAll(_textRewardLevels, RewardLevelText(progress.next.stage));
   if (Engine::Button* chest = _buttonChest.Get()) chest->SetInteractable(progress.reached);
 }

@@ -21,12 +21,6 @@ constexpr float kTimeMove = 0.75f;
 constexpr double kInterval = 0.1;
 constexpr double kLandingWait = 1.0;
 
-void Show(const std::vector<Engine::Handle<Engine::Text>>& texts, bool active) {
-  for (const auto& text : texts) {
-    if (Engine::Text* label = text.Get()) label->Owner().SetActive(active);
-  }
-}
-
 const std::shared_ptr<Engine::IStoreService>& Store() { return GameCore::Locator<Engine::IStoreService>::Instance(); }
 
 }  // namespace
@@ -58,9 +52,9 @@ void ShopIAPItemUI::Setup(const std::vector<Engine::ProductInfo>& products, bool
   MenuWidgets::WriteAll(textPrices, store ? store->LocalizedPrice(_productInfo->Id) : std::string());
   MenuWidgets::WriteAll(textCoinSales, std::to_string(SaleCoins(*_productInfo)));
   MenuWidgets::WriteAll(textCoins, std::to_string(_productInfo->Coin));
-  Show(textOldPrices, isSale);
-  Show(textCoinSales, isSale);
-  Show(textCoins, !isSale);
+  MenuWidgets::SetShown(textOldPrices, isSale);
+  MenuWidgets::SetShown(textCoinSales, isSale);
+  MenuWidgets::SetShown(textCoins, !isSale);
   if (Engine::Image* sale = imgSale.Get()) sale->Owner().SetActive(isSale);
 }
 

@@ -23,6 +23,7 @@
 #include "engine/ui/ui_tweens.h"
 #include "widgets/bankroll_ui.h"
 #include "widgets/powerup_widget_ui.h"
+#include "widgets/menu_widgets.h"
 #include "widgets/ui_kit.h"
 #include "widgets/popup_frame.h"
 #include "menus/stage_reward_item_ui.h"
@@ -44,11 +45,6 @@ constexpr float kChestPop = 0.8f;
 constexpr float kChestPopTime = 0.3f;
 constexpr float kIconFlight = 0.5f;
 constexpr double kHideAt = 2.5;
-
-template <class T>
-void SetShown(const Engine::Handle<T>& element, bool shown) {
-  if (T* target = element.Get()) target->Owner().SetActive(shown);
-}
 
 // What a chest gives, in the order of its cells and of the icons that fly: coins, change colour, rocket.
 std::array<int, 3> Amounts(const LevelRewardConfig& reward) {
@@ -88,11 +84,11 @@ void StageRewardPopupUI::Show() {
     // Width 0: the cells stay unseen inside the chest until they unfold.
     cell->Owner().SetLocalScale(Engine::Vector3(0.0f, kCellScale, kCellScale));
   }
-  SetShown(_imgChestClose, true);
+  MenuWidgets::SetShown(_imgChestClose, true);
   if (Engine::Image* chest = _imgChestClose.Get()) chest->Owner().SetLocalScale(1.0f);
-  SetShown(_imgChestOpen, false);
-  SetShown(_buttonOpen, true);
-  SetShown(_buttonClaim, false);
+  MenuWidgets::SetShown(_imgChestOpen, false);
+  MenuWidgets::SetShown(_buttonOpen, true);
+  MenuWidgets::SetShown(_buttonClaim, false);
   for (const auto* group : {&_bankrollUI, &_widgetChangeColor, &_widgetRocket}) {
     if (Engine::CanvasGroup* target = group->Get()) target->SetAlpha(0.0f);
   }
@@ -117,7 +113,7 @@ void StageRewardPopupUI::Show() {
 }
 
 void StageRewardPopupUI::OnOpenPressed() {
-  SetShown(_buttonOpen, false);
+  MenuWidgets::SetShown(_buttonOpen, false);
   Engine::SequencePtr sequence = Engine::Sequence::Make();
   if (Engine::Image* chest = _imgChestClose.Get()) {
     sequence->Append(Engine::DoScale(chest->Owner(), kChestSquash, kChestSquashTime));
@@ -126,8 +122,8 @@ void StageRewardPopupUI::OnOpenPressed() {
   const Engine::Handle<StageRewardPopupUI> self = Engine::GameObject::HandleOf(*this);
   sequence->AppendCallback([self] {
     if (StageRewardPopupUI* popup = self.Get()) {
-      SetShown(popup->_imgChestClose, false);
-      SetShown(popup->_imgChestOpen, true);
+      MenuWidgets::SetShown(popup->_imgChestClose, false);
+      MenuWidgets::SetShown(popup->_imgChestOpen, true);
     }
   });
   // The cells the chest gives are laid out centred on the row of markers: all three on their own
@@ -151,7 +147,7 @@ void StageRewardPopupUI::OnOpenPressed() {
     sequence->Join(Engine::DoScale(given[k]->Owner(), kCellScale, kCellTime));
   }
   sequence->AppendCallback([self] {
-    if (StageRewardPopupUI* popup = self.Get()) SetShown(popup->_buttonClaim, true);
+    if (StageRewardPopupUI* popup = self.Get()) MenuWidgets::SetShown(popup->_buttonClaim, true);
   });
   Play(sequence);
 }
@@ -185,7 +181,7 @@ bool StageRewardPopupUI::OnClaimRequest() {
   Engine::SequencePtr sequence = Engine::Sequence::Make();
   const Engine::Handle<StageRewardPopupUI> self = Engine::GameObject::HandleOf(*this);
   sequence->InsertCallback(0.0, [self] {
-    if (StageRewardPopupUI* popup = self.Get()) SetShown(popup->_buttonClaim, false);
+    if (StageRewardPopupUI* popup = self.Get()) MenuWidgets::SetShown(popup->_buttonClaim, false);
   });
   struct Flight {
     double at;

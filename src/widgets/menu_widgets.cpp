@@ -61,4 +61,8 @@ void WriteAll(const std::vector<Engine::Handle<Engine::Text>>& texts, const std:
   }
 }
 
+void SetShown(const std::vector<Engine::Handle<Engine::Text>>& texts, bool shown) {
+  for (const auto& text : texts) SetShown(text, shown);
+}
+
 }  // namespace Tundrel::MenuWidgets

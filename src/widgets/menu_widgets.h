@@ -39,6 +39,14 @@ Engine::Button& AddCloseButton(const UiKit& kit, Engine::GameObject& panel, std:
 // passed over.
 void WriteAll(const std::vector<Engine::Handle<Engine::Text>>& texts, const std::string& value);
 
+// Shows or hides the object a widget's part sits on; a part already gone is passed over.
+template <class T>
+void SetShown(const Engine::Handle<T>& part, bool shown) {
+  if (T* component = part.Get()) component->Owner().SetActive(shown);
+}
+// The same for each of the texts a widget shows one value in.
+void SetShown(const std::vector<Engine::Handle<Engine::Text>>& texts, bool shown);
+
 inline constexpr Engine::Color kTitleColour = Engine::Color::Hex(0xff7a3d);
 inline constexpr Engine::Color kMuted = Engine::Color::Hex(0x7a5c85);
 

@@ -6,15 +6,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "widgets/menu_widgets.h"
 
 namespace Tundrel {
 
 namespace {
-
-template <class T>
-void ShowPart(const Engine::Handle<T>& part, bool shown) {
-  if (T* component = part.Get()) component->Owner().SetActive(shown);
-}
 
 }  // namespace
 
@@ -29,15 +25,15 @@ PowerupCellUI::PowerupCellUI(Parts parts)
 
 void PowerupCellUI::SetQuantity(bool isUnlocked, int quantity) {
   if (Engine::Button* button = _button.Get()) button->SetInteractable(isUnlocked);
-  ShowPart(_imgIcon, isUnlocked);
-  ShowPart(_imgLock, !isUnlocked);
+  MenuWidgets::SetShown(_imgIcon, isUnlocked);
+  MenuWidgets::SetShown(_imgLock, !isUnlocked);
   for (const Engine::Handle<Engine::Text>& text : _textQuantities) {
     if (Engine::Text* label = text.Get()) {
       label->SetText(std::to_string(quantity));
       label->Owner().SetActive(isUnlocked && quantity > 0);
     }
   }
-  ShowPart(_imgAdd, isUnlocked && quantity == 0);
+  MenuWidgets::SetShown(_imgAdd, isUnlocked && quantity == 0);
 }
 
 void PowerupCellUI::SetSelected(bool selected) {
