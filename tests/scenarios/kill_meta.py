@@ -16,16 +16,12 @@ import argparse
 import concurrent.futures
 import json
 import os
-import random
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 
-# Times that differ from run to run (the device clock is real) and say nothing about the step.
-CLOCK_MEMBERS = ("firstLaunchTime", "lastSpinTime", "lastWatchAdsShop")
+from kill_runs import game, play_and_kill, restart, without_clock
 
 STEPS = [
     # The welcome gift is credited as it shows; the claim only plays its shower.
@@ -47,15 +43,6 @@ def play_script(dump_dir):
         lines.append("dump %s" % os.path.join(dump_dir, "step-%02d.json" % index))
     lines.append("quit")
     return "\n".join(lines) + "\n"
-
-
-def game(exe, data_dir, seed):
-    return subprocess.Popen([exe, "--headless", "--data-dir", data_dir, "--seed", str(seed), "--script", "-"],
-                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-
-
-def without_clock(profile):
-    return {k: v for k, v in profile.items() if k not in CLOCK_MEMBERS}
 
 
 def stored(data_dir):
@@ -91,26 +78,12 @@ def reference_states(exe, work, seed):
 def one_kill(exe, work, index, script, seed, longest, states):
     data_dir = os.path.join(work, "kill-%04d" % index)
     os.makedirs(data_dir)
-    delay = random.Random(index).uniform(0.0, longest)
-    run = game(exe, data_dir, seed)
-    run.stdin.write(script)
-    run.stdin.close()
-    try:
-        run.wait(timeout=delay)
-        killed = False
-    except subprocess.TimeoutExpired:
-        run.send_signal(signal.SIGKILL)
-        run.wait()
-        killed = True
+    killed, delay = play_and_kill(exe, data_dir, seed, script, index, longest)
     # A start finishes a cut-short save and credits what was approved; the welcome gift that
     # may show then is itself a whole step.
-    restart = game(exe, data_dir, seed)
-    _, errors = restart.communicate("wait 1\nquit\n", timeout=60)
-    problem = None
+    problem = restart(exe, data_dir, seed, "wait 1\nquit\n")
     step = None
-    if restart.returncode != 0:
-        problem = "the restart failed (%d): %s" % (restart.returncode, errors[-400:])
-    else:
+    if problem is None:
         profile, pending = stored(data_dir)
         if pending:
             problem = "purchases left to credit after a start: %s" % pending

@@ -20,14 +20,13 @@ import json
 import os
 import random
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 
+from kill_runs import game, play_and_kill, restart, without_clock
+
 # Times that differ from run to run (the device clock is real) and say nothing about the turn.
-CLOCK_MEMBERS = ("firstLaunchTime", "lastSpinTime", "lastWatchAdsShop")
 
 START_PROFILE = {
     "isSingleTap": True,
@@ -88,16 +87,6 @@ def start_folder(path):
         json.dump(start_match(), out, separators=(",", ":"))
 
 
-def game(exe, data_dir, seed, scene="MainGame"):
-    return subprocess.Popen([exe, "--headless", "--data-dir", data_dir, "--scene", scene, "--seed", str(seed),
-                             "--script", "-"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True)
-
-
-def without_clock(profile):
-    return {k: v for k, v in profile.items() if k not in CLOCK_MEMBERS}
-
-
 def stored_state(data_dir):
     """The profile and match a start finds, after the start has finished any cut-short save."""
     with open(os.path.join(data_dir, "settings.json")) as f:
@@ -142,7 +131,7 @@ def reference_states(exe, work, script_turns, seed):
     os.makedirs(dumps)
     start_folder(data_dir)
     started = time.monotonic()
-    run = game(exe, data_dir, seed)
+    run = game(exe, data_dir, seed, "MainGame")
     run.communicate(play_script(dumps, script_turns, record))
     took = time.monotonic() - started
     states = [(None, start_match())]
@@ -183,25 +172,11 @@ def whole_state(profile, match, states, saves):
 def one_kill(exe, work, index, script, seed, longest, states, saves):
     data_dir = os.path.join(work, "kill-%04d" % index)
     start_folder(data_dir)
-    delay = random.Random(index).uniform(0.0, longest)
-    run = game(exe, data_dir, seed)
-    run.stdin.write(script)
-    run.stdin.close()
-    try:
-        run.wait(timeout=delay)
-        killed = False
-    except subprocess.TimeoutExpired:
-        run.send_signal(signal.SIGKILL)
-        run.wait()
-        killed = True
+    killed, delay = play_and_kill(exe, data_dir, seed, script, index, longest, "MainGame")
     # A start of the game (the main menu loads the profile) finishes a save that was cut short.
-    restart = game(exe, data_dir, seed, scene="MainMenu")
-    _, errors = restart.communicate("wait_idle\nquit\n", timeout=60)
-    problem = None
+    problem = restart(exe, data_dir, seed, "wait_idle\nquit\n", "MainMenu")
     turn = None
-    if restart.returncode != 0:
-        problem = "the restart failed (%d): %s" % (restart.returncode, errors[-400:])
-    else:
+    if problem is None:
         profile, match = stored_state(data_dir)
         turn = whole_state(profile, match, states, saves)
         if turn is None:
