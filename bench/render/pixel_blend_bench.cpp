@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "blend_pictures.h"
 #include "engine/render/pixel_blend.h"
 
 namespace {
@@ -21,12 +22,9 @@ using namespace Engine;
 constexpr int kScreenW = 1080;
 constexpr int kScreenH = 1920;
 
-struct Picture {
-  const char* name;
-  int w;
-  int h;
-};
-const Picture kPictures[] = {{"cat", 100, 100}, {"caption", 1000, 300}, {"panel", 1000, 1200}};
+using BlendBench::kPictures;
+using BlendBench::MakePicture;
+using BlendBench::Picture;
 
 enum class Kind { Unscaled, Tinted, Shrunk, Grown, Turned };
 struct Mode {
@@ -38,24 +36,6 @@ const Mode kModes[] = {{"unscaled", Kind::Unscaled},
                        {"scaled_0.8", Kind::Shrunk},
                        {"scaled_1.3", Kind::Grown},
                        {"turned_30", Kind::Turned}};
-
-// About half transparent: an opaque rounded blob with a soft rim, as our sprites are, in the
-// middle of clear pixels.
-std::vector<std::uint32_t> MakePicture(int w, int h) {
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const double dx = (x + 0.5 - w / 2.0) / (w * 0.4);
-      const double dy = (y + 0.5 - h / 2.0) / (h * 0.4);
-      const double edge = (1.0 - std::sqrt(dx * dx + dy * dy)) * 20.0;
-      const auto a = static_cast<std::uint32_t>(std::lround(std::clamp(edge, 0.0, 1.0) * 255.0));
-      const auto shade = static_cast<std::uint32_t>((x * 7 + y * 3) & 255);
-      px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-          a << 24 | shade << 16 | (255 - shade) << 8 | 0x60u;
-    }
-  }
-  return px;
-}
 
 PixelRect Centred(int w, int h) { return {(kScreenW - w) / 2, (kScreenH - h) / 2, w, h}; }
 double Scale(Kind kind) { return kind == Kind::Shrunk ? 0.8 : kind == Kind::Grown ? 1.3 : 1.0; }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "blend_pictures.h"
 #include "engine/render/pixel_blend.h"
 
 namespace {
@@ -30,12 +31,9 @@ constexpr int kScreenW = 1080;
 constexpr int kScreenH = 1920;
 constexpr std::uint32_t kBackground = 0xff203040u;
 
-struct Picture {
-  const char* name;
-  int w;
-  int h;
-};
-const Picture kPictures[] = {{"cat", 100, 100}, {"caption", 1000, 300}, {"panel", 1000, 1200}};
+using BlendBench::kPictures;
+using BlendBench::MakePicture;
+using BlendBench::Picture;
 
 enum class Kind { Unscaled, Tinted, Shrunk, Grown, Turned, Stretched };
 struct Mode {
@@ -47,24 +45,6 @@ const Mode kModes[] = {{"unscaled", Kind::Unscaled},  {"tinted", Kind::Tinted}, 
 constexpr Modulation kTint{255, 200, 120, 180};
 // The dark cover behind a popup, and a coloured translucent solid.
 constexpr Modulation kCovers[] = {{0, 0, 0, 140}, {90, 160, 230, 100}};
-
-// About half transparent: an opaque rounded blob with a soft rim, as our sprites are, in the
-// middle of clear pixels (straight alpha).
-std::vector<std::uint32_t> MakePicture(int w, int h) {
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const double dx = (x + 0.5 - w / 2.0) / (w * 0.4);
-      const double dy = (y + 0.5 - h / 2.0) / (h * 0.4);
-      const double edge = (1.0 - std::sqrt(dx * dx + dy * dy)) * 20.0;
-      const auto a = static_cast<std::uint32_t>(std::lround(std::clamp(edge, 0.0, 1.0) * 255.0));
-      const auto shade = static_cast<std::uint32_t>((x * 7 + y * 3) & 255);
-      px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-          a << 24 | shade << 16 | (255 - shade) << 8 | 0x60u;
-    }
-  }
-  return px;
-}
 
 std::vector<std::uint32_t> Premultiplied(const std::vector<std::uint32_t>& straight) {
   std::vector<std::uint32_t> out(straight.size());
