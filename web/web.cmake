@@ -51,10 +51,12 @@ add_custom_target(tundrel_sounds
   COMMAND ${CMAKE_COMMAND} -DOGGENC=${TUNDREL_OGGENC} -DSOUNDS=${TUNDREL_WEB_SOUNDS}
           -DENCODED=${CMAKE_BINARY_DIR}/sounds-ogg -DASSETS=${TUNDREL_BUILD_ASSETS}
           -P ${CMAKE_SOURCE_DIR}/web/sounds.cmake
-  COMMAND ${TUNDREL_PYTHON} ${CMAKE_SOURCE_DIR}/tools/i18n/unhinted_fonts.py
+  COMMAND ${TUNDREL_PYTHON} ${CMAKE_SOURCE_DIR}/tools/i18n/page_fonts.py
           ${TUNDREL_BUILD_ASSETS}/fonts/Quicksand-Bold.ttf ${TUNDREL_BUILD_ASSETS}/fonts/Quicksand-Medium.ttf
+          ${TUNDREL_BUILD_ASSETS}/fonts/NotoSansCJKjp-Bold.otf ${TUNDREL_BUILD_ASSETS}/fonts/NotoSansCJKkr-Bold.otf
+          ${TUNDREL_BUILD_ASSETS}/fonts/NotoSansCJKsc-Bold.otf
   DEPENDS tundrel_assets
-  COMMENT "Encoding the desktop build's sounds as Ogg Vorbis, the game's fonts without their unused hinting")
+  COMMENT "Encoding the desktop build's sounds as Ogg Vorbis, the game's fonts without what it never draws with them")
 
 # Turns the game's executable into the page: our index.html loads the index.js it links, and
 # web/page.cmake adds the manifest, the icons, the service worker and the gzipped copies.
