@@ -2,13 +2,13 @@
 # beside the game's files, index.html with the files' sizes for its loading bar, the offline copy's
 # service worker naming this build's files with their sizes and digests, and a gzipped copy of each
 # file that compresses, which the page's server sends to browsers that take gzip.
-#   cmake -DWEB=web-folder -DPAGE=page-folder -DICONS=icons-folder -P page.cmake
+#   cmake -DWEB=web-folder -DPAGE=page-folder -DICONS=icons-folder -DSHARE_PICTURE=png -P page.cmake
 
 file(GLOB icons "${ICONS}/*.png")
 if(NOT icons)
   message(FATAL_ERROR "${ICONS} holds no icons; the desktop build's tundrel_web_icon_files makes them")
 endif()
-file(COPY ${icons} "${WEB}/manifest.webmanifest" DESTINATION "${PAGE}")
+file(COPY ${icons} "${WEB}/manifest.webmanifest" "${SHARE_PICTURE}" DESTINATION "${PAGE}")
 
 # Gzips a file of the page beside it (reproducibly: no name or time inside) and sets
 # `<name>_gzip` to the compressed size in the caller.
@@ -58,6 +58,12 @@ string(SUBSTRING "${version}" 0 16 version)
 file(READ "${WEB}/sw.js" worker)
 string(REPLACE "@VERSION@" "${version}" worker "${worker}")
 string(REPLACE "@FILES@" "[\n  ${kept_json}\n]" worker "${worker}")
+# The share picture is kept once the rest is, outside the first visit's download.
+get_filename_component(picture_name "${SHARE_PICTURE}" NAME)
+file(SIZE "${PAGE}/${picture_name}" bytes)
+file(SHA256 "${PAGE}/${picture_name}" digest)
+string(REPLACE "@LATER@" "[{\"name\": \"${picture_name}\", \"bytes\": ${bytes}, \"sha256\": \"${digest}\"}]"
+       worker "${worker}")
 file(WRITE "${PAGE}/sw.js" "${worker}")
 gzip_beside(sw.js)
 gzip_beside(manifest.webmanifest)

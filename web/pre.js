@@ -283,17 +283,30 @@
       copy();
       return;
     }
-    var data = { text: text };
-    try {
-      var bytes = FS.readFile(picturePath);
-      var file = new File([bytes], picturePath.slice(picturePath.lastIndexOf('/') + 1), { type: 'image/png' });
-      if (navigator.canShare && navigator.canShare({ files: [file] })) data.files = [file];
-    } catch (e) {
-      // no picture: the message alone
+    function share(bytes) {
+      var data = { text: text };
+      if (bytes) {
+        var file = new File([bytes], name, { type: 'image/png' });
+        if (navigator.canShare && navigator.canShare({ files: [file] })) data.files = [file];
+      }
+      navigator.share(data).then(function () { tell(0); }, function (error) {
+        if (error && error.name === 'AbortError') tell(0);  // the player closed the sheet
+        else copy();
+      });
     }
-    navigator.share(data).then(function () { tell(0); }, function (error) {
-      if (error && error.name === 'AbortError') tell(0);  // the player closed the sheet
-      else copy();
+    var name = picturePath.slice(picturePath.lastIndexOf('/') + 1);
+    if (FS.analyzePath(picturePath).exists) {
+      share(FS.readFile(picturePath));
+      return;
+    }
+    // The picture is not in the first download: it lies beside the page (kept offline by the
+    // service worker). The press still counts as the gesture the share sheet needs for a few seconds.
+    fetch(name).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (buffer) { share(new Uint8Array(buffer)); }, function (error) {
+      console.warn('The share picture could not be fetched (' + error + '): the message goes alone');
+      share(null);
     });
   };
 

@@ -6,6 +6,8 @@
 const kVersion = '@VERSION@';
 const kCache = 'tundrel-' + kVersion;
 const kFiles = @FILES@;
+// Files the page fetches only when asked (the share picture), kept once the build is installed.
+const kLater = @LATER@;
 
 function hex(buffer) {
   return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
@@ -40,6 +42,12 @@ self.addEventListener('activate', (event) => {
       if (name.startsWith('tundrel-') && name !== kCache) await caches.delete(name);
     }
     await self.clients.claim();
+    const cache = await caches.open(kCache);
+    for (const file of kLater) {
+      if (await cache.match(file.name)) continue;
+      // Offline, the page shares without the picture until a later visit keeps it.
+      await keep(cache, file).catch((error) => console.warn(`Not kept for offline use: ${error}`));
+    }
   })());
 });
 

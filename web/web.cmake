@@ -51,8 +51,12 @@ add_custom_target(tundrel_sounds
   COMMAND ${CMAKE_COMMAND} -DOGGENC=${TUNDREL_OGGENC} -DSOUNDS=${TUNDREL_WEB_SOUNDS}
           -DENCODED=${CMAKE_BINARY_DIR}/sounds-ogg -DASSETS=${TUNDREL_BUILD_ASSETS}
           -P ${CMAKE_SOURCE_DIR}/web/sounds.cmake
+  COMMAND ${TUNDREL_PYTHON} ${CMAKE_SOURCE_DIR}/tools/i18n/page_fonts.py
+          ${TUNDREL_BUILD_ASSETS}/fonts/Quicksand-Bold.ttf ${TUNDREL_BUILD_ASSETS}/fonts/Quicksand-Medium.ttf
+          ${TUNDREL_BUILD_ASSETS}/fonts/NotoSansCJKjp-Bold.otf ${TUNDREL_BUILD_ASSETS}/fonts/NotoSansCJKkr-Bold.otf
+          ${TUNDREL_BUILD_ASSETS}/fonts/NotoSansCJKsc-Bold.otf
   DEPENDS tundrel_assets
-  COMMENT "Encoding the desktop build's sounds as Ogg Vorbis")
+  COMMENT "Encoding the desktop build's sounds as Ogg Vorbis, the game's fonts without what it never draws with them")
 
 # Turns the game's executable into the page: our index.html loads the index.js it links, and
 # web/page.cmake adds the manifest, the icons, the service worker and the gzipped copies.
@@ -71,12 +75,16 @@ function(tundrel_web_page target)
   endif()
   add_custom_target(tundrel_page ALL
     COMMAND ${CMAKE_COMMAND} -DWEB=${web} -DPAGE=${page} -DICONS=${TUNDREL_WEB_ICONS}
-            -P ${web}/page.cmake
+            -DSHARE_PICTURE=${TUNDREL_SOURCE_ASSETS}/Feature_Tundrel.png -P ${web}/page.cmake
     DEPENDS ${target}
     VERBATIM)
   target_link_options(${target} PRIVATE
     --pre-js ${web}/pre.js
     --preload-file ${TUNDREL_BUILD_ASSETS}@/assets
+    # The share picture lies beside the page, fetched when the player shares (web/pre.js).
+    "SHELL:--exclude-file *Feature_Tundrel.png"
+    # The folders' notes are for their maintainers.
+    "SHELL:--exclude-file *README.md"
     -lidbfs.js
     # JavaScript helpers SDL's browser audio calls into, which the linker cannot see it use.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_funcs.json

@@ -103,6 +103,14 @@ Engine::Routine SettingPopupUI::IEShare() {
   const auto& profile = GameCore::Locator<UserData>::Instance();
   const std::string message =
       ShareMessage(service->GameName(), service->StoreLink(), profile ? profile->highscore : 0);
+#ifdef __EMSCRIPTEN__
+  // The page leaves the picture out of its first download; the page fetches it by name when it
+  // shares (web/pre.js).
+  if (Engine::KindOf(_sharePictureSource) == Engine::FileKind::Missing) {
+    service->ShareNative(_sharePictureSource.string(), message, "", "");
+    co_return;
+  }
+#endif
   const std::filesystem::path picture = Engine::Files::DataDir() / kSharePicture;
   // Only the game's own copy is shared: a link put in its place is replaced, never followed.
   if (const Engine::FileKind kind = Engine::KindOf(picture); kind != Engine::FileKind::Regular) {

@@ -112,8 +112,15 @@ export async function phoneChecks(kit) {
         for (let i = 0; i < 100 && !navigator.serviceWorker.controller; ++i) await new Promise((resolve) => setTimeout(resolve, 50));
         const names = await caches.keys();
         const kept = names.length === 1 ? (await (await caches.open(names[0])).keys()).length : 0;
-        return { script: registration.active && registration.active.scriptURL, controlled: !!navigator.serviceWorker.controller, names, kept };
+        // The share picture is kept after the install, outside the first download.
+        let picture = false;
+        for (let i = 0; i < 100 && names.length === 1 && !picture; ++i) {
+          picture = !!(await (await caches.open(names[0])).match('Feature_Tundrel.png'));
+          if (!picture) await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        return { script: registration.active && registration.active.scriptURL, controlled: !!navigator.serviceWorker.controller, names, kept, picture };
       });
+      check(worker.picture, 'the service worker keeps the share picture for offline use after installing');
       check(worker.controlled && /sw\.js$/.test(worker.script) && worker.names.length === 1 && worker.kept >= 9,
         `the service worker runs the page and keeps its ${worker.kept} files in ${worker.names.join(', ')}`);
       const installable = await cdp.send('Page.getInstallabilityErrors').catch((error) => ({ installabilityErrors: [{ errorId: String(error) }] }));
@@ -220,6 +227,30 @@ export async function phoneChecks(kit) {
       const code = await page.evaluate(() => window.Module.gameExitCode);
       const why = log.slice(from).find((line) => line.includes('buttonQuit')) ?? '';
       check(code === 1 && why.length > 0, `the settings of a page have no Quit button (pressing it: ${why})`);
+    }
+
+    // Share with a share sheet (a phone): the picture is not in the first download, so the page
+    // fetches it when the player shares and the sheet gets it beside the message.
+    {
+      const { context, page, log } = await openPage(kPhones.phone);
+      await context.addInitScript(() => {
+        navigator.canShare = (data) => Array.isArray(data.files);
+        navigator.share = async (data) => {
+          const files = await Promise.all((data.files ?? []).map(async (file) => ({
+            name: file.name, type: file.type, bytes: (await file.arrayBuffer()).byteLength })));
+          window.sharedData = { text: data.text, files };
+        };
+      });
+      const script = 'wait_idle\nwait 2\npress buttonClaim\nwait 3\npress buttonSetting\nwait 1\npress buttonShare\nwait 1\ndump /tmp/shared.json\nwait 600\n';
+      await page.goto(pageUrl({ script }));
+      await waitForDump(log, '/tmp/shared.json');
+      const shared = await page.waitForFunction(() => window.sharedData, null, { timeout: 10000 })
+        .then((handle) => handle.jsonValue(), () => null);
+      const picture = await page.evaluate(async () => (await (await fetch('Feature_Tundrel.png')).arrayBuffer()).byteLength);
+      const files = shared?.files ?? [];
+      check(files.length === 1 && files[0].name === 'Feature_Tundrel.png' && files[0].type === 'image/png' &&
+            files[0].bytes === picture && /Tundrel/.test(shared.text),
+        `share with a share sheet attaches the picture fetched beside the page (${JSON.stringify(files)})`);
     }
 
     // How it looks on the three devices, the menu and a board.
