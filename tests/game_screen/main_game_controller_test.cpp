@@ -371,6 +371,22 @@ StoredState ReadBack(const std::filesystem::path& dir) {
   return {settings.GetString(UserData::kSavedKey, "<no profile>"), match.value_or("<no match>")};
 }
 
+// The data folder of the child that stops after `writes` writes (0: the one that never stops),
+// made the game's data folder with nothing stored and the boards seeded as every child's are.
+std::filesystem::path StopFolder(const std::filesystem::path& work, int writes) {
+  const std::filesystem::path dir = work / ("stop-" + std::to_string(writes));
+  std::filesystem::create_directory(dir);
+  Engine::Files::SetDataDir(dir);
+  Engine::Settings::ResetStored();
+  Engine::Random::Seed(11);
+  return dir;
+}
+
+// Appends what the disk holds in `dir` to the record of whole states, when one is kept.
+void NoteState(std::ofstream* record, const std::filesystem::path& dir) {
+  if (record != nullptr) *record << nlohmann::json(ReadBack(dir)).dump() << "\n" << std::flush;
+}
+
 TEST_F(MainGameControllerTest, AStopAtAnyWriteOfAContinueLeavesItUnpaidOrPaidWithItsStage) {
   struct Case {
     const char* name;
@@ -382,14 +398,8 @@ TEST_F(MainGameControllerTest, AStopAtAnyWriteOfAContinueLeavesItUnpaidOrPaidWit
     std::filesystem::create_directory(work);
     // A match is lost and continued; with `record`, what the disk holds after each step is kept.
     const auto play = [&](int stopAfterWrites, std::ofstream* record) {
-      const std::filesystem::path dir = work / ("stop-" + std::to_string(stopAfterWrites));
-      std::filesystem::create_directory(dir);
-      Engine::Files::SetDataDir(dir);
-      Engine::Settings::ResetStored();
-      Engine::Random::Seed(11);  // every child plays the same boards
-      const auto note = [&] {
-        if (record != nullptr) *record << nlohmann::json(ReadBack(dir)).dump() << "\n" << std::flush;
-      };
+      const std::filesystem::path dir = StopFolder(work, stopAfterWrites);
+      const auto note = [&] { NoteState(record, dir); };
       user->isSingleTap = true;
       user->useFreeContinue = c.paid;
       user->coin = 10;
@@ -445,14 +455,8 @@ TEST_F(MainGameControllerTest, AStopAtAnyWriteOfAPowerupUseLeavesTheStockAndTheB
     const std::filesystem::path work = dataDir.Path() / c.name;
     std::filesystem::create_directory(work);
     const auto play = [&](int stopAfterWrites, std::ofstream* record) {
-      const std::filesystem::path dir = work / ("stop-" + std::to_string(stopAfterWrites));
-      std::filesystem::create_directory(dir);
-      Engine::Files::SetDataDir(dir);
-      Engine::Settings::ResetStored();
-      Engine::Random::Seed(11);
-      const auto note = [&] {
-        if (record != nullptr) *record << nlohmann::json(ReadBack(dir)).dump() << "\n" << std::flush;
-      };
+      const std::filesystem::path dir = StopFolder(work, stopAfterWrites);
+      const auto note = [&] { NoteState(record, dir); };
       user->isSingleTap = true;
       user->powerupUnlocked[c.type] = true;
       user->powerupQuantities[c.type] = 2;
@@ -497,14 +501,8 @@ TEST_F(MainGameControllerTest, AStopAtAnyWriteOfARecordRestartLeavesItUnpaidOrPa
   std::filesystem::create_directory(work);
   // A record at stage 4 (10 coins) is restarted from the records popup and the game screen opens.
   const auto play = [&](int stopAfterWrites, std::ofstream* record) {
-    const std::filesystem::path dir = work / ("stop-" + std::to_string(stopAfterWrites));
-    std::filesystem::create_directory(dir);
-    Engine::Files::SetDataDir(dir);
-    Engine::Settings::ResetStored();
-    Engine::Random::Seed(11);
-    const auto note = [&] {
-      if (record != nullptr) *record << nlohmann::json(ReadBack(dir)).dump() << "\n" << std::flush;
-    };
+    const std::filesystem::path dir = StopFolder(work, stopAfterWrites);
+    const auto note = [&] { NoteState(record, dir); };
     auto finished = std::make_shared<MatchRecord>();
     finished->stage = 4;
     finished->score = 6400;
